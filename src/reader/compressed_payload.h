@@ -1,0 +1,33 @@
+// Decoding of compressed payloads (type codes 2 to 6 and 9) for the reader. Before an engine
+// runs, the uncompressed length is checked against the most bytes its stream could possibly
+// decode to, so a damaged length never makes anyone allocate more than the file justifies.
+#ifndef MRNX_READER_COMPRESSED_PAYLOAD_H_
+#define MRNX_READER_COMPRESSED_PAYLOAD_H_
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "reader/layout.h"
+#include "reader/problem.h"
+
+namespace mrnx::reader {
+
+// The most bytes that `streamBytes` bytes of the code stream of `typeCode` can decode to:
+// LZSS tokens take at least 9 bits and give at most 16 bytes for 17 bits; the i-th LZW code
+// takes at least the seeded width and spells at most i bytes, as a code can only be one byte
+// longer than the longest entry made before it.
+std::uint64_t maxDecodedLength(std::uint16_t typeCode, std::uint64_t streamBytes);
+
+// Decodes the payload of `sub` (a compressed code, L >= 4) into `out`, which ends up holding
+// exactly the uncompressed length's bytes. On failure fills `problem` (located at `sub`) and
+// returns false.
+[[nodiscard]] bool decodeCompressed(const Subentry& sub, std::span<const std::uint8_t> payload,
+                                    std::vector<std::uint8_t>* out, Problem* problem);
+
+// True when this build carries the engine that decodes `typeCode`.
+bool canDecode(std::uint16_t typeCode);
+
+}  // namespace mrnx::reader
+
+#endif  // MRNX_READER_COMPRESSED_PAYLOAD_H_

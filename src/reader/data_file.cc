@@ -1,0 +1,98 @@
+// Opening a data file: the bytes are kept, the layout is walked once with the first fault
+// refusing the file, and payloads are cut from the kept bytes on request.
+#include "reader/data_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "reader/compressed_payload.h"
+#include "reader/type_codes.h"
+
+namespace mrnx::reader {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+bool readFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes,
+                   std::string* error) {
+  bytes->clear();
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (file == nullptr) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  std::uint8_t buffer[65536];
+  for (;;) {
+    std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+    bytes->insert(bytes->end(), buffer, buffer + got);
+    if (got < sizeof buffer) break;
+  }
+  if (std::ferror(file.get())) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool DataFile::open(std::vector<std::uint8_t> bytes, DataFile* file, std::string* error) {
+  *file = DataFile();
+  file->bytes_ = std::move(bytes);
+  std::vector<Problem> problems;
+  if (!scanLayout(file->bytes_, true, &file->layout_, &problems)) {
+    *error = problems.empty() ? std::string("unreadable layout") : formatProblem(problems.front());
+    *file = DataFile();
+    return false;
+  }
+  return true;
+}
+
+bool DataFile::open(std::span<const std::uint8_t> bytes, DataFile* file, std::string* error) {
+  return open(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), file, error);
+}
+
+OpenResult DataFile::openPath(const std::string& path, DataFile* file, std::string* error) {
+  std::vector<std::uint8_t> bytes;
+  if (!readFileBytes(path, &bytes, error)) return OpenResult::kIoError;
+  return open(std::move(bytes), file, error) ? OpenResult::kOk : OpenResult::kMalformed;
+}
+
+const Entry* DataFile::findEntry(std::uint32_t n) const {
+  if (n == 0 || n > layout_.entries.size()) return nullptr;
+  return &layout_.entries[n - 1];
+}
+
+const Subentry* DataFile::findSubentry(std::uint32_t n, std::uint32_t k) const {
+  const Entry* entry = findEntry(n);
+  if (entry == nullptr || k == 0 || k > entry->subentries.size()) return nullptr;
+  return &entry->subentries[k - 1];
+}
+
+std::span<const std::uint8_t> DataFile::storedPayload(const Subentry& sub) const {
+  return std::span<const std::uint8_t>(bytes_).subspan(sub.payloadOffset(), sub.storedLength);
+}
+
+bool DataFile::decodedPayload(const Subentry& sub, std::vector<std::uint8_t>* out,
+                              Problem* problem) const {
+  std::span<const std::uint8_t> stored = storedPayload(sub);
+  if (!isCompressedCode(sub.typeCode)) {
+    out->assign(stored.begin(), stored.end());
+    return true;
+  }
+  return decodeCompressed(sub, stored, out, problem);
+}
+
+bool DataFile::decodedPayload(const Subentry& sub, std::vector<std::uint8_t>* out,
+                              std::string* error) const {
+  Problem problem;
+  if (decodedPayload(sub, out, &problem)) return true;
+  *error = formatProblem(problem);
+  return false;
+}
+
+}  // namespace mrnx::reader

@@ -1,0 +1,52 @@
+// The whole-file check: the layout walk in collecting mode, then each framed record's
+// payload. A string sequence that does not end in a zero byte cannot come from any definition
+// file, so it counts as a fault even though the framing around it is sound.
+#include "reader/file_check.h"
+
+#include "reader/compressed_payload.h"
+#include "reader/layout.h"
+#include "reader/type_codes.h"
+
+namespace mrnx::reader {
+
+bool checkDataFile(std::span<const std::uint8_t> bytes, std::vector<Problem>* problems,
+                   CheckSummary* summary) {
+  *summary = CheckSummary();
+  const std::size_t before = problems->size();
+  Layout layout;
+  (void)scanLayout(bytes, false, &layout, problems);
+  std::vector<std::uint8_t> decoded;
+  for (const Entry& entry : layout.entries) {
+    ++summary->entries;
+    for (const Subentry& sub : entry.subentries) {
+      ++summary->subentries;
+      if (!isKnownTypeCode(sub.typeCode)) continue;
+      std::span<const std::uint8_t> stored = bytes.subspan(sub.payloadOffset(), sub.storedLength);
+      std::span<const std::uint8_t> content = stored;
+      if (isCompressedCode(sub.typeCode)) {
+        if (sub.storedLength < kUncompressedSize) continue;  // reported by the walk
+        Problem problem;
+        if (!decodeCompressed(sub, stored, &decoded, &problem)) {
+          problems->push_back(std::move(problem));
+          continue;
+        }
+        ++summary->decoded;
+        content = decoded;
+      }
+      if (holdsStrings(sub.typeCode) && !content.empty() && content.back() != 0) {
+        Problem problem;
+        problem.kind = ProblemKind::kUnterminatedStrings;
+        problem.entry = sub.entry;
+        problem.subentry = sub.index;
+        // The last stored byte of a plain sequence; the payload start of a compressed one.
+        problem.offset = isCompressedCode(sub.typeCode)
+                             ? sub.payloadOffset()
+                             : sub.payloadOffset() + static_cast<std::uint64_t>(sub.storedLength) - 1;
+        problems->push_back(std::move(problem));
+      }
+    }
+  }
+  return problems->size() == before;
+}
+
+}  // namespace mrnx::reader

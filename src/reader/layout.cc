@@ -1,0 +1,209 @@
+// The layout walk. Slots are checked against the end of the entry before them; an entry is
+// walked only from a slot at or beyond everything walked so far, so overlapping slots cannot
+// make the walk quadratic, and each record consumes at least 6 bytes, so it always ends.
+#include "reader/layout.h"
+
+#include <algorithm>
+
+#include "reader/byte_order.h"
+#include "reader/type_codes.h"
+
+namespace mrnx::reader {
+namespace {
+
+Problem makeProblem(ProblemKind kind, std::uint32_t entry, std::uint32_t subentry,
+                    std::uint64_t offset, std::uint64_t v0 = 0, std::uint64_t v1 = 0,
+                    std::uint64_t v2 = 0) {
+  Problem p;
+  p.kind = kind;
+  p.entry = entry;
+  p.subentry = subentry;
+  p.offset = offset;
+  p.values = {v0, v1, v2};
+  return p;
+}
+
+class Scanner {
+ public:
+  Scanner(std::span<const std::uint8_t> bytes, bool stopAtFirst, Layout* layout,
+          std::vector<Problem>* problems)
+      : bytes_(bytes), size_(bytes.size()), stopAtFirst_(stopAtFirst), layout_(layout),
+        problems_(problems) {}
+
+  bool run();
+
+ private:
+  // Records a fault; returns true when the walk must stop.
+  bool fail(Problem problem) {
+    problems_->push_back(std::move(problem));
+    failed_ = true;
+    return stopAtFirst_;
+  }
+
+  struct Walk {
+    Entry entry;
+    std::vector<Problem> problems;
+    bool complete = false;  // every record was framed
+    std::uint64_t end = 0;  // where the block ends, when complete
+  };
+  // Walks the block of entry `number` from `start`, not reading at or past `limit`.
+  Walk walkEntry(std::uint32_t number, std::uint64_t start, std::uint64_t limit) const;
+
+  std::span<const std::uint8_t> bytes_;
+  std::uint64_t size_;
+  bool stopAtFirst_;
+  Layout* layout_;
+  std::vector<Problem>* problems_;
+  bool failed_ = false;
+};
+
+Scanner::Walk Scanner::walkEntry(std::uint32_t number, std::uint64_t start,
+                                 std::uint64_t limit) const {
+  Walk walk;
+  walk.entry.number = number;
+  walk.entry.offset = static_cast<std::uint32_t>(start);
+  std::uint64_t pos = start;
+  if (pos + kCountSize > limit) {
+    walk.problems.push_back(makeProblem(ProblemKind::kTruncatedCount, number, 0, pos, limit - pos));
+    return walk;
+  }
+  std::uint32_t count = getU32(bytes_, pos);
+  pos += kCountSize;
+  walk.entry.subentries.reserve(std::min<std::uint64_t>(count, (limit - pos) / kRecordHeaderSize));
+  for (std::uint32_t k = 1; k <= count; ++k) {
+    if (pos + kRecordHeaderSize > limit) {
+      walk.problems.push_back(
+          makeProblem(ProblemKind::kTruncatedRecord, number, k, pos, limit - pos));
+      return walk;
+    }
+    Subentry sub;
+    sub.entry = number;
+    sub.index = k;
+    sub.recordOffset = static_cast<std::uint32_t>(pos);
+    sub.typeCode = getU16(bytes_, pos);
+    sub.storedLength = getU32(bytes_, pos + 2);
+    std::uint64_t payloadEnd = pos + kRecordHeaderSize + sub.storedLength;
+    if (payloadEnd > limit) {
+      walk.problems.push_back(makeProblem(ProblemKind::kLengthPastEnd, number, k, pos + 2,
+                                          sub.storedLength, limit - pos - kRecordHeaderSize));
+      return walk;
+    }
+    if (!isKnownTypeCode(sub.typeCode)) {
+      walk.problems.push_back(
+          makeProblem(ProblemKind::kUnknownTypeCode, number, k, pos, sub.typeCode));
+    } else if (isCompressedCode(sub.typeCode)) {
+      if (sub.storedLength < kUncompressedSize) {
+        walk.problems.push_back(
+            makeProblem(ProblemKind::kShortCompressed, number, k, pos + 2, sub.storedLength));
+      } else {
+        sub.uncompressedLength = getU32(bytes_, pos + kRecordHeaderSize);
+      }
+    } else {
+      sub.uncompressedLength = sub.storedLength;
+    }
+    walk.entry.subentries.push_back(sub);
+    pos = payloadEnd;
+  }
+  walk.complete = true;
+  walk.end = pos;
+  return walk;
+}
+
+bool Scanner::run() {
+  if (size_ < kHeaderSize) {
+    fail(makeProblem(ProblemKind::kTruncatedHeader, 0, 0, 0, size_));
+    return false;
+  }
+  layout_->version = static_cast<std::int32_t>(getU32(bytes_, 0));
+  layout_->entryCount = getU32(bytes_, 4);
+  const std::uint64_t count = layout_->entryCount;
+  const std::uint64_t indexEnd = kHeaderSize + kSlotSize * count;
+  if (indexEnd > size_) {
+    fail(makeProblem(ProblemKind::kIndexPastEnd, 0, 0, 4, count, kSlotSize * count, size_));
+    return false;
+  }
+  layout_->entries.reserve(count);
+  auto slotOf = [&](std::uint64_t n) -> std::uint64_t { return getU32(bytes_, 4 * n + 4); };
+
+  bool previousKnown = true;  // the previous entry's end is known
+  std::uint64_t previousEnd = indexEnd;
+  std::uint64_t walked = indexEnd;  // everything before this was walked already
+  for (std::uint64_t n = 1; n <= count; ++n) {
+    const auto number = static_cast<std::uint32_t>(n);
+    const std::uint64_t slotAt = 4 * n + 4;
+    const std::uint64_t slot = slotOf(n);
+    bool usable = true;
+    bool slotFaulty = true;
+    if (slot >= size_) {
+      usable = false;
+      if (fail(makeProblem(ProblemKind::kSlotOutsideFile, number, 0, slotAt, slot, size_))) {
+        return false;
+      }
+    } else if (n == 1 && slot != indexEnd) {
+      if (fail(makeProblem(ProblemKind::kFirstSlotMismatch, number, 0, slotAt, slot, indexEnd))) {
+        return false;
+      }
+    } else if (n > 1 && slot <= slotOf(n - 1)) {
+      if (fail(makeProblem(ProblemKind::kSlotOutOfOrder, number, 0, slotAt, slot, n - 1,
+                           slotOf(n - 1)))) {
+        return false;
+      }
+    } else if (n > 1 && previousKnown && slot != previousEnd) {
+      if (fail(makeProblem(ProblemKind::kSlotMismatch, number, 0, slotAt, slot, n - 1,
+                           previousEnd))) {
+        return false;
+      }
+    } else {
+      slotFaulty = false;
+    }
+
+    // Where the block ends in a sound file: at the next slot, or at the end of the file.
+    std::uint64_t next = n < count ? slotOf(n + 1) : size_;
+    auto limitFrom = [&](std::uint64_t start) { return next > start && next <= size_ ? next : size_; };
+    auto clean = [&](const Walk& w) { return w.complete && w.problems.empty() && w.end == next; };
+
+    // A faulty slot may be the only damage: when the block walks cleanly from where the
+    // previous entry ends, that is where it lies, and nothing else is reported for it.
+    std::uint64_t start = slot;
+    bool walkIt = usable && slot >= walked;
+    if (slotFaulty && previousKnown && previousEnd < size_) {
+      bool fromSlotClean = walkIt && clean(walkEntry(number, slot, limitFrom(slot)));
+      if (!fromSlotClean && clean(walkEntry(number, previousEnd, limitFrom(previousEnd)))) {
+        start = previousEnd;
+        walkIt = true;
+      }
+    }
+    previousKnown = false;
+    if (!walkIt) continue;
+
+    const std::uint64_t limit = limitFrom(start);
+    Walk walk = walkEntry(number, start, limit);
+    layout_->entries.push_back(std::move(walk.entry));
+    for (Problem& p : walk.problems) {
+      if (fail(std::move(p))) return false;
+    }
+    walked = walk.complete ? walk.end : limit;
+    if (walk.complete) {
+      previousKnown = true;
+      previousEnd = walk.end;
+      if (n == count && walk.end != size_) {
+        fail(makeProblem(ProblemKind::kTrailingBytes, 0, 0, walk.end, size_ - walk.end));
+      }
+    }
+  }
+  if (count == 0 && size_ != kHeaderSize) {
+    fail(makeProblem(ProblemKind::kTrailingBytes, 0, 0, kHeaderSize, size_ - kHeaderSize));
+  }
+  return !failed_;
+}
+
+}  // namespace
+
+bool scanLayout(std::span<const std::uint8_t> bytes, bool stopAtFirst, Layout* layout,
+                std::vector<Problem>* problems) {
+  *layout = Layout();
+  Scanner scanner(bytes, stopAtFirst, layout, problems);
+  return scanner.run();
+}
+
+}  // namespace mrnx::reader

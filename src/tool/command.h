@@ -1,0 +1,47 @@
+// What every mrnxtool subcommand gets and gives: its arguments, the two output streams, the
+// exit codes, and the helpers that print diagnostics as "mrnxtool: FILE: message". Used by
+// the command table and by each subcommand.
+#ifndef MRNX_TOOL_COMMAND_H_
+#define MRNX_TOOL_COMMAND_H_
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reader/data_file.h"
+
+namespace mrnx::tool {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUnsound = 1;  // the file is unsound, or differs
+inline constexpr int kExitTrouble = 2;  // usage or I/O trouble
+
+struct CommandContext {
+  std::string_view name;           // the subcommand, for usage messages
+  std::vector<std::string> args;   // the arguments after the subcommand's name
+  std::ostream& out;
+  std::ostream& err;
+};
+
+using CommandFunction = int (*)(CommandContext& context);
+
+// "mrnxtool: NAME: message" and the hint to --help; returns kExitTrouble.
+int usageError(CommandContext& context, std::string_view message);
+// "mrnxtool: FILE: message"; returns `code`.
+int fileError(CommandContext& context, std::string_view file, std::string_view message, int code);
+
+// Opens the data file at `path` for a subcommand; on failure prints the diagnostic and returns
+// kExitTrouble (unreadable) or kExitUnsound (not a sound data file), else kExitOk.
+int openDataFile(CommandContext& context, const std::string& path, reader::DataFile* file);
+
+int runList(CommandContext& context);
+int runShow(CommandContext& context);
+int runExtract(CommandContext& context);
+int runVerify(CommandContext& context);
+int runDecompile(CommandContext& context);
+int runDeps(CommandContext& context);
+
+}  // namespace mrnx::tool
+
+#endif  // MRNX_TOOL_COMMAND_H_

@@ -1,0 +1,28 @@
+// Diagnostics and file opening shared by the subcommands, so every message has the form
+// "mrnxtool: FILE: message" and every status follows the same rule.
+#include "tool/command.h"
+
+namespace mrnx::tool {
+
+int usageError(CommandContext& context, std::string_view message) {
+  context.err << "mrnxtool: " << context.name << ": " << message << "\n"
+              << "Try 'mrnxtool " << context.name << " --help'.\n";
+  return kExitTrouble;
+}
+
+int fileError(CommandContext& context, std::string_view file, std::string_view message, int code) {
+  context.err << "mrnxtool: " << file << ": " << message << "\n";
+  return code;
+}
+
+int openDataFile(CommandContext& context, const std::string& path, reader::DataFile* file) {
+  std::string error;
+  switch (reader::DataFile::openPath(path, file, &error)) {
+    case reader::OpenResult::kOk: return kExitOk;
+    case reader::OpenResult::kIoError: return fileError(context, path, error, kExitTrouble);
+    case reader::OpenResult::kMalformed: return fileError(context, path, error, kExitUnsound);
+  }
+  return kExitTrouble;
+}
+
+}  // namespace mrnx::tool

@@ -1,0 +1,18 @@
+// The entry into mrnxtool's logic: picks the subcommand from one table of name, usage, help
+// and function, and answers --help and --version. main.cc calls it; tests call it with string
+// streams.
+#ifndef MRNX_TOOL_COMMAND_TABLE_H_
+#define MRNX_TOOL_COMMAND_TABLE_H_
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace mrnx::tool {
+
+// `args` excludes the program name. Returns the exit status.
+int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace mrnx::tool
+
+#endif  // MRNX_TOOL_COMMAND_TABLE_H_

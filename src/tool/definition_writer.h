@@ -1,0 +1,32 @@
+// Turns an opened data file back into a definition file, and the included files beside it,
+// that the compiler (run with no option, in the folder that holds them) compiles to the same
+// bytes. Pure: it builds texts in memory; the decompile command writes them. Used by
+// decompile and its tests.
+#ifndef MRNX_TOOL_DEFINITION_WRITER_H_
+#define MRNX_TOOL_DEFINITION_WRITER_H_
+
+#include <string>
+#include <vector>
+
+#include "reader/data_file.h"
+
+namespace mrnx::tool {
+
+struct IncludeFile {
+  std::string name;  // a bare file name, as the STRFILE line gives it
+  std::string text;
+};
+
+struct Definition {
+  std::string text;  // the definition file, lines ended by '\n'
+  std::vector<IncludeFile> includes;
+};
+
+// Fills `definition`; false when some payload does not decode or some string cannot be
+// written back, with one message per such payload or string in `problems`.
+[[nodiscard]] bool writeDefinition(const reader::DataFile& file, Definition* definition,
+                                   std::vector<std::string>* problems);
+
+}  // namespace mrnx::tool
+
+#endif  // MRNX_TOOL_DEFINITION_WRITER_H_

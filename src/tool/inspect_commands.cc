@@ -1,0 +1,141 @@
+// The subcommands that read one data file: list, show, extract and verify. Each parses its
+// arguments, opens the file through the reader and renders what it found.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "reader/file_check.h"
+#include "tool/arguments.h"
+#include "tool/command.h"
+#include "tool/content_view.h"
+#include "tool/listing.h"
+#include "tool/output_file.h"
+
+namespace mrnx::tool {
+namespace {
+
+// Parses the arguments and insists on `count` positional words.
+bool parseFor(CommandContext& context, const ArgumentSpec& spec, std::size_t count,
+              Arguments* parsed, int* status) {
+  std::string error;
+  if (!parseArguments(context.args, spec, parsed, &error)) {
+    *status = usageError(context, error);
+    return false;
+  }
+  if (parsed->positional.size() != count) {
+    *status = usageError(context, parsed->positional.size() < count ? "missing operand"
+                                                                    : "too many operands");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int runList(CommandContext& context) {
+  Arguments args;
+  int status = kExitOk;
+  if (!parseFor(context, ArgumentSpec{{"--json"}, {}}, 1, &args, &status)) return status;
+  reader::DataFile file;
+  if ((status = openDataFile(context, args.positional[0], &file)) != kExitOk) return status;
+  writeListing(file, args.has("--json"), context.out);
+  return kExitOk;
+}
+
+int runShow(CommandContext& context) {
+  Arguments args;
+  int status = kExitOk;
+  if (!parseFor(context, ArgumentSpec{}, 2, &args, &status)) return status;
+  std::uint32_t n = 0;
+  std::uint32_t k = 0;
+  if (!parseAddress(args.positional[1], true, &n, &k)) {
+    return usageError(context, "bad address '" + args.positional[1] + "' (want N or N:K)");
+  }
+  const std::string& path = args.positional[0];
+  reader::DataFile file;
+  if ((status = openDataFile(context, path, &file)) != kExitOk) return status;
+  const reader::Entry* entry = file.findEntry(n);
+  if (entry == nullptr) {
+    return fileError(context, path, "no entry " + std::to_string(n), kExitTrouble);
+  }
+  std::vector<const reader::Subentry*> shown;
+  if (k == 0) {
+    for (const reader::Subentry& sub : entry->subentries) shown.push_back(&sub);
+    if (shown.empty()) context.out << n << ": no subentries\n";
+  } else if (const reader::Subentry* sub = file.findSubentry(n, k)) {
+    shown.push_back(sub);
+  } else {
+    return fileError(context, path, "no subentry " + args.positional[1], kExitTrouble);
+  }
+  for (const reader::Subentry* sub : shown) {
+    std::string error;
+    if (!writeSubentry(file, *sub, context.out, &error)) {
+      return fileError(context, path, error, kExitUnsound);
+    }
+  }
+  return kExitOk;
+}
+
+int runExtract(CommandContext& context) {
+  Arguments args;
+  int status = kExitOk;
+  if (!parseFor(context, ArgumentSpec{{"--stored"}, {'o'}}, 2, &args, &status)) return status;
+  std::uint32_t n = 0;
+  std::uint32_t k = 0;
+  if (!parseAddress(args.positional[1], false, &n, &k)) {
+    return usageError(context, "bad address '" + args.positional[1] + "' (want N:K)");
+  }
+  const std::string& path = args.positional[0];
+  reader::DataFile file;
+  if ((status = openDataFile(context, path, &file)) != kExitOk) return status;
+  const reader::Subentry* sub = file.findSubentry(n, k);
+  if (sub == nullptr) {
+    return fileError(context, path, "no subentry " + args.positional[1], kExitTrouble);
+  }
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (args.has("--stored")) {
+    std::span<const std::uint8_t> stored = file.storedPayload(*sub);
+    bytes.assign(stored.begin(), stored.end());
+  } else if (!file.decodedPayload(*sub, &bytes, &error)) {
+    return fileError(context, path, error, kExitUnsound);
+  }
+  const std::string* out = args.last('o');
+  if (out == nullptr || *out == "-") {
+    context.out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
+    return kExitOk;
+  }
+  OutputFile output;
+  if (!output.open(*out, &error) || !output.write(bytes, &error) || !output.commit(&error)) {
+    return fileError(context, *out, error, kExitTrouble);
+  }
+  return kExitOk;
+}
+
+int runVerify(CommandContext& context) {
+  Arguments args;
+  int status = kExitOk;
+  if (!parseFor(context, ArgumentSpec{}, 1, &args, &status)) return status;
+  const std::string& path = args.positional[0];
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!reader::readFileBytes(path, &bytes, &error)) {
+    return fileError(context, path, error, kExitTrouble);
+  }
+  std::vector<reader::Problem> problems;
+  reader::CheckSummary summary;
+  if (!reader::checkDataFile(bytes, &problems, &summary)) {
+    for (const reader::Problem& p : problems) {
+      fileError(context, path, reader::formatProblem(p), kExitUnsound);
+    }
+    context.err << "mrnxtool: " << path << ": " << problems.size()
+                << (problems.size() == 1 ? " problem found\n" : " problems found\n");
+    return kExitUnsound;
+  }
+  context.out << path << ": ok, " << summary.entries << " entries, " << summary.subentries
+              << " subentries, " << summary.decoded << " compressed payloads decoded\n";
+  return kExitOk;
+}
+
+}  // namespace mrnx::tool

@@ -1,0 +1,31 @@
+// IF / IFNOT handling and the symbol lookup behind it.
+#include "deffile/conditional_filter.h"
+
+#include "deffile/ascii.h"
+
+namespace mrnx::deffile {
+
+bool isDefined(const SymbolList& symbols, std::string_view symbol) {
+  for (const SymbolRecord& record : symbols) {
+    if (equalsIgnoreCase(record.text, symbol)) return true;
+  }
+  return false;
+}
+
+bool filterConditional(char** tokens, int* count, const SymbolList& symbols) {
+  if (*count < 2) return true;
+  bool wantDefined;
+  if (equalsIgnoreCase(tokens[0], "IF")) {
+    wantDefined = true;
+  } else if (equalsIgnoreCase(tokens[0], "IFNOT")) {
+    wantDefined = false;
+  } else {
+    return true;
+  }
+  if (isDefined(symbols, tokens[1]) != wantDefined) return false;
+  *count -= 2;
+  for (int i = 0; i < *count; ++i) tokens[i] = tokens[i + 2];
+  return true;
+}
+
+}  // namespace mrnx::deffile

@@ -1,0 +1,18 @@
+// The IF / IFNOT filter applied to every tokenized definition line by both compiler passes.
+// "IF symbol rest" counts as "rest" when the symbol was defined with -d and is skipped
+// otherwise; IFNOT is the reverse. Only the first two tokens are looked at.
+#ifndef MRNX_DEFFILE_CONDITIONAL_FILTER_H_
+#define MRNX_DEFFILE_CONDITIONAL_FILTER_H_
+
+#include "deffile/symbols.h"
+
+namespace mrnx::deffile {
+
+// Returns true to take the line, false to skip it. A taken conditional line loses its keyword
+// and symbol: the remaining tokens move two places down and *count drops by 2. Lines without a
+// condition, and a lone IF or IFNOT (no symbol to test), are taken unchanged.
+bool filterConditional(char** tokens, int* count, const SymbolList& symbols);
+
+}  // namespace mrnx::deffile
+
+#endif  // MRNX_DEFFILE_CONDITIONAL_FILTER_H_

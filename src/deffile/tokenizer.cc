@@ -1,0 +1,71 @@
+// Splitting definition lines into tokens, with quotes and escapes.
+#include "deffile/tokenizer.h"
+
+#include "deffile/ascii.h"
+
+namespace mrnx::deffile {
+namespace {
+
+// The character a backslash escape stands for.
+char backslashEscape(char c) {
+  switch (c) {
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    default: return c;
+  }
+}
+
+// The character a caret escape stands for: ^A..^Z and ^a..^z are 0x01..0x1A, ^? is DEL.
+char caretEscape(char c) {
+  if (c == '?') return 0x7F;
+  if (c >= 'A' && c <= 'Z') return char(c - 'A' + 1);
+  if (c >= 'a' && c <= 'z') return char(c - 'a' + 1);
+  return c;
+}
+
+}  // namespace
+
+std::size_t unescapeQuoted(char* dest, const char* source, char quote) {
+  const char* s = source;
+  char* d = dest;
+  while (*s != '\0' && *s != quote) {
+    char c = *s++;
+    if (c == '\\' || c == '^') {
+      if (*s == '\0') break;  // an escape at the end of the line produces nothing
+      c = (c == '\\') ? backslashEscape(*s) : caretEscape(*s);
+      ++s;
+    }
+    *d++ = c;
+  }
+  std::size_t consumed = s - source;
+  if (*s == quote) ++consumed;  // checked before the NUL below may overwrite it
+  *d = '\0';
+  return consumed;
+}
+
+int tokenizeLine(char** tokens, char* line) {
+  int count = 0;
+  char* p = line;
+  while (*p != '\0') {
+    if (isSeparator(*p)) {
+      ++p;
+      continue;
+    }
+    if (count == kMaxTokens) break;
+    if (*p == '"' || *p == '\'') {
+      char quote = *p++;
+      tokens[count++] = p;
+      p += unescapeQuoted(p, p, quote);
+      continue;
+    }
+    tokens[count++] = p;
+    while (*p != '\0' && !isSeparator(*p)) ++p;
+    if (*p != '\0') *p++ = '\0';
+  }
+  return count;
+}
+
+}  // namespace mrnx::deffile

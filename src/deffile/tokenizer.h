@@ -1,0 +1,27 @@
+// The tokenizer of definition lines. A line splits in place into tokens: words separated by
+// white space, or quoted strings (double or single quotes) in which backslash and caret escapes
+// become control characters. Tokens point into the caller's line buffer and stay valid until
+// the next line is read into it. Used by both compiler passes and by the companion tool.
+#ifndef MRNX_DEFFILE_TOKENIZER_H_
+#define MRNX_DEFFILE_TOKENIZER_H_
+
+#include <cstddef>
+
+namespace mrnx::deffile {
+
+inline constexpr int kMaxTokens = 128;
+
+// Splits the NUL-terminated `line` in place and stores up to kMaxTokens token pointers in
+// `tokens`. Returns the token count. A quote left open runs to the end of the line; after a
+// closed quoted token, scanning resumes right after the closing quote.
+int tokenizeLine(char** tokens, char* line);
+
+// Copies `source` to `dest` (which may be the same place), turning escapes into characters,
+// until the end of the line or until `quote` is met outside an escape; NUL-terminates the
+// result. Returns the number of source characters consumed, the closing quote included when
+// there was one.
+std::size_t unescapeQuoted(char* dest, const char* source, char quote);
+
+}  // namespace mrnx::deffile
+
+#endif  // MRNX_DEFFILE_TOKENIZER_H_

@@ -1,0 +1,151 @@
+// FORMATTED and FORMATTEDCOMPX bodies: the FORMAT line lists the field types of one record,
+// DEFINE lines name numbers, and each DATA line becomes one packed record. DEFINE names belong
+// to their subentry and are seen only by the DATA lines after them.
+#include <string>
+
+#include "deffile/ascii.h"
+#include "deffile/record_list.h"
+#include "driver/bodies.h"
+#include "driver/block_writer.h"
+#include "driver/number_rule.h"
+
+namespace mrnx::driver {
+namespace {
+
+using deffile::equalsIgnoreCase;
+
+enum class FieldType : std::uint16_t { kLong = 0, kInt = 1, kChar = 2, kIgnore = 3 };
+
+struct FieldRecord : deffile::ListRecord<FieldRecord> {
+  FieldType type;
+};
+
+struct DefineRecord : deffile::ListRecord<DefineRecord> {
+  std::int32_t value;
+  std::string name;  // as written, case kept
+};
+
+bool fieldTypeFromKeyword(const char* keyword, FieldType* type) {
+  static constexpr struct {
+    const char* keyword;
+    FieldType type;
+  } kFieldTypes[] = {{"CHAR", FieldType::kChar},
+                     {"INT", FieldType::kInt},
+                     {"LONG", FieldType::kLong},
+                     {"IGNORE", FieldType::kIgnore}};
+  for (const auto& field : kFieldTypes) {
+    if (equalsIgnoreCase(keyword, field.keyword)) {
+      *type = field.type;
+      return true;
+    }
+  }
+  return false;
+}
+
+class FormattedBody {
+ public:
+  FormattedBody(PassTwoContext& context, SubentryType type)
+      : context_(context), block_(makeBlockWriter(context.data, type)) {}
+
+  int run();
+
+ private:
+  int format();
+  void define();
+  int data();
+
+  PassTwoContext& context_;
+  std::unique_ptr<BlockWriter> block_;
+  deffile::RecordList<FieldRecord> fields_;
+  long long fieldCount_ = 0;
+  deffile::RecordList<DefineRecord> defines_;
+};
+
+int FormattedBody::run() {
+  BodyReader& line = context_.reader;
+  while (line.nextBodyLine()) {
+    const char* command = line.token(0);
+    int rc = kExitOk;
+    if (equalsIgnoreCase(command, "FORMAT")) {
+      rc = format();
+    } else if (equalsIgnoreCase(command, "DEFINE")) {
+      define();
+    } else if (equalsIgnoreCase(command, "DATA")) {
+      rc = data();
+    } else if (equalsIgnoreCase(command, "ENDSUB")) {
+      defines_.freeAll();
+      fields_.freeAll();
+      block_->close();
+      return kExitOk;
+    } else {
+      return context_.internalError(kInternalFormattedBody);
+    }
+    if (rc != kExitOk) return rc;
+  }
+  return context_.endOfSubentryMissing();
+}
+
+int FormattedBody::format() {
+  const BodyReader& line = context_.reader;
+  fieldCount_ = line.count() - 1;
+  fields_.freeAll();
+  for (int i = 1; i < line.count(); ++i) {
+    FieldRecord& field = fields_.append();
+    if (!fieldTypeFromKeyword(line.token(i), &field.type)) {
+      say(context_.out, kBadFormatType, line.token(i));
+      return kExitBadFormatType;
+    }
+  }
+  return kExitOk;
+}
+
+void FormattedBody::define() {
+  const BodyReader& line = context_.reader;
+  DefineRecord& record = defines_.append();
+  record.name = line.token(1);
+  record.value = parseDecimal(line.token(2));
+}
+
+int FormattedBody::data() {
+  const BodyReader& line = context_.reader;
+  if (line.count() - 1 != fieldCount_) {
+    context_.out << kWrongDataCount;
+    return kExitWrongDataCount;
+  }
+  int i = 1;
+  for (const FieldRecord& field : fields_) {
+    const char* token = line.token(i++);
+    if (field.type == FieldType::kIgnore) continue;
+    std::uint32_t value;
+    if (deffile::isDecimalDigit(token[0]) || token[0] == '-' || token[0] == '+') {
+      value = parseNumber(token, false);
+    } else {
+      const DefineRecord* found = nullptr;
+      for (const DefineRecord& d : defines_) {
+        if (equalsIgnoreCase(d.name, token)) {
+          found = &d;
+          break;
+        }
+      }
+      if (found == nullptr) {
+        say(context_.out, kUnknownDefine, token);
+        return kExitUnknownDefine;
+      }
+      value = static_cast<std::uint32_t>(found->value);
+    }
+    bool appended = field.type == FieldType::kChar  ? block_->appendByte(std::uint8_t(value))
+                    : field.type == FieldType::kInt ? block_->appendWord(std::uint16_t(value))
+                                                    : block_->appendLong(value);
+    if (!appended) return outOfMemory(context_);
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int writeFormattedBody(PassTwoContext& context, SubentryType type) {
+  FormattedBody body(context, type);
+  return body.run();
+}
+
+}  // namespace mrnx::driver

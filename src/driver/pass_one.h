@@ -1,0 +1,23 @@
+// Pass one: the structure check. Reads the whole definition file, checks every command line
+// against the structure of entries and subentries, prints every fault with its line number,
+// and keeps the skeleton that pass two compiles from. It writes nothing to the data file.
+#ifndef MRNX_DRIVER_PASS_ONE_H_
+#define MRNX_DRIVER_PASS_ONE_H_
+
+#include <ostream>
+#include <string_view>
+
+#include "deffile/symbols.h"
+#include "driver/skeleton.h"
+
+namespace mrnx::driver {
+
+// Checks `text` (the definition file after text-mode reading). Returns kExitOk with the
+// skeleton filled in, or kExitStructure after printing the faults (or a line too long).
+[[nodiscard]] int runPassOne(std::string_view text, bool compression,
+                             const deffile::SymbolList& symbols, Skeleton* skeleton,
+                             std::ostream& out);
+
+}  // namespace mrnx::driver
+
+#endif  // MRNX_DRIVER_PASS_ONE_H_

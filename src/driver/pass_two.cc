@@ -1,0 +1,68 @@
+// The framing of the data file: header, index, entry blocks and subentry records.
+#include "driver/pass_two.h"
+
+#include "datafile/format.h"
+#include "driver/bodies.h"
+
+namespace mrnx::driver {
+namespace {
+
+int writeBody(PassTwoContext& context, SubentryType type) {
+  switch (type) {
+    case SubentryType::kString: return writeStringBody(context);
+    case SubentryType::kRawData:
+    case SubentryType::kRawDataCompX: return writeRawDataBody(context, type);
+    case SubentryType::kStrCmp:
+    case SubentryType::kStrCmpK:
+    case SubentryType::kStrCmpT:
+    case SubentryType::kStrCmpA: return writeLzwStringBody(context, type);
+    case SubentryType::kStrCmpX: return writeLzssStringBody(context);
+    case SubentryType::kFormatted:
+    case SubentryType::kFormattedCompX: return writeFormattedBody(context, type);
+    case SubentryType::kInvalid: break;
+  }
+  return context.internalError(kInternalBadCode);
+}
+
+}  // namespace
+
+int runPassTwo(std::string_view text, const deffile::SymbolList& symbols,
+               const Skeleton& skeleton, std::ostream& data, std::ostream& out) {
+  out << kPassTwo;
+  BodyReader reader(text, symbols);
+  PassTwoContext context{reader, data, out};
+
+  const std::uint32_t entryCount = skeleton.entries.count();
+  writeLe32(data, static_cast<std::uint32_t>(skeleton.version));
+  writeLe32(data, entryCount);
+  for (std::uint32_t i = 0; i < entryCount; ++i) writeLe32(data, 0);  // the index, filled below
+
+  for (const EntryRecord& entry : skeleton.entries) {
+    ++context.entry;
+    const auto slot = static_cast<std::uint32_t>(context.entry);
+    patchLe32(data, datafile::slotOffset(slot), static_cast<std::uint32_t>(data.tellp()));
+    writeLe32(data, entry.subentries.count());
+    if (!reader.findCommandLine("ENTRY")) {
+      say(out, kEntryNotFound, context.entry);
+      return kExitInternal;
+    }
+    context.subentry = 0;
+    for (const SubentryRecord& subentry : entry.subentries) {
+      ++context.subentry;
+      writeLe16(data, writtenCode(subentry.type));
+      const std::streamoff lengthPos = data.tellp();
+      writeLe32(data, 0);  // the length, back-patched below
+      if (!reader.findCommandLine("SUBENTRY")) {
+        say(out, kSubentryNotFound, context.entry);
+        return kExitInternal;
+      }
+      say(out, kProgress, context.entry, context.subentry);
+      if (int rc = writeBody(context, subentry.type); rc != kExitOk) return rc;
+      const std::streamoff end = data.tellp();
+      patchLe32(data, lengthPos, static_cast<std::uint32_t>(end - lengthPos - 4));
+    }
+  }
+  return kExitOk;
+}
+
+}  // namespace mrnx::driver

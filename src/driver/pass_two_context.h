@@ -1,0 +1,58 @@
+// What every body handler of pass two works with: the definition lines, the data file being
+// written, the message stream and the numbers of the entry and subentry in progress; and the
+// little-endian writes of the data file's integers.
+#ifndef MRNX_DRIVER_PASS_TWO_CONTEXT_H_
+#define MRNX_DRIVER_PASS_TWO_CONTEXT_H_
+
+#include <cstdint>
+#include <ostream>
+
+#include "datafile/byte_order.h"
+#include "driver/body_reader.h"
+#include "driver/exit_codes.h"
+#include "driver/messages.h"
+
+namespace mrnx::driver {
+
+struct PassTwoContext {
+  BodyReader& reader;
+  std::ostream& data;  // the data file, held in memory until the run succeeds
+  std::ostream& out;   // messages
+  long long entry = 0;     // n, counted from 1 over the whole file
+  long long subentry = 0;  // m, counted from 1 within its entry
+
+  // "Internal error N in entry n:m": a body met a line it cannot place.
+  [[nodiscard]] int internalError(int which) const {
+    say(out, kInternalError, which, entry, subentry);
+    return kExitInternal;
+  }
+  // The end of the file came inside a subentry body.
+  [[nodiscard]] int endOfSubentryMissing() const {
+    say(out, kEndOfSubentryNotFound, entry);
+    return kExitInternal;
+  }
+};
+
+inline void writeLe16(std::ostream& data, std::uint16_t v) {
+  char bytes[2];
+  datafile::encodeLe16(bytes, v);
+  data.write(bytes, 2);
+}
+
+inline void writeLe32(std::ostream& data, std::uint32_t v) {
+  char bytes[4];
+  datafile::encodeLe32(bytes, v);
+  data.write(bytes, 4);
+}
+
+// Writes `v` at `pos` and returns to the end of what is written.
+inline void patchLe32(std::ostream& data, std::streamoff pos, std::uint32_t v) {
+  std::streampos end = data.tellp();
+  data.seekp(pos);
+  writeLe32(data, v);
+  data.seekp(end);
+}
+
+}  // namespace mrnx::driver
+
+#endif  // MRNX_DRIVER_PASS_TWO_CONTEXT_H_

@@ -1,0 +1,83 @@
+// The plain bodies: STRING strings and RAWDATA values.
+#include "driver/bodies.h"
+
+#include "deffile/ascii.h"
+#include "driver/block_writer.h"
+#include "driver/number_rule.h"
+#include "driver/string_lines.h"
+
+namespace mrnx::driver {
+namespace {
+
+using deffile::equalsIgnoreCase;
+
+class PlainStringSink final : public StringSink {
+ public:
+  explicit PlainStringSink(std::ostream& data) : data_(data) {}
+  void take(std::string_view text) override {
+    data_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    data_.put('\0');
+  }
+
+ private:
+  std::ostream& data_;
+};
+
+}  // namespace
+
+int outOfMemory(PassTwoContext& context) {
+  context.out << kOutOfMemory;
+  return kExitOutOfMemory;
+}
+
+int writeStringBody(PassTwoContext& context) {
+  PlainStringSink sink(context.data);
+  BodyReader& line = context.reader;
+  while (line.nextBodyLine()) {
+    const char* command = line.token(0);
+    if (equalsIgnoreCase(command, "STRING") || equalsIgnoreCase(command, "STRFILE")) {
+      if (int rc = forEachString(line, sink, context.out); rc != kExitOk) return rc;
+    } else if (equalsIgnoreCase(command, "ENDSUB")) {
+      return kExitOk;
+    } else {
+      return context.internalError(kInternalStringBody);
+    }
+  }
+  return context.endOfSubentryMissing();
+}
+
+int writeRawDataBody(PassTwoContext& context, SubentryType type) {
+  std::unique_ptr<BlockWriter> block = makeBlockWriter(context.data, type);
+  BodyReader& line = context.reader;
+  while (line.nextBodyLine()) {
+    const char* command = line.token(0);
+    int width;
+    bool isUnsigned = false;
+    if (equalsIgnoreCase(command, "DB")) {
+      width = 1;
+    } else if (equalsIgnoreCase(command, "DW")) {
+      width = 2;
+    } else if (equalsIgnoreCase(command, "DD")) {
+      width = 4;
+    } else if (equalsIgnoreCase(command, "DDU")) {
+      width = 4;
+      isUnsigned = true;
+    } else if (equalsIgnoreCase(command, "ENDSUB")) {
+      block->close();
+      return kExitOk;
+    } else {
+      return context.internalError(kInternalRawDataBody);
+    }
+    // Values are cut to their low bytes without a range check.
+    for (int i = 1; i < line.count(); ++i) {
+      std::uint32_t value = parseNumber(line.token(i), isUnsigned);
+      bool appended = width == 1   ? block->appendByte(std::uint8_t(value))
+                      : width == 2 ? block->appendWord(std::uint16_t(value))
+                                   : block->appendLong(value);
+      if (!appended) return outOfMemory(context);
+    }
+  }
+  return context.endOfSubentryMissing();
+}
+
+}  // namespace mrnx::driver

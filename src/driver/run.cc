@@ -1,0 +1,70 @@
+// The frame of every run of mrnxc.
+#include "driver/run.h"
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "deffile/text_mode.h"
+#include "driver/exit_codes.h"
+#include "driver/input_file.h"
+#include "driver/messages.h"
+#include "driver/options.h"
+#include "driver/output_target.h"
+#include "driver/pass_one.h"
+#include "driver/pass_two.h"
+
+namespace mrnx::driver {
+namespace {
+
+// Whether both names lead to one file (same device and inode), so that writing the output
+// would destroy the definition file.
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+}  // namespace
+
+int runCompiler(int argc, const char* const* argv, std::ostream& out) {
+  out << kBanner;
+  RunOptions options;
+  if (int rc = takeOptions(argc, argv, &options, out); rc != kExitOk) return rc;
+  const std::string& input = options.inputName;
+  const std::string& output = options.outputName;
+  say(out, kUsingFiles, input.c_str(), output.c_str());
+
+  std::string text;
+  if (!readWholeFile(input, &text)) {
+    say(out, kCannotRead, input.c_str());
+    return kExitCannotOpen;
+  }
+  OutputTarget target;
+  if (sameFile(input, output) || !target.open(output)) {
+    say(out, kCannotWrite, output.c_str());
+    return kExitCannotOpen;
+  }
+  deffile::applyTextMode(&text);
+
+  Skeleton skeleton;
+  if (int rc = runPassOne(text, options.compression, options.symbols, &skeleton, out);
+      rc != kExitOk) {
+    return rc;
+  }
+  std::ostringstream data;
+  if (int rc = runPassTwo(text, options.symbols, skeleton, data, out); rc != kExitOk) {
+    return rc;
+  }
+  if (data.bad()) {
+    out << kOutOfMemory;
+    return kExitOutOfMemory;
+  }
+  if (!target.commit(std::move(data).str())) {
+    say(out, kWriteFailed, output.c_str());
+    return kExitOutOfMemory;
+  }
+  out << kDone;
+  return kExitOk;
+}
+
+}  // namespace mrnx::driver

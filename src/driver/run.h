@@ -1,0 +1,17 @@
+// The run of mrnxc: options, banner, opening the files, pass one, pass two, and putting the
+// data file in place. The entry point (main.cc) hands it the argument vector and standard
+// output; tests hand it a string stream.
+#ifndef MRNX_DRIVER_RUN_H_
+#define MRNX_DRIVER_RUN_H_
+
+#include <ostream>
+
+namespace mrnx::driver {
+
+// Runs the compiler with the arguments as the system gives them (element 0 is the program's
+// name) and returns the process exit code. Every message goes to `out`.
+[[nodiscard]] int runCompiler(int argc, const char* const* argv, std::ostream& out);
+
+}  // namespace mrnx::driver
+
+#endif  // MRNX_DRIVER_RUN_H_

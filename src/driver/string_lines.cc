@@ -1,0 +1,50 @@
+// STRING and STRFILE lines.
+#include "driver/string_lines.h"
+
+#include <cstring>
+#include <string>
+
+#include "deffile/ascii.h"
+#include "deffile/line_reader.h"
+#include "deffile/text_mode.h"
+#include "driver/exit_codes.h"
+#include "driver/input_file.h"
+#include "driver/messages.h"
+
+namespace mrnx::driver {
+namespace {
+
+constexpr char kEmptyStringToken[] = "{}";
+constexpr char kEndOfTextByte = 0x04;
+
+std::string_view emptyIfBraces(std::string_view text) {
+  return text == kEmptyStringToken ? std::string_view() : text;
+}
+
+}  // namespace
+
+int forEachString(const BodyReader& line, StringSink& sink, std::ostream& out) {
+  if (!deffile::equalsIgnoreCase(line.token(0), "STRFILE")) {
+    sink.take(emptyIfBraces(line.token(1)));
+    return kExitOk;
+  }
+  const char* name = line.token(1);
+  std::string content;
+  if (!readWholeFile(name, &content)) {
+    say(out, kCannotOpenInclude, name);
+    return kExitCannotOpen;
+  }
+  deffile::applyTextMode(&content);
+  deffile::LineReader reader(content);
+  char piece[deffile::kIncludeBufferSize];
+  while (reader.readLine(piece, sizeof piece) > 0) {
+    // The piece ends at its first zero byte, as any text does.
+    std::size_t length = std::strlen(piece);
+    if (length > 0 && piece[length - 1] == '\n') --length;
+    if (length > 0 && piece[length - 1] == kEndOfTextByte) --length;
+    sink.take(emptyIfBraces(std::string_view(piece, length)));
+  }
+  return kExitOk;
+}
+
+}  // namespace mrnx::driver

@@ -1,0 +1,29 @@
+// The strings that STRING and STRFILE lines yield. A STRING line yields its one token (the
+// token {} is the empty string); a STRFILE line yields one string per 255-character read of
+// the file it names, without the line end and a trailing 0x04 byte.
+#ifndef MRNX_DRIVER_STRING_LINES_H_
+#define MRNX_DRIVER_STRING_LINES_H_
+
+#include <ostream>
+#include <string_view>
+
+#include "driver/body_reader.h"
+
+namespace mrnx::driver {
+
+// Receives each string, which never holds a zero byte.
+class StringSink {
+ public:
+  virtual void take(std::string_view text) = 0;
+
+ protected:
+  ~StringSink() = default;
+};
+
+// Hands each string of the STRING or STRFILE line in `line` to `sink`, in order. Returns
+// kExitOk, or kExitCannotOpen after printing the message when an include file cannot be read.
+[[nodiscard]] int forEachString(const BodyReader& line, StringSink& sink, std::ostream& out);
+
+}  // namespace mrnx::driver
+
+#endif  // MRNX_DRIVER_STRING_LINES_H_

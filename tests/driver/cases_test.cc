@@ -1,0 +1,116 @@
+// End-to-end cases kept as data: each folder below cases/ holds a definition file (and any
+// include files), an optional `args` file with one argument per line, and the expected
+// standard output, exit code and data file bytes. A case runs in a scratch copy of its folder.
+// With MRNX_REGENERATE_CASES=1 in the environment the expected files are rewritten from what
+// the compiler does now; review the difference before committing it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/run.h"
+
+namespace mrnx::driver {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCasesDir = fs::path(MRNX_TEST_DATA_DIR) / "cases";
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string toHex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 15];
+    hex += (i % 16 == 15 || i + 1 == bytes.size()) ? '\n' : ' ';
+  }
+  return hex;
+}
+
+std::string fromHex(const std::string& hex) {
+  std::string bytes;
+  std::istringstream in(hex);
+  std::string pair;
+  while (in >> pair) bytes += static_cast<char>(std::stoi(pair, nullptr, 16));
+  return bytes;
+}
+
+std::vector<std::string> caseNames() {
+  std::vector<std::string> names;
+  for (const auto& item : fs::directory_iterator(kCasesDir)) {
+    if (item.is_directory()) names.push_back(item.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class CaseTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(CaseTest, MatchesExpectedOutput) {
+  const fs::path source = kCasesDir / GetParam();
+  const fs::path scratch = fs::temp_directory_path() / ("mrnx-case-" + GetParam() + "-" +
+                                                        std::to_string(std::random_device()()));
+  fs::remove_all(scratch);
+  fs::copy(source, scratch, fs::copy_options::recursive);
+  for (const char* expected : {"expected.stdout", "expected.rc", "expected.hex"}) {
+    fs::remove(scratch / expected);
+  }
+
+  std::vector<std::string> args{"mrnxc"};
+  std::istringstream argLines(readFile(source / "args"));
+  for (std::string arg; std::getline(argLines, arg);) args.push_back(arg);
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+
+  const fs::path home = fs::current_path();
+  fs::current_path(scratch);
+  std::ostringstream out;
+  int rc = runCompiler(static_cast<int>(argv.size()), argv.data(), out);
+  fs::current_path(home);
+
+  const fs::path dataFile = scratch / "mrnx.dat";
+  const bool wrote = fs::exists(dataFile);
+  const std::string data = wrote ? readFile(dataFile) : "";
+  if (std::getenv("MRNX_REGENERATE_CASES") != nullptr) {
+    writeFile(source / "expected.stdout", out.str());
+    writeFile(source / "expected.rc", std::to_string(rc) + "\n");
+    if (wrote) writeFile(source / "expected.hex", toHex(data));
+    else fs::remove(source / "expected.hex");
+  } else {
+    EXPECT_EQ(out.str(), readFile(source / "expected.stdout"));
+    EXPECT_EQ(rc, std::stoi(readFile(source / "expected.rc")));
+    if (fs::exists(source / "expected.hex")) {
+      ASSERT_TRUE(wrote) << "no data file was written";
+      EXPECT_EQ(toHex(data), toHex(fromHex(readFile(source / "expected.hex"))));
+    } else {
+      EXPECT_FALSE(wrote) << "a data file was left behind";
+    }
+  }
+  fs::remove_all(scratch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CaseTest, testing::ValuesIn(caseNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
+
+}  // namespace
+}  // namespace mrnx::driver

@@ -1,0 +1,161 @@
+// Tests that no damaged data file is ever left behind: an earlier file of the output name
+// survives every failure byte for byte, no temporary file remains, write errors are reported,
+// and outputs that are not regular files are written straight.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/run.h"
+
+namespace mrnx::driver {
+namespace {
+
+namespace fs = std::filesystem;
+
+class IntegrityTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("mrnx-integrity-" + std::to_string(std::random_device()()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // Runs mrnxc in the scratch folder with `args`; the output text goes to output_.
+  int run(std::vector<std::string> args) {
+    args.insert(args.begin(), "mrnxc");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    fs::path home = fs::current_path();
+    fs::current_path(dir_);
+    std::ostringstream out;
+    int rc = runCompiler(static_cast<int>(argv.size()), argv.data(), out);
+    fs::current_path(home);
+    output_ = out.str();
+    return rc;
+  }
+  std::vector<std::string> files() {
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(dir_)) {
+      names.push_back(item.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+  std::string output_;
+};
+
+TEST_F(IntegrityTest, EarlierFileSurvivesEveryFailure) {
+  const struct {
+    const char* definition;
+    int rc;
+  } failures[] = {
+      {"BOGUS\n", 4},                                                          // pass one
+      {"ENTRY\nSUBENTRY STRING\nSTRFILE missing.txt\nENDSUB\n", 6},            // include
+      {"ENTRY\nSUBENTRY FORMATTED\nFORMAT CHAR\nDATA nope\nENDSUB\n", 9},      // pass two
+      {"ENTRY\nSUBENTRY RAWDATA\nDB 1\n", 5},                                  // end of file
+  };
+  for (const auto& failure : failures) {
+    write("in.def", failure.definition);
+    write("out.dat", "earlier bytes");
+    EXPECT_EQ(run({"-iin.def", "-oout.dat"}), failure.rc) << failure.definition;
+    EXPECT_EQ(read("out.dat"), "earlier bytes") << failure.definition;
+    EXPECT_EQ(files(), (std::vector<std::string>{"in.def", "out.dat"})) << failure.definition;
+  }
+}
+
+TEST_F(IntegrityTest, FailureLeavesNoNewFile) {
+  write("in.def", "BOGUS\n");
+  EXPECT_EQ(run({"-iin.def", "-onew.dat"}), 4);
+  EXPECT_EQ(files(), std::vector<std::string>{"in.def"});
+}
+
+TEST_F(IntegrityTest, SuccessReplacesFileAndKeepsItsPermissions) {
+  write("in.def", "ENTRY\n");
+  write("out.dat", "old");
+  fs::permissions(dir_ / "out.dat", fs::perms::owner_read | fs::perms::owner_write |
+                                        fs::perms::group_read, fs::perm_options::replace);
+  EXPECT_EQ(run({"-iin.def", "-oout.dat"}), 0);
+  EXPECT_EQ(read("out.dat"), std::string("\0\0\0\0\1\0\0\0\14\0\0\0\0\0\0\0", 16));
+  EXPECT_EQ(fs::status(dir_ / "out.dat").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(files(), (std::vector<std::string>{"in.def", "out.dat"}));
+}
+
+TEST_F(IntegrityTest, WritesThroughASymbolicLink) {
+  write("in.def", "");
+  write("real.dat", "old");
+  fs::create_symlink("real.dat", dir_ / "link.dat");
+  EXPECT_EQ(run({"-iin.def", "-olink.dat"}), 0);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.dat"));
+  EXPECT_EQ(read("real.dat").size(), 8u);
+}
+
+TEST_F(IntegrityTest, RefusesToOverwriteTheDefinitionFile) {
+  write("in.def", "ENTRY\n");
+  fs::create_hard_link(dir_ / "in.def", dir_ / "alias.def");
+  for (const char* output : {"-oin.def", "-oalias.def", "-o./in.def"}) {
+    EXPECT_EQ(run({"-iin.def", output}), 6) << output;
+    EXPECT_NE(output_.find("\ncould not open " + std::string(output + 2) + " for write\n"),
+              std::string::npos);
+    EXPECT_EQ(read("in.def"), "ENTRY\n");
+  }
+}
+
+TEST_F(IntegrityTest, WriteErrorsAreReported) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  write("in.def", "ENTRY\nSUBENTRY STRING\nSTRING abc\nENDSUB\n");
+  EXPECT_EQ(run({"-iin.def", "-o/dev/full"}), 3);
+  const std::string message = "\nCould not write /dev/full\n";
+  ASSERT_GE(output_.size(), message.size());
+  EXPECT_EQ(output_.substr(output_.size() - message.size()), message);
+  EXPECT_EQ(output_.find("done."), std::string::npos);
+}
+
+TEST_F(IntegrityTest, DevicesAreWrittenStraight) {
+  write("in.def", "ENTRY\n");
+  EXPECT_EQ(run({"-iin.def", "-o/dev/null"}), 0);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(IntegrityTest, OutputIntoFolderOrMissingFolderCannotBeOpened) {
+  write("in.def", "ENTRY\n");
+  fs::create_directory(dir_ / "sub");
+  EXPECT_EQ(run({"-iin.def", "-osub"}), 6);
+  EXPECT_EQ(run({"-iin.def", "-onowhere/x.dat"}), 6);
+  EXPECT_EQ(run({"-iin.def", "-o"}), 6);
+  EXPECT_NE(output_.find("\ncould not open  for write\n"), std::string::npos);
+}
+
+TEST_F(IntegrityTest, UnreadableDefinitionFileIsNotEmpty) {
+  fs::create_directory(dir_ / "folder.def");
+  EXPECT_EQ(run({"-ifolder.def", "-oout.dat"}), 6);
+  EXPECT_NE(output_.find("\ncould not open folder.def for read\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "out.dat"));
+}
+
+TEST_F(IntegrityTest, LongFileNamesAreUsedInFull) {
+  const std::string input(150, 'i');
+  const std::string output(200, 'o');
+  write(input, "VERSION 2\n");
+  EXPECT_EQ(run({"-i" + input, "-o" + output}), 0);
+  EXPECT_NE(output_.find("Using input data file: " + input + "\n"), std::string::npos);
+  EXPECT_EQ(read(output).size(), 8u);
+}
+
+}  // namespace
+}  // namespace mrnx::driver

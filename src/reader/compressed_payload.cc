@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "reader/byte_order.h"
+#include "datafile/byte_order.h"
 #include "reader/type_codes.h"
 
 #if defined(MRNX_READER_HAVE_LZW) && __has_include("lzw/payload_decoder.h")
@@ -23,10 +23,14 @@ namespace {
 // The code width right after seeding, for each LZW mode.
 std::uint64_t seededWidth(std::uint16_t mode) {
   switch (mode) {
-    case 1: return 6;
-    case 2: return 7;
-    case 3: return 6;
-    default: return 8;
+    case 1:
+      return 6;
+    case 2:
+      return 7;
+    case 3:
+      return 6;
+    default:
+      return 8;
   }
 }
 
@@ -64,7 +68,8 @@ bool canDecode(std::uint16_t typeCode) {
 #else
       return false;
 #endif
-    case Engine::kNone: return true;
+    case Engine::kNone:
+      return true;
   }
   return false;
 }
@@ -83,7 +88,7 @@ bool decodeCompressed(const Subentry& sub, std::span<const std::uint8_t> payload
     problem->values = {payload.size(), 0, 0};
     return false;
   }
-  const std::uint32_t expected = getU32(payload, 0);
+  const std::uint32_t expected = datafile::decodeLe32(payload.data() + 0);
   const std::uint64_t streamBytes = payload.size() - kUncompressedSize;
   const std::uint64_t most = maxDecodedLength(sub.typeCode, streamBytes);
   if (expected > most) {

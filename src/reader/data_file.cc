@@ -19,8 +19,7 @@ struct FileCloser {
 
 }  // namespace
 
-bool readFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes,
-                   std::string* error) {
+bool readFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* error) {
   bytes->clear();
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (file == nullptr) {

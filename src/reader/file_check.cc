@@ -39,9 +39,10 @@ bool checkDataFile(std::span<const std::uint8_t> bytes, std::vector<Problem>* pr
         problem.entry = sub.entry;
         problem.subentry = sub.index;
         // The last stored byte of a plain sequence; the payload start of a compressed one.
-        problem.offset = isCompressedCode(sub.typeCode)
-                             ? sub.payloadOffset()
-                             : sub.payloadOffset() + static_cast<std::uint64_t>(sub.storedLength) - 1;
+        problem.offset =
+            isCompressedCode(sub.typeCode)
+                ? sub.payloadOffset()
+                : sub.payloadOffset() + static_cast<std::uint64_t>(sub.storedLength) - 1;
         problems->push_back(std::move(problem));
       }
     }

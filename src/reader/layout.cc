@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "reader/byte_order.h"
+#include "datafile/byte_order.h"
 #include "reader/type_codes.h"
 
 namespace mrnx::reader {
@@ -27,7 +27,10 @@ class Scanner {
  public:
   Scanner(std::span<const std::uint8_t> bytes, bool stopAtFirst, Layout* layout,
           std::vector<Problem>* problems)
-      : bytes_(bytes), size_(bytes.size()), stopAtFirst_(stopAtFirst), layout_(layout),
+      : bytes_(bytes),
+        size_(bytes.size()),
+        stopAtFirst_(stopAtFirst),
+        layout_(layout),
         problems_(problems) {}
 
   bool run();
@@ -67,7 +70,7 @@ Scanner::Walk Scanner::walkEntry(std::uint32_t number, std::uint64_t start,
     walk.problems.push_back(makeProblem(ProblemKind::kTruncatedCount, number, 0, pos, limit - pos));
     return walk;
   }
-  std::uint32_t count = getU32(bytes_, pos);
+  std::uint32_t count = datafile::decodeLe32(bytes_.data() + pos);
   pos += kCountSize;
   walk.entry.subentries.reserve(std::min<std::uint64_t>(count, (limit - pos) / kRecordHeaderSize));
   for (std::uint32_t k = 1; k <= count; ++k) {
@@ -80,8 +83,8 @@ Scanner::Walk Scanner::walkEntry(std::uint32_t number, std::uint64_t start,
     sub.entry = number;
     sub.index = k;
     sub.recordOffset = static_cast<std::uint32_t>(pos);
-    sub.typeCode = getU16(bytes_, pos);
-    sub.storedLength = getU32(bytes_, pos + 2);
+    sub.typeCode = datafile::decodeLe16(bytes_.data() + pos);
+    sub.storedLength = datafile::decodeLe32(bytes_.data() + pos + 2);
     std::uint64_t payloadEnd = pos + kRecordHeaderSize + sub.storedLength;
     if (payloadEnd > limit) {
       walk.problems.push_back(makeProblem(ProblemKind::kLengthPastEnd, number, k, pos + 2,
@@ -96,7 +99,7 @@ Scanner::Walk Scanner::walkEntry(std::uint32_t number, std::uint64_t start,
         walk.problems.push_back(
             makeProblem(ProblemKind::kShortCompressed, number, k, pos + 2, sub.storedLength));
       } else {
-        sub.uncompressedLength = getU32(bytes_, pos + kRecordHeaderSize);
+        sub.uncompressedLength = datafile::decodeLe32(bytes_.data() + pos + kRecordHeaderSize);
       }
     } else {
       sub.uncompressedLength = sub.storedLength;
@@ -114,8 +117,8 @@ bool Scanner::run() {
     fail(makeProblem(ProblemKind::kTruncatedHeader, 0, 0, 0, size_));
     return false;
   }
-  layout_->version = static_cast<std::int32_t>(getU32(bytes_, 0));
-  layout_->entryCount = getU32(bytes_, 4);
+  layout_->version = static_cast<std::int32_t>(datafile::decodeLe32(bytes_.data() + 0));
+  layout_->entryCount = datafile::decodeLe32(bytes_.data() + 4);
   const std::uint64_t count = layout_->entryCount;
   const std::uint64_t indexEnd = kHeaderSize + kSlotSize * count;
   if (indexEnd > size_) {
@@ -123,7 +126,9 @@ bool Scanner::run() {
     return false;
   }
   layout_->entries.reserve(count);
-  auto slotOf = [&](std::uint64_t n) -> std::uint64_t { return getU32(bytes_, 4 * n + 4); };
+  auto slotOf = [&](std::uint64_t n) -> std::uint64_t {
+    return datafile::decodeLe32(bytes_.data() + 4 * n + 4);
+  };
 
   bool previousKnown = true;  // the previous entry's end is known
   std::uint64_t previousEnd = indexEnd;
@@ -159,7 +164,9 @@ bool Scanner::run() {
 
     // Where the block ends in a sound file: at the next slot, or at the end of the file.
     std::uint64_t next = n < count ? slotOf(n + 1) : size_;
-    auto limitFrom = [&](std::uint64_t start) { return next > start && next <= size_ ? next : size_; };
+    auto limitFrom = [&](std::uint64_t start) {
+      return next > start && next <= size_ ? next : size_;
+    };
     auto clean = [&](const Walk& w) { return w.complete && w.problems.empty() && w.end == next; };
 
     // A faulty slot may be the only damage: when the block walks cleanly from where the

@@ -40,8 +40,8 @@ struct Layout {
 // payloads shorter than 4 bytes. With `stopAtFirst` it returns after the first fault. Returns
 // true when no fault was found. Reads only inside `bytes`, takes time in proportion to their
 // size and reserves no more records than the bytes can hold.
-[[nodiscard]] bool scanLayout(std::span<const std::uint8_t> bytes, bool stopAtFirst,
-                              Layout* layout, std::vector<Problem>* problems);
+[[nodiscard]] bool scanLayout(std::span<const std::uint8_t> bytes, bool stopAtFirst, Layout* layout,
+                              std::vector<Problem>* problems);
 
 }  // namespace mrnx::reader
 

@@ -4,13 +4,15 @@
 
 namespace mrnx::reader {
 
-bool isKnownTypeCode(std::uint16_t code) { return code <= kCodeStrCmpX || code == kCodeRawDataCompX; }
+bool isKnownTypeCode(std::uint16_t code) { return datafile::isWrittenType(code); }
 
 bool isCompressedCode(std::uint16_t code) {
-  return (code >= kCodeStrCmp && code <= kCodeStrCmpX) || code == kCodeRawDataCompX;
+  return datafile::isWrittenType(code) && datafile::isCompressed(code);
 }
 
-bool holdsStrings(std::uint16_t code) { return code == kCodeString || (code >= kCodeStrCmp && code <= kCodeStrCmpX); }
+bool holdsStrings(std::uint16_t code) {
+  return code == kCodeString || (code >= kCodeStrCmp && code <= kCodeStrCmpX);
+}
 
 Engine engineFor(std::uint16_t code) {
   if (code >= kCodeStrCmp && code <= kCodeStrCmpA) return Engine::kLzw;
@@ -19,20 +21,29 @@ Engine engineFor(std::uint16_t code) {
 }
 
 std::uint16_t lzwSeedingMode(std::uint16_t code) {
-  return engineFor(code) == Engine::kLzw ? static_cast<std::uint16_t>(code - kCodeStrCmp) : 0;
+  return engineFor(code) == Engine::kLzw ? datafile::lzwMode(code) : 0;
 }
 
 std::string_view kindName(std::uint16_t code) {
   switch (code) {
-    case kCodeString: return "STRING";
-    case kCodeRawData: return "RAWDATA";
-    case kCodeStrCmp: return "STRCMP";
-    case kCodeStrCmpK: return "STRCMPK";
-    case kCodeStrCmpT: return "STRCMPT";
-    case kCodeStrCmpA: return "STRCMPA";
-    case kCodeStrCmpX: return "STRCMPX";
-    case kCodeRawDataCompX: return "RAWDATACOMPX";
-    default: return "?";
+    case kCodeString:
+      return "STRING";
+    case kCodeRawData:
+      return "RAWDATA";
+    case kCodeStrCmp:
+      return "STRCMP";
+    case kCodeStrCmpK:
+      return "STRCMPK";
+    case kCodeStrCmpT:
+      return "STRCMPT";
+    case kCodeStrCmpA:
+      return "STRCMPA";
+    case kCodeStrCmpX:
+      return "STRCMPX";
+    case kCodeRawDataCompX:
+      return "RAWDATACOMPX";
+    default:
+      return "?";
   }
 }
 

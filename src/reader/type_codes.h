@@ -7,25 +7,27 @@
 #include <cstdint>
 #include <string_view>
 
+#include "datafile/format.h"
+
 namespace mrnx::reader {
 
-// Written type codes. Stored in files: never renumber. FORMATTED and FORMATTEDCOMPX have no
-// codes of their own: they are written as kCodeRawData and kCodeRawDataCompX.
-inline constexpr std::uint16_t kCodeString = 0;
-inline constexpr std::uint16_t kCodeRawData = 1;
-inline constexpr std::uint16_t kCodeStrCmp = 2;
-inline constexpr std::uint16_t kCodeStrCmpK = 3;
-inline constexpr std::uint16_t kCodeStrCmpT = 4;
-inline constexpr std::uint16_t kCodeStrCmpA = 5;
-inline constexpr std::uint16_t kCodeStrCmpX = 6;
-inline constexpr std::uint16_t kCodeRawDataCompX = 9;
+// The written type codes by name, and the field widths, from the format header.
+inline constexpr std::uint16_t kCodeString = std::uint16_t(datafile::WrittenType::kStrings);
+inline constexpr std::uint16_t kCodeRawData = std::uint16_t(datafile::WrittenType::kBytes);
+inline constexpr std::uint16_t kCodeStrCmp = std::uint16_t(datafile::WrittenType::kLzwStrings);
+inline constexpr std::uint16_t kCodeStrCmpK =
+    std::uint16_t(datafile::WrittenType::kLzwStringsUpper);
+inline constexpr std::uint16_t kCodeStrCmpT = std::uint16_t(datafile::WrittenType::kLzwStringsText);
+inline constexpr std::uint16_t kCodeStrCmpA =
+    std::uint16_t(datafile::WrittenType::kLzwStringsLetters);
+inline constexpr std::uint16_t kCodeStrCmpX = std::uint16_t(datafile::WrittenType::kLzssStrings);
+inline constexpr std::uint16_t kCodeRawDataCompX = std::uint16_t(datafile::WrittenType::kLzssBytes);
 
-// Field widths of the layout.
-inline constexpr std::uint32_t kHeaderSize = 8;        // version, entry count
-inline constexpr std::uint32_t kSlotSize = 4;          // one index slot
-inline constexpr std::uint32_t kCountSize = 4;         // an entry's subentry count
-inline constexpr std::uint32_t kRecordHeaderSize = 6;  // type code, payload length
-inline constexpr std::uint32_t kUncompressedSize = 4;  // front of a compressed payload
+inline constexpr std::uint32_t kHeaderSize = datafile::kHeaderSize;
+inline constexpr std::uint32_t kSlotSize = datafile::kSlotSize;
+inline constexpr std::uint32_t kCountSize = datafile::kSubentryCountSize;
+inline constexpr std::uint32_t kRecordHeaderSize = datafile::kRecordHeaderSize;
+inline constexpr std::uint32_t kUncompressedSize = datafile::kUncompressedLengthSize;
 
 enum class Engine { kNone, kLzw, kLzss };
 

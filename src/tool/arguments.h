@@ -13,8 +13,8 @@
 namespace mrnx::tool {
 
 struct ArgumentSpec {
-  std::set<std::string> flags;        // "--json", "-n", ...
-  std::set<char> valued;              // short options that take a value: 'o', 'd'
+  std::set<std::string> flags;  // "--json", "-n", ...
+  std::set<char> valued;        // short options that take a value: 'o', 'd'
 };
 
 struct Arguments {

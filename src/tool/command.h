@@ -18,8 +18,8 @@ inline constexpr int kExitUnsound = 1;  // the file is unsound, or differs
 inline constexpr int kExitTrouble = 2;  // usage or I/O trouble
 
 struct CommandContext {
-  std::string_view name;           // the subcommand, for usage messages
-  std::vector<std::string> args;   // the arguments after the subcommand's name
+  std::string_view name;          // the subcommand, for usage messages
+  std::vector<std::string> args;  // the arguments after the subcommand's name
   std::ostream& out;
   std::ostream& err;
 };

@@ -24,14 +24,12 @@ constexpr Command kCommands[] = {
     {"list", "FILE [--json]", "one row per subentry: kind, stored and uncompressed length, ratio",
      runList},
     {"show", "FILE N[:K]", "the decoded content of entry N or subentry N:K", runShow},
-    {"extract", "FILE N:K [-o OUT|-] [--stored]", "the payload bytes of subentry N:K",
-     runExtract},
+    {"extract", "FILE N:K [-o OUT|-] [--stored]", "the payload bytes of subentry N:K", runExtract},
     {"verify", "FILE", "check every invariant and decode every payload; exit 1 on any fault",
      runVerify},
     {"decompile", "FILE -o DIR", "write DIR/mrnxdata.def that compiles back to the same bytes",
      runDecompile},
-    {"deps", "DEF [-dSYM ...] [-n] [-o OUT]", "the make rule naming the files DEF reads",
-     runDeps},
+    {"deps", "DEF [-dSYM ...] [-n] [-o OUT]", "the make rule naming the files DEF reads", runDeps},
 };
 
 constexpr std::string_view kExamples =

@@ -102,7 +102,7 @@ class StringsWriter {
   const reader::Subentry& sub_;
   Definition* definition_;
   std::vector<std::string>* problems_;
-  bool includeOpen_ = false;     // the last included file takes the next long string
+  bool includeOpen_ = false;      // the last included file takes the next long string
   std::size_t includeIndex_ = 0;  // that file, in definition_->includes
   std::size_t includeCount_ = 0;
 };

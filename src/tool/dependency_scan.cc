@@ -15,12 +15,6 @@
 #include "deffile/tokenizer.h"
 
 namespace mrnx::tool {
-namespace {
-
-// 88 characters, the line end and the NUL; one byte more for the tokenizer's second NUL.
-constexpr std::size_t kLineBufferSize = 90;
-
-}  // namespace
 
 bool scanDependencies(std::string_view raw, const std::vector<std::string>& symbols,
                       std::vector<std::string>* includes, std::string* error) {
@@ -29,16 +23,17 @@ bool scanDependencies(std::string_view raw, const std::vector<std::string>& symb
   for (const std::string& s : symbols) symbolList.append().text = s;
   const std::string text = deffile::toTextMode(raw);
   deffile::LineReader reader(text);
-  char line[kLineBufferSize + 1];
+  // One byte beyond the reader's buffer for the second NUL the tokenizer writes.
+  char line[deffile::kLineBufferSize + 1];
   char* tokens[deffile::kMaxTokens];
   int lineNumber = 0;
   for (;;) {
-    std::size_t got = reader.readLine(line, kLineBufferSize);
+    std::size_t got = reader.readLine(line, deffile::kLineBufferSize);
     if (got == 0) break;
     ++lineNumber;
     if (line[got - 1] == '\n') {
       line[got - 1] = '\0';
-    } else if (got == kLineBufferSize - 1) {
+    } else if (got == deffile::kLineBufferSize - 1) {
       *error = "line " + std::to_string(lineNumber) + ": longer than 88 characters";
       return false;
     }

@@ -23,8 +23,8 @@ bool parseFor(CommandContext& context, const ArgumentSpec& spec, std::size_t cou
     return false;
   }
   if (parsed->positional.size() != count) {
-    *status = usageError(context, parsed->positional.size() < count ? "missing operand"
-                                                                    : "too many operands");
+    *status = usageError(
+        context, parsed->positional.size() < count ? "missing operand" : "too many operands");
     return false;
   }
   return true;

@@ -27,8 +27,8 @@ void textRow(std::ostream& out, const std::string& entry, const std::string& sub
              const std::string& kind, const std::string& stored, const std::string& plain,
              const std::string& ratio) {
   char buffer[160];
-  std::snprintf(buffer, sizeof buffer, "%6s %4s  %-13s %10s %12s %8s\n", entry.c_str(),
-                sub.c_str(), kind.c_str(), stored.c_str(), plain.c_str(), ratio.c_str());
+  std::snprintf(buffer, sizeof buffer, "%6s %4s  %-13s %10s %12s %8s\n", entry.c_str(), sub.c_str(),
+                kind.c_str(), stored.c_str(), plain.c_str(), ratio.c_str());
   out << buffer;
 }
 
@@ -46,11 +46,10 @@ void writeListing(const reader::DataFile& file, bool json, std::ostream& out) {
       plain += sub.uncompressedLength;
       std::string kind(reader::kindName(sub.typeCode));
       if (json) {
-        out << "{\"entry\":" << sub.entry << ",\"subentry\":" << sub.index << ",\"kind\":\""
-            << kind << "\",\"code\":" << sub.typeCode << ",\"stored\":" << sub.storedLength
+        out << "{\"entry\":" << sub.entry << ",\"subentry\":" << sub.index << ",\"kind\":\"" << kind
+            << "\",\"code\":" << sub.typeCode << ",\"stored\":" << sub.storedLength
             << ",\"uncompressed\":" << sub.uncompressedLength
-            << ",\"ratio\":" << ratioText(sub.storedLength, sub.uncompressedLength, true)
-            << "}\n";
+            << ",\"ratio\":" << ratioText(sub.storedLength, sub.uncompressedLength, true) << "}\n";
       } else {
         textRow(out, std::to_string(sub.entry), std::to_string(sub.index), kind,
                 std::to_string(sub.storedLength), std::to_string(sub.uncompressedLength),

@@ -111,8 +111,9 @@ EncodedString encodeString(std::string_view text) {
     result.placement = StringPlacement::kIncludeLast;
     result.text = line;
   } else {
-    result.text = "a string of 255 bytes ending in the 04 byte cannot be read from an included "
-                  "file, which removes that byte";
+    result.text =
+        "a string of 255 bytes ending in the 04 byte cannot be read from an included "
+        "file, which removes that byte";
   }
   return result;
 }

@@ -16,10 +16,10 @@ inline constexpr std::size_t kMaxDefinitionLine = 88;
 inline constexpr std::size_t kMaxIncludeRead = 255;
 
 enum class StringPlacement {
-  kLine,        // `text` is the whole STRING line, without its line end
-  kInclude,     // `text` is the string's line in an included file, line end included
-  kIncludeLast, // as kInclude, but without a line end: the string must end its file
-  kImpossible,  // `text` says why no definition file gives this string
+  kLine,         // `text` is the whole STRING line, without its line end
+  kInclude,      // `text` is the string's line in an included file, line end included
+  kIncludeLast,  // as kInclude, but without a line end: the string must end its file
+  kImpossible,   // `text` says why no definition file gives this string
 };
 
 struct EncodedString {

@@ -42,7 +42,8 @@ std::vector<std::string> checkMessages(const Bytes& bytes) {
 
 const std::vector<Damage>& damages() {
   static const std::vector<Damage> table = {
-      {"truncated header", [] {
+      {"truncated header",
+       [] {
          Bytes b = example();
          b.resize(5);
          return b;
@@ -96,7 +97,9 @@ const std::vector<Damage>& damages() {
        },
        "entry 1 at offset 12: the subentry count needs 4 bytes, 3 remain in the entry"},
       {"compressed payload shorter than 4 bytes",
-       [] { return DataFileBuilder().entry().sub(9, {0, 0, 0}).build(); },
+       [] {
+         return DataFileBuilder().entry().sub(9, {0, 0, 0}).build();
+       },
        "entry 1:1 at offset 18: compressed payload of 3 bytes is shorter than its 4-byte "
        "uncompressed length"},
   };
@@ -120,11 +123,8 @@ TEST(DamagedFileTest, TheCheckListsExactlyThatFault) {
 
 TEST(DamagedFileTest, TheCheckListsEveryFault) {
   // Three entries; entry 1's type code and entry 3's slot are damaged.
-  Bytes b = DataFileBuilder()
-                .entry().sub(0, {'x', 0})
-                .entry().sub(1, {1, 2})
-                .entry().sub(1, {3})
-                .build();
+  Bytes b =
+      DataFileBuilder().entry().sub(0, {'x', 0}).entry().sub(1, {1, 2}).entry().sub(1, {3}).build();
   DataFileBuilder::set16(&b, 24, 8);
   DataFileBuilder::set32(&b, 16, 100);
   EXPECT_EQ(checkMessages(b),
@@ -164,13 +164,13 @@ TEST(DamagedFileTest, ImpossibleUncompressedLengthAllocatesNothing) {
 TEST(DamagedFileTest, DecodedLengthBoundsFollowTheTokenSizes) {
   // LZSS: 17-bit matches of 16 bytes, 9-bit literals for the bits left over.
   EXPECT_EQ(maxDecodedLength(9, 0), 0u);
-  EXPECT_EQ(maxDecodedLength(6, 2), 1u);    // 16 bits: one literal
-  EXPECT_EQ(maxDecodedLength(6, 4), 17u);   // 32 bits: a match and a literal
-  EXPECT_EQ(maxDecodedLength(9, 17), 128u); // 136 bits: eight matches
+  EXPECT_EQ(maxDecodedLength(6, 2), 1u);     // 16 bits: one literal
+  EXPECT_EQ(maxDecodedLength(6, 4), 17u);    // 32 bits: a match and a literal
+  EXPECT_EQ(maxDecodedLength(9, 17), 128u);  // 136 bits: eight matches
   // LZW: code i spells at most i bytes; 6-bit codes in modes 1 and 3, 7 in mode 2, 8 in mode 0.
-  EXPECT_EQ(maxDecodedLength(5, 3), 10u);   // four codes: 1+2+3+4
-  EXPECT_EQ(maxDecodedLength(4, 7), 36u);   // eight codes: 1+...+8
-  EXPECT_EQ(maxDecodedLength(2, 3), 6u);    // three codes
+  EXPECT_EQ(maxDecodedLength(5, 3), 10u);  // four codes: 1+2+3+4
+  EXPECT_EQ(maxDecodedLength(4, 7), 36u);  // eight codes: 1+...+8
+  EXPECT_EQ(maxDecodedLength(2, 3), 6u);   // three codes
 }
 
 }  // namespace

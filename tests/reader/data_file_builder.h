@@ -61,7 +61,8 @@ class DataFileBuilder {
     for (int i = 0; i < 4; ++i) out->push_back(static_cast<std::uint8_t>(v >> (8 * i)));
   }
   static void set32(Bytes* out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) (*out)[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      (*out)[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
   }
   static void set16(Bytes* out, std::size_t at, std::uint16_t v) {
     (*out)[at] = static_cast<std::uint8_t>(v);

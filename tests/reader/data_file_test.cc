@@ -15,9 +15,10 @@ using testing::DataFileBuilder;
 
 TEST(DataFileTest, WorkedExampleMatchesTheFormatDescription) {
   const Bytes bytes = testing::workedExample();
-  const Bytes expected = {0x03, 0, 0, 0, 0x02, 0, 0, 0, 0x10, 0, 0, 0, 0x1E, 0, 0, 0,
-                          0x01, 0, 0, 0, 0,    0, 4, 0, 0,    0, 'a', 'b', 0, 0, 1, 0,
-                          0,    0, 1, 0, 8,    0, 0, 0, 0x01, 0x41, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF};
+  const Bytes expected = {0x03, 0, 0,   0,   0x02, 0,    0,    0,    0x10, 0,    0,    0,
+                          0x1E, 0, 0,   0,   0x01, 0,    0,    0,    0,    0,    4,    0,
+                          0,    0, 'a', 'b', 0,    0,    1,    0,    0,    0,    1,    0,
+                          8,    0, 0,   0,   0x01, 0x41, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF};
   ASSERT_EQ(bytes, expected);
 
   DataFile file;
@@ -72,8 +73,8 @@ TEST(DataFileTest, EdgeShapesOpen) {
 TEST(DataFileTest, CompressedRecordCarriesItsUncompressedLength) {
   DataFile file;
   std::string error;
-  ASSERT_TRUE(DataFile::open(DataFileBuilder().entry().compressed(6, 5, {1, 2, 3}).build(), &file,
-                             &error));
+  ASSERT_TRUE(
+      DataFile::open(DataFileBuilder().entry().compressed(6, 5, {1, 2, 3}).build(), &file, &error));
   const Subentry* sub = file.findSubentry(1, 1);
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(sub->storedLength, 7u);

@@ -23,11 +23,12 @@ TEST(DefinitionWriterTest, WorkedExample) {
   Definition def;
   std::vector<std::string> problems;
   ASSERT_TRUE(writeDefinition(openOrDie(testing::workedExample()), &def, &problems));
-  EXPECT_EQ(def.text,
-            "; Written by mrnxtool decompile. Compile with mrnxc in this folder.\n"
-            "VERSION 3\n"
-            "ENTRY\nSUBENTRY STRING\nSTRING ab\nSTRING {}\nENDSUB\nENDENT\n"
-            "ENTRY\nSUBENTRY RAWDATA\nDB 0x01 0x41 0x34 0x12 0xFE 0xFF 0xFF 0xFF\nENDSUB\nENDENT\n");
+  EXPECT_EQ(
+      def.text,
+      "; Written by mrnxtool decompile. Compile with mrnxc in this folder.\n"
+      "VERSION 3\n"
+      "ENTRY\nSUBENTRY STRING\nSTRING ab\nSTRING {}\nENDSUB\nENDENT\n"
+      "ENTRY\nSUBENTRY RAWDATA\nDB 0x01 0x41 0x34 0x12 0xFE 0xFF 0xFF 0xFF\nENDSUB\nENDENT\n");
   EXPECT_TRUE(def.includes.empty());
 }
 

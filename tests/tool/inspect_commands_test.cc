@@ -45,8 +45,12 @@ class InspectCommandsTest : public TempDirTest {
   void SetUp() override {
     TempDirTest::SetUp();
     example_ = writeFile("example.dat", workedExample());
-    Bytes compressed =
-        DataFileBuilder(1).entry().entry().compressed(9, 40, {0x11, 0x22}).compressed(5, 0, {}).build();
+    Bytes compressed = DataFileBuilder(1)
+                           .entry()
+                           .entry()
+                           .compressed(9, 40, {0x11, 0x22})
+                           .compressed(5, 0, {})
+                           .build();
     compressed_ = writeFile("compressed.dat", compressed);
   }
   std::string example_;
@@ -151,22 +155,30 @@ TEST_F(InspectCommandsTest, FailuresGiveTheirStatusAndMessage) {
     std::string err;
   };
   const std::vector<Case> cases = {
-      {{"list", path("missing.dat")}, 2,
+      {{"list", path("missing.dat")},
+       2,
        "mrnxtool: " + path("missing.dat") + ": No such file or directory\n"},
-      {{"list", truncated}, 1,
-       "mrnxtool: " + truncated + ": offset 0: the file holds 3 bytes, too few for the 8-byte header\n"},
+      {{"list", truncated},
+       1,
+       "mrnxtool: " + truncated +
+           ": offset 0: the file holds 3 bytes, too few for the 8-byte header\n"},
       {{"list"}, 2, "mrnxtool: list: missing operand\nTry 'mrnxtool list --help'.\n"},
-      {{"list", "--bogus", example_}, 2,
+      {{"list", "--bogus", example_},
+       2,
        "mrnxtool: list: unknown option --bogus\nTry 'mrnxtool list --help'.\n"},
       {{"show", example_, "3"}, 2, "mrnxtool: " + example_ + ": no entry 3\n"},
       {{"show", example_, "1:2"}, 2, "mrnxtool: " + example_ + ": no subentry 1:2\n"},
-      {{"show", example_, "x"}, 2,
+      {{"show", example_, "x"},
+       2,
        "mrnxtool: show: bad address 'x' (want N or N:K)\nTry 'mrnxtool show --help'.\n"},
-      {{"extract", example_, "1"}, 2,
+      {{"extract", example_, "1"},
+       2,
        "mrnxtool: extract: bad address '1' (want N:K)\nTry 'mrnxtool extract --help'.\n"},
-      {{"extract", example_, "1:1", "-o"}, 2,
+      {{"extract", example_, "1:1", "-o"},
+       2,
        "mrnxtool: extract: option -o needs a value\nTry 'mrnxtool extract --help'.\n"},
-      {{"extract", compressed_, "2:1"}, 1,
+      {{"extract", compressed_, "2:1"},
+       1,
        "mrnxtool: " + compressed_ +
            ": entry 2:1 at offset 30: uncompressed length 40 cannot come from 2 stream bytes (at "
            "most 1)\n"},

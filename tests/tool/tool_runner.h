@@ -51,7 +51,8 @@ class TempDirTest : public ::testing::Test {
 
   std::string writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
     std::ofstream f(path(name), std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
     return path(name);
   }
   std::string writeText(const std::string& name, const std::string& text) const {

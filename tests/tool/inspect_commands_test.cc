@@ -157,7 +157,7 @@ TEST_F(InspectCommandsTest, FailuresGiveTheirStatusAndMessage) {
   const std::vector<Case> cases = {
       {{"list", path("missing.dat")},
        2,
-       "mrnxtool: " + path("missing.dat") + ": No such file or directory\n"},
+       std::string("mrnxtool: ") + path("missing.dat") + ": No such file or directory\n"},
       {{"list", truncated},
        1,
        "mrnxtool: " + truncated +

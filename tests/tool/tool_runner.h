@@ -39,7 +39,7 @@ class TempDirTest : public ::testing::Test {
   void SetUp() override {
     std::random_device seed;
     dir_ = std::filesystem::temp_directory_path() /
-           ("mrnxtool-test-" + std::to_string(seed()) + "-" + std::to_string(seed()));
+           (std::string("mrnxtool-test-") + std::to_string(seed()) + std::string("-") + std::to_string(seed()));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {

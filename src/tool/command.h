@@ -4,7 +4,9 @@
 #ifndef MRNX_TOOL_COMMAND_H_
 #define MRNX_TOOL_COMMAND_H_
 
+#include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,11 @@ int fileError(CommandContext& context, std::string_view file, std::string_view m
 // Opens the data file at `path` for a subcommand; on failure prints the diagnostic and returns
 // kExitTrouble (unreadable) or kExitUnsound (not a sound data file), else kExitOk.
 int openDataFile(CommandContext& context, const std::string& path, reader::DataFile* file);
+
+// What verify prints for the bytes of the file `name`: every fault on `err`, or the summary
+// on `out`; returns kExitUnsound or kExitOk.
+int reportCheck(std::string_view name, std::span<const std::uint8_t> bytes, std::ostream& out,
+                std::ostream& err);
 
 int runList(CommandContext& context);
 int runShow(CommandContext& context);

@@ -113,6 +113,23 @@ int runExtract(CommandContext& context) {
   return kExitOk;
 }
 
+int reportCheck(std::string_view name, std::span<const std::uint8_t> bytes, std::ostream& out,
+                std::ostream& err) {
+  std::vector<reader::Problem> problems;
+  reader::CheckSummary summary;
+  if (!reader::checkDataFile(bytes, &problems, &summary)) {
+    for (const reader::Problem& p : problems) {
+      err << "mrnxtool: " << name << ": " << reader::formatProblem(p) << "\n";
+    }
+    err << "mrnxtool: " << name << ": " << problems.size()
+        << (problems.size() == 1 ? " problem found\n" : " problems found\n");
+    return kExitUnsound;
+  }
+  out << name << ": ok, " << summary.entries << " entries, " << summary.subentries
+      << " subentries, " << summary.decoded << " compressed payloads decoded\n";
+  return kExitOk;
+}
+
 int runVerify(CommandContext& context) {
   Arguments args;
   int status = kExitOk;
@@ -123,19 +140,7 @@ int runVerify(CommandContext& context) {
   if (!reader::readFileBytes(path, &bytes, &error)) {
     return fileError(context, path, error, kExitTrouble);
   }
-  std::vector<reader::Problem> problems;
-  reader::CheckSummary summary;
-  if (!reader::checkDataFile(bytes, &problems, &summary)) {
-    for (const reader::Problem& p : problems) {
-      fileError(context, path, reader::formatProblem(p), kExitUnsound);
-    }
-    context.err << "mrnxtool: " << path << ": " << problems.size()
-                << (problems.size() == 1 ? " problem found\n" : " problems found\n");
-    return kExitUnsound;
-  }
-  context.out << path << ": ok, " << summary.entries << " entries, " << summary.subentries
-              << " subentries, " << summary.decoded << " compressed payloads decoded\n";
-  return kExitOk;
+  return reportCheck(path, bytes, context.out, context.err);
 }
 
 }  // namespace mrnx::tool

@@ -12,7 +12,8 @@ namespace mrnx::testing {
 
 // Runs `mrnxc ARGS` with `dir` as the working folder; returns its exit status, or -1 when it
 // could not be run.
-inline int runCompiler(const std::filesystem::path& dir, const std::vector<std::string>& args = {}) {
+inline int runCompiler(const std::filesystem::path& dir,
+                       const std::vector<std::string>& args = {}) {
   std::string command = std::string("cd '") + dir.string() + "' && '" MRNX_MRNXC "'";
   for (const std::string& a : args) command += " '" + a + "'";
   command += " > mrnxc.log 2>&1";

@@ -47,7 +47,8 @@ class RoundTripTest : public TempDirTest {
     fs::path back = dir_ / (name + "-back");
     ToolRun run = runMrnxTool({"decompile", dat, "-o", back.string()});
     ASSERT_EQ(run.status, 0) << name << ": " << run.err;
-    ASSERT_EQ(runCompiler(back), 0) << name << ": " << readFile((back / "mrnxc.log").string()).size();
+    ASSERT_EQ(runCompiler(back), 0)
+        << name << ": " << readFile((back / "mrnxc.log").string()).size();
     EXPECT_EQ(readFile((back / "mrnx.dat").string()), first) << name;
   }
 };
@@ -59,7 +60,8 @@ TEST_F(RoundTripTest, CompilerCasesVerifyAndComeBack) {
     if (!fs::exists(hex)) continue;
     std::ifstream in(hex);
     Bytes bytes;
-    for (std::string pair; in >> pair;) bytes.push_back(static_cast<std::uint8_t>(std::stoi(pair, nullptr, 16)));
+    for (std::string pair; in >> pair;)
+      bytes.push_back(static_cast<std::uint8_t>(std::stoi(pair, nullptr, 16)));
     reader::DataFile file;
     std::string error;
     ASSERT_TRUE(reader::DataFile::open(bytes, &file, &error)) << item.path() << ": " << error;
@@ -83,7 +85,8 @@ TEST_F(RoundTripTest, BundledExamples) {
       fs::copy(item.path().parent_path(), copy, fs::copy_options::recursive);
       fs::remove(copy / "mrnx.dat");
       ASSERT_EQ(runCompiler(copy), 0) << item.path();
-      expectRoundTrip(std::string("example") + std::to_string(seen), readFile((copy / "mrnx.dat").string()));
+      expectRoundTrip(std::string("example") + std::to_string(seen),
+                      readFile((copy / "mrnx.dat").string()));
     }
   }
   if (seen == 0) GTEST_SKIP() << "no examples/ folder with a mrnxdata.def in this tree";
@@ -125,12 +128,18 @@ class GeneratedDefinition {
   static std::string stringLine(const std::string& s) {
     std::string token = "\"";
     for (unsigned char c : s) {
-      if (c == '\n') token += "\\n";
-      else if (c == '\r') token += "\\r";
-      else if (c == 0x1A) token += "^Z";
-      else if (c == '"' || c == '\\') token += std::string("\\") + static_cast<char>(c);
-      else if (c == '^') token += "^^";
-      else token += static_cast<char>(c);
+      if (c == '\n')
+        token += "\\n";
+      else if (c == '\r')
+        token += "\\r";
+      else if (c == 0x1A)
+        token += "^Z";
+      else if (c == '"' || c == '\\')
+        token += std::string("\\") + static_cast<char>(c);
+      else if (c == '^')
+        token += "^^";
+      else
+        token += static_cast<char>(c);
     }
     return "STRING " + token + "\"\n";
   }
@@ -156,7 +165,8 @@ class GeneratedDefinition {
         if (s == "{}") s = "{}{}";
         body += s.empty() ? "STRING {}\n" : stringLine(s);
       } else {
-        std::string file = name + std::string("_") + std::to_string(subentry) + std::string("_") + std::to_string(i) + ".txt";
+        std::string file = name + std::string("_") + std::to_string(subentry) + std::string("_") +
+                           std::to_string(i) + ".txt";
         std::string text;
         int count = std::uniform_int_distribution<int>(0, 4)(random_);
         for (int k = 0; k < count; ++k) text += includeLine(randomString(252));

@@ -39,7 +39,8 @@ class TempDirTest : public ::testing::Test {
   void SetUp() override {
     std::random_device seed;
     dir_ = std::filesystem::temp_directory_path() /
-           (std::string("mrnxtool-test-") + std::to_string(seed()) + std::string("-") + std::to_string(seed()));
+           (std::string("mrnxtool-test-") + std::to_string(seed()) + std::string("-") +
+            std::to_string(seed()));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {

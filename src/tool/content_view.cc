@@ -44,7 +44,7 @@ std::string quoteShown(std::string_view text) {
 
 void writeHexDump(std::span<const std::uint8_t> bytes, std::ostream& out) {
   for (std::size_t row = 0; row < bytes.size(); row += 16) {
-    char buffer[16];
+    char buffer[32];
     std::snprintf(buffer, sizeof buffer, "  %08zx ", row);
     std::string line = buffer;
     std::string ascii;

@@ -10,7 +10,7 @@ class DirectBlockWriter final : public BlockWriter {
  public:
   explicit DirectBlockWriter(std::ostream& data) : data_(data) {}
   bool appendByte(std::uint8_t value) override {
-    data_.put(static_cast<char>(value));
+    data_.rdbuf()->sputc(static_cast<char>(value));
     return true;
   }
   bool appendWord(std::uint16_t value) override {

@@ -44,6 +44,7 @@ MemoryBuffer::int_type MemoryBuffer::overflow(int_type c) {
 }
 
 std::streamsize MemoryBuffer::xsputn(const char* s, std::streamsize n) {
+  if (n <= 0) return 0;
   const std::size_t count = static_cast<std::size_t>(n);
   if (static_cast<std::size_t>(epptr() - pptr()) < count) reserve(position() + count);
   std::memcpy(pptr(), s, count);

@@ -67,18 +67,17 @@ void CompressionEngineX::emitToken() {
   Match match;
   if (lookaheadCount >= kMinMatchLength) {
     match = finder_ != nullptr && !referenceSearch_
-                ? finder_->find(window, windowFill, lookahead, lookaheadCount)
+                ? finder_->find(window, windowFill, writePos, lookahead, lookaheadCount)
                 : findMatchReference(window, windowFill, lookahead, lookaheadCount);
   }
   int covered = 1;
   if (match.length >= kMinMatchLength) {
-    putBits(1, 1);
-    putBits(12, static_cast<std::uint16_t>(match.position));
+    // Flag 1 and the 12-bit position, then length - 1 in 4 bits.
+    putBits(13, static_cast<std::uint16_t>(1 | match.position << 1));
     putBits(4, static_cast<std::uint16_t>(match.length - 1));
     covered = match.length;
   } else {
-    putBits(1, 0);
-    putBits(8, lookahead[0]);
+    putBits(9, static_cast<std::uint16_t>(lookahead[0] << 1));  // flag 0, then the byte
   }
   for (int k = 0; k < covered; ++k) storeByte(lookahead[k]);
   lookaheadCount = static_cast<std::int16_t>(lookaheadCount - covered);
@@ -97,19 +96,17 @@ void CompressionEngineX::storeByte(std::uint8_t byte) {
 }
 
 void CompressionEngineX::putBits(int n, std::uint16_t value) {
-  int sent = 0;
-  while (sent < n) {
-    const int take = n - sent < 8 - bitCount ? n - sent : 8 - bitCount;
-    const unsigned bits = (static_cast<unsigned>(value) >> sent) & lowBitMask[take];
-    bitBuffer = static_cast<std::uint8_t>(bitBuffer | (bits << bitCount));
-    bitCount = static_cast<std::int16_t>(bitCount + take);
-    sent += take;
-    if (bitCount == 8) {
-      putByte(bitBuffer);
-      bitBuffer = 0;
-      bitCount = 0;
-    }
+  // The pending bits and the new ones fit in 23 bits; every whole byte leaves at once, so
+  // the bytes are those of adding the bits one field of at most 8 at a time.
+  std::uint32_t bits = bitBuffer | (std::uint32_t{value} & ((1u << n) - 1)) << bitCount;
+  int count = bitCount + n;
+  while (count >= 8) {
+    putByte(static_cast<std::uint8_t>(bits));
+    bits >>= 8;
+    count -= 8;
   }
+  bitBuffer = static_cast<std::uint8_t>(bits);
+  bitCount = static_cast<std::int16_t>(count);
 }
 
 std::uint16_t CompressionEngineX::getBits(int n) {

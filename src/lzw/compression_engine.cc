@@ -1,0 +1,129 @@
+// The dictionary half of CompressionEngine: seeding, the growth rule, finding nodes by code
+// and by (node, byte), and the pending buffer. Encoding and decoding are in engine_coding.cc.
+#include "lzw/compression_engine.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "lzw/char_class.h"
+
+namespace mrnx::lzw {
+namespace {
+
+constexpr std::size_t kInitialPending = 256;
+
+}  // namespace
+
+CompressionEngine::CompressionEngine(std::uint16_t mode) { reset(mode); }
+
+CompressionEngine::~CompressionEngine() { freeStorage(); }
+
+void CompressionEngine::freeStorage() {
+  // The pool releases every node at once; no node owns another.
+  std::vector<CompNode>().swap(nodes_);
+  pending_.reset();
+  pendingCapacity_ = 0;
+  pendingCount_ = 0;
+}
+
+void CompressionEngine::reset(std::uint16_t mode) {
+  freeStorage();
+  status_ = kStatusOk;
+  decodeFault_ = DecodeFault::kNone;
+  bitBuffer_ = 0;
+  bitCount_ = 0;
+  remaining_ = 0;
+  current_ = kNoNode;
+  learnCursor_ = kNoNode;
+  lastNode_ = kNoNode;
+  std::fill(std::begin(topLevel_), std::end(topLevel_), kNoNode);
+
+  nodes_.reserve(512);
+  nodes_.push_back(CompNode{kNoNode, kNoNode, kNoNode, 0, 0});  // the root: byte 0, code 0
+  topLevel_[0] = 0;
+  indexNode(0);
+  nextCode_ = 1;
+  codeWidth_ = 0;
+
+  const std::uint8_t classBit = classBitForMode(mode);
+  for (int b = 1; b < 256; ++b) {
+    if ((charClass[b] & classBit) != 0) {
+      topLevel_[b] = giveCode(kNoNode, static_cast<std::uint8_t>(b));
+    }
+  }
+
+  pendingCapacity_ = kInitialPending;
+  pending_ = std::make_unique_for_overwrite<std::uint8_t[]>(pendingCapacity_);
+}
+
+void CompressionEngine::indexNode(std::uint16_t code) {
+  // Nodes sit in the pool by code, so the node is findable by its code as soon as it is
+  // made; only the newest node is remembered.
+  lastNode_ = code;
+}
+
+std::uint16_t CompressionEngine::giveCode(std::uint16_t parent, std::uint8_t b) {
+  const std::uint16_t code = nextCode_;
+  nodes_.push_back(CompNode{kNoNode, kNoNode, parent, code, b});
+  if (parent == kNoNode) {
+    // Seeding makes top-level nodes in ascending byte order, each behind the previous one.
+    nodes_[lastNode_].nextSibling = code;
+  } else {
+    CompNode& p = nodes_[parent];
+    if (p.firstChild == kNoNode) {
+      p.firstChild = code;
+    } else {
+      std::uint16_t last = p.firstChild;
+      while (nodes_[last].nextSibling != kNoNode) last = nodes_[last].nextSibling;
+      nodes_[last].nextSibling = code;
+    }
+  }
+  indexNode(code);
+  ++nextCode_;
+  // The width grows exactly when the code just given is a power of two.
+  if (codeWidth_ < 16 && code >= powersOfTwo[codeWidth_]) ++codeWidth_;
+  return code;
+}
+
+std::uint16_t CompressionEngine::childOf(std::uint16_t node, std::uint8_t b) const {
+  for (std::uint16_t c = nodes_[node].firstChild; c != kNoNode; c = nodes_[c].nextSibling) {
+    if (nodes_[c].byteValue == b) return c;
+  }
+  return kNoNode;
+}
+
+void CompressionEngine::learnByte(std::uint8_t b) {
+  if (learnCursor_ != kNoNode) {
+    const std::uint16_t child = childOf(learnCursor_, b);
+    if (child != kNoNode) {
+      learnCursor_ = child;
+      return;
+    }
+    if (nextCode_ < kDictionaryFull) giveCode(learnCursor_, b);
+  }
+  learnCursor_ = topLevel_[b];
+}
+
+const CompNode* CompressionEngine::nodeForCode(std::uint16_t code) const {
+  if (code >= nextCode_) return nullptr;
+  return &nodes_[code];
+}
+
+const CompNode* CompressionEngine::topLevelNode(std::uint8_t b) const {
+  return nodeAt(topLevel_[b]);
+}
+
+const CompNode* CompressionEngine::findChild(const CompNode* node, std::uint8_t b) const {
+  return node == nullptr ? nullptr : nodeAt(childOf(node->code, b));
+}
+
+void CompressionEngine::growPending() {
+  // Doubling keeps a long match, or a long run of rejected bytes, linear in its length.
+  const std::size_t capacity = std::max(pendingCapacity_ * 2, pendingCapacity_ + 256);
+  auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+  if (pendingCount_ > 0) std::memcpy(grown.get(), pending_.get(), pendingCount_);
+  pending_ = std::move(grown);
+  pendingCapacity_ = capacity;
+}
+
+}  // namespace mrnx::lzw

@@ -37,6 +37,7 @@ void CompressionEngine::reset(std::uint16_t mode) {
   learnCursor_ = kNoNode;
   lastNode_ = kNoNode;
   std::fill(std::begin(topLevel_), std::end(topLevel_), kNoNode);
+  children_.clear();
 
   nodes_.reserve(512);
   nodes_.push_back(CompNode{kNoNode, kNoNode, kNoNode, 0, 0});  // the root: byte 0, code 0
@@ -69,13 +70,16 @@ std::uint16_t CompressionEngine::giveCode(std::uint16_t parent, std::uint8_t b) 
     // Seeding makes top-level nodes in ascending byte order, each behind the previous one.
     nodes_[lastNode_].nextSibling = code;
   } else {
+    // A later child goes right behind the first one: lookups never depend on the order of
+    // a child list, and this keeps linking constant-time.
     CompNode& p = nodes_[parent];
     if (p.firstChild == kNoNode) {
       p.firstChild = code;
     } else {
-      std::uint16_t last = p.firstChild;
-      while (nodes_[last].nextSibling != kNoNode) last = nodes_[last].nextSibling;
-      nodes_[last].nextSibling = code;
+      CompNode& first = nodes_[p.firstChild];
+      nodes_.back().nextSibling = first.nextSibling;
+      first.nextSibling = code;
+      children_.insert(parent, b, code);
     }
   }
   indexNode(code);
@@ -83,25 +87,6 @@ std::uint16_t CompressionEngine::giveCode(std::uint16_t parent, std::uint8_t b) 
   // The width grows exactly when the code just given is a power of two.
   if (codeWidth_ < 16 && code >= powersOfTwo[codeWidth_]) ++codeWidth_;
   return code;
-}
-
-std::uint16_t CompressionEngine::childOf(std::uint16_t node, std::uint8_t b) const {
-  for (std::uint16_t c = nodes_[node].firstChild; c != kNoNode; c = nodes_[c].nextSibling) {
-    if (nodes_[c].byteValue == b) return c;
-  }
-  return kNoNode;
-}
-
-void CompressionEngine::learnByte(std::uint8_t b) {
-  if (learnCursor_ != kNoNode) {
-    const std::uint16_t child = childOf(learnCursor_, b);
-    if (child != kNoNode) {
-      learnCursor_ = child;
-      return;
-    }
-    if (nextCode_ < kDictionaryFull) giveCode(learnCursor_, b);
-  }
-  learnCursor_ = topLevel_[b];
 }
 
 const CompNode* CompressionEngine::nodeForCode(std::uint16_t code) const {

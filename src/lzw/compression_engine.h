@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "lzw/child_index.h"
 #include "lzw/comp_node.h"
 
 namespace mrnx::lzw {
@@ -37,7 +38,17 @@ class CompressionEngine {
 
   // The dictionary's one growth rule: extends learnCursor's match by b, and when the
   // dictionary has no such string, gives it the next code (unless full) and restarts at b.
-  void learnByte(std::uint8_t b);
+  void learnByte(std::uint8_t b) {
+    if (learnCursor_ != kNoNode) {
+      const std::uint16_t child = childOf(learnCursor_, b);
+      if (child != kNoNode) {
+        learnCursor_ = child;
+        return;
+      }
+      if (nextCode_ < kDictionaryFull) giveCode(learnCursor_, b);
+    }
+    learnCursor_ = topLevel_[b];
+  }
 
   // The node with that code, or null when the code has not been given. The pointer stays
   // valid until the dictionary grows.
@@ -94,7 +105,16 @@ class CompressionEngine {
   const CompNode* nodeAt(std::uint16_t code) const {
     return code == kNoNode ? nullptr : &nodes_[code];
   }
-  std::uint16_t childOf(std::uint16_t node, std::uint8_t b) const;
+  // The first child is checked directly: most nodes have at most one child, and hashing
+  // every step of a long run of one byte would cost more than it saves.
+  std::uint16_t childOf(std::uint16_t node, std::uint8_t b) const {
+    const std::uint16_t first = nodes_[node].firstChild;
+    if (first == kNoNode) return kNoNode;
+    const CompNode& f = nodes_[first];
+    if (f.byteValue == b) return first;
+    if (f.nextSibling == kNoNode) return kNoNode;
+    return children_.find(node, b);
+  }
   // Makes a node and gives it the next code; parent kNoNode makes a top-level node.
   std::uint16_t giveCode(std::uint16_t parent, std::uint8_t b);
   void indexNode(std::uint16_t code);
@@ -106,6 +126,7 @@ class CompressionEngine {
   void freeStorage();
 
   std::vector<CompNode> nodes_;        // the pool: node k has code k
+  ChildIndex children_;                // every child but the first of each node
   std::uint16_t topLevel_[256];        // top-level node of each byte, or kNoNode
   std::uint16_t current_ = kNoNode;    // the encoder's match
   std::uint16_t learnCursor_ = kNoNode;

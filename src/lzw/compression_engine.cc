@@ -37,7 +37,6 @@ void CompressionEngine::reset(std::uint16_t mode) {
   learnCursor_ = kNoNode;
   lastNode_ = kNoNode;
   std::fill(std::begin(topLevel_), std::end(topLevel_), kNoNode);
-  children_.clear();
 
   nodes_.reserve(512);
   nodes_.push_back(CompNode{kNoNode, kNoNode, kNoNode, 0, 0});  // the root: byte 0, code 0
@@ -47,6 +46,9 @@ void CompressionEngine::reset(std::uint16_t mode) {
   codeWidth_ = 0;
 
   const std::uint8_t classBit = classBitForMode(mode);
+  std::uint16_t topCount = 1;
+  for (int b = 1; b < 256; ++b) topCount += (charClass[b] & classBit) != 0;
+  children_.reset(topCount);
   for (int b = 1; b < 256; ++b) {
     if ((charClass[b] & classBit) != 0) {
       topLevel_[b] = giveCode(kNoNode, static_cast<std::uint8_t>(b));
@@ -79,8 +81,8 @@ std::uint16_t CompressionEngine::giveCode(std::uint16_t parent, std::uint8_t b) 
       CompNode& first = nodes_[p.firstChild];
       nodes_.back().nextSibling = first.nextSibling;
       first.nextSibling = code;
-      children_.insert(parent, b, code);
     }
+    children_.add(parent, b, code);
   }
   indexNode(code);
   ++nextCode_;
@@ -100,6 +102,32 @@ const CompNode* CompressionEngine::topLevelNode(std::uint8_t b) const {
 
 const CompNode* CompressionEngine::findChild(const CompNode* node, std::uint8_t b) const {
   return node == nullptr ? nullptr : nodeAt(childOf(node->code, b));
+}
+
+void CompressionEngine::learnMatch(std::uint16_t node, const std::uint8_t* head,
+                                   std::size_t headCount, const std::uint8_t* tail,
+                                   std::size_t tailCount) {
+  // When learnCursor cannot take the string's first byte, learnByte adds that one entry and
+  // restarts at the first byte; the rest of the string then only walks down the existing
+  // path to `node` itself. So the whole string is learned with a single lookup.
+  const std::uint8_t first = headCount > 0 ? head[0] : tail[0];
+  if (learnCursor_ == kNoNode) {
+    learnCursor_ = node;
+    return;
+  }
+  if (childOf(learnCursor_, first) == kNoNode) {
+    if (nextCode_ < kDictionaryFull) giveCode(learnCursor_, first);
+    learnCursor_ = node;
+    return;
+  }
+  learnBytes(head, headCount);
+  learnBytes(tail, tailCount);
+}
+
+void CompressionEngine::appendPending(const std::uint8_t* bytes, std::size_t count) {
+  while (pendingCount_ + count > pendingCapacity_) growPending();
+  if (count > 0) std::memcpy(pending_.get() + pendingCount_, bytes, count);
+  pendingCount_ += count;
 }
 
 void CompressionEngine::growPending() {

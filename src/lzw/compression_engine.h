@@ -61,7 +61,7 @@ class CompressionEngine {
 
   // One encoder step: extends the current match by b or writes the match's code, learns its
   // bytes and starts a new match at b. A byte without a top-level node sets the status.
-  void encodeByte(std::uint8_t b);
+  void encodeByte(std::uint8_t b) { encodeBytes(&b, 1); }
   // encodeByte for each byte in order.
   void encodeBytes(const std::uint8_t* bytes, std::size_t count);
 
@@ -105,16 +105,18 @@ class CompressionEngine {
   const CompNode* nodeAt(std::uint16_t code) const {
     return code == kNoNode ? nullptr : &nodes_[code];
   }
-  // The first child is checked directly: most nodes have at most one child, and hashing
-  // every step of a long run of one byte would cost more than it saves.
   std::uint16_t childOf(std::uint16_t node, std::uint8_t b) const {
-    const std::uint16_t first = nodes_[node].firstChild;
-    if (first == kNoNode) return kNoNode;
-    const CompNode& f = nodes_[first];
-    if (f.byteValue == b) return first;
-    if (f.nextSibling == kNoNode) return kNoNode;
     return children_.find(node, b);
   }
+  // learnByte for each byte in order.
+  void learnBytes(const std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) learnByte(bytes[i]);
+  }
+  // Learns the string of `node`, given as `head` followed by `tail`.
+  void learnMatch(std::uint16_t node, const std::uint8_t* head, std::size_t headCount,
+                  const std::uint8_t* tail, std::size_t tailCount);
+  // The encoder step for an engine whose status is already set.
+  void encodeByteSlow(std::uint8_t b);
   // Makes a node and gives it the next code; parent kNoNode makes a top-level node.
   std::uint16_t giveCode(std::uint16_t parent, std::uint8_t b);
   void indexNode(std::uint16_t code);
@@ -123,10 +125,11 @@ class CompressionEngine {
     if (pendingCount_ >= pendingCapacity_) growPending();
     pending_[pendingCount_++] = b;
   }
+  void appendPending(const std::uint8_t* bytes, std::size_t count);
   void freeStorage();
 
   std::vector<CompNode> nodes_;        // the pool: node k has code k
-  ChildIndex children_;                // every child but the first of each node
+  ChildIndex children_;                // finds a node's child for a byte
   std::uint16_t topLevel_[256];        // top-level node of each byte, or kNoNode
   std::uint16_t current_ = kNoNode;    // the encoder's match
   std::uint16_t learnCursor_ = kNoNode;

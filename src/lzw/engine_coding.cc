@@ -7,29 +7,60 @@
 
 namespace mrnx::lzw {
 
-void CompressionEngine::encodeByte(std::uint8_t b) {
+void CompressionEngine::encodeBytes(const std::uint8_t* bytes, std::size_t count) {
+  std::size_t i = 0;
+  if (status_ == kStatusOk) {
+    // While no byte was rejected, pending plus bytes[start, i) is exactly the string of the
+    // current match, so the match's bytes are learned straight from the input.
+    std::uint16_t cur = current_;
+    std::size_t start = 0;
+    for (; i < count; ++i) {
+      const std::uint8_t b = bytes[i];
+      if (cur != kNoNode) {
+        const std::uint16_t child = childOf(cur, b);
+        if (child != kNoNode) {
+          cur = child;
+          continue;
+        }
+        // The match ends: its code goes out, then its bytes are learned, so the entry formed
+        // with b appears one match later than in textbook LZW and is never used early.
+        putCodeValue(cur, false);
+        learnMatch(cur, pending_.get(), pendingCount_, bytes + start, i - start);
+        pendingCount_ = 0;
+        start = i;
+      }
+      cur = topLevel_[b];
+      if (cur == kNoNode) break;
+    }
+    // Keep the open match, and a rejected byte behind it, for the next call.
+    const std::size_t end = i < count ? i + 1 : count;
+    appendPending(bytes + start, end - start);
+    current_ = cur;
+    if (i == count) return;
+    status_ = kStatusFault;
+    i = end;
+  }
+  for (; i < count; ++i) encodeByteSlow(bytes[i]);
+}
+
+void CompressionEngine::encodeByteSlow(std::uint8_t b) {
+  // After a rejected byte pending may hold more than the current match; it is learned as it
+  // is, exactly as the plain byte-by-byte encoder does.
   if (current_ != kNoNode) {
     const std::uint16_t child = childOf(current_, b);
     if (child != kNoNode) {
       current_ = child;
     } else {
-      // The match ends: its code goes out, then its bytes are learned, so the entry formed
-      // with b appears one match later than in textbook LZW and is never used early.
       putCodeValue(current_, false);
-      for (std::size_t i = 0; i < pendingCount_; ++i) learnByte(pending_[i]);
+      learnBytes(pending_.get(), pendingCount_);
       pendingCount_ = 0;
       current_ = topLevel_[b];
     }
   } else {
-    // No match yet, or the previous byte had no top-level node: pending keeps its bytes.
     current_ = topLevel_[b];
   }
   if (current_ == kNoNode) status_ = kStatusFault;
   appendPending(b);
-}
-
-void CompressionEngine::encodeBytes(const std::uint8_t* bytes, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) encodeByte(bytes[i]);
 }
 
 void CompressionEngine::putCode(const CompNode* node, bool final) {
@@ -88,7 +119,7 @@ const std::uint8_t* CompressionEngine::decodeString(std::uint32_t* length) {
     remaining_ = 0;
     return nullptr;
   }
-  for (std::size_t i = 0; i < pendingCount_; ++i) learnByte(pending_[i]);
+  learnMatch(static_cast<std::uint16_t>(code), pending_.get(), pendingCount_, nullptr, 0);
   remaining_ -= static_cast<std::uint32_t>(pendingCount_);
   *length = static_cast<std::uint32_t>(pendingCount_);
   return pending_.get();

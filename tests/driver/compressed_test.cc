@@ -79,13 +79,20 @@ class CompressedTest : public testing::Test {
   // Compiles test.def both ways and checks every compressed payload against the plain one.
   void expectDecodesToPlain(const std::string& definition, std::size_t expectedSubentries) {
     write("test.def", definition);
+    expectDecodesToPlain(expectedSubentries);
+  }
+  void expectDecodesToPlain(std::size_t expectedSubentries) {
     std::vector<Subentry> packed = subentriesOf(compile({}, "packed.dat"));
     std::vector<Subentry> plain = subentriesOf(compile({"-n"}, "plain.dat"));
     ASSERT_EQ(packed.size(), expectedSubentries);
     ASSERT_EQ(plain.size(), packed.size());
     for (std::size_t i = 0; i < packed.size(); ++i) {
       const Subentry& p = packed[i];
-      ASSERT_TRUE(datafile::isCompressed(p.code)) << "subentry " << i;
+      if (!datafile::isCompressed(p.code)) {  // a plain kind is the same either way
+        EXPECT_EQ(p.code, plain[i].code);
+        EXPECT_TRUE(p.payload == plain[i].payload) << "subentry " << i;
+        continue;
+      }
       ASSERT_GE(p.payload.size(), 4u);
       EXPECT_EQ(datafile::decodeLe32(p.payload.data()), plain[i].payload.size()) << i;
       std::vector<std::uint8_t> decoded;
@@ -184,6 +191,13 @@ TEST_F(CompressedTest, ByteBlocksRawAndFormatted) {
   }
   def += "ENDSUB\nSUBENTRY RAWDATACOMPX\nENDSUB\nSUBENTRY FORMATTEDCOMPX\nFORMAT\nDATA\nENDSUB\n";
   expectDecodesToPlain(def, 4);
+}
+
+TEST_F(CompressedTest, BundledExample) {
+  const fs::path examples = fs::path(MRNX_TEST_DATA_DIR) / ".." / ".." / "examples";
+  fs::copy(examples, dir_, fs::copy_options::recursive);
+  fs::copy_file(dir_ / "mrnxdata.def", dir_ / "test.def");
+  expectDecodesToPlain(11);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 # Builds mrnxc and compiles the bundled example definition file (examples/mrnxdata.def).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DMRNX_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc)" --target mrnxc
 cd examples
 ../build/src/driver/mrnxc "$@"

@@ -13,7 +13,7 @@ bool isDefined(const SymbolList& symbols, std::string_view symbol) {
 }
 
 bool filterConditional(char** tokens, int* count, const SymbolList& symbols) {
-  if (*count < 2) return true;
+  if (*count < 2 || (tokens[0][0] | 0x20) != 'i') return true;
   bool wantDefined;
   if (equalsIgnoreCase(tokens[0], "IF")) {
     wantDefined = true;

@@ -1,6 +1,8 @@
 // Splitting definition lines into tokens, with quotes and escapes.
 #include "deffile/tokenizer.h"
 
+#include <cstdint>
+
 #include "deffile/ascii.h"
 
 namespace mrnx::deffile {
@@ -26,6 +28,21 @@ char caretEscape(char c) {
   return c;
 }
 
+// Byte classes for scanning: separators, and the bytes that end a plain token.
+struct ScanTables {
+  bool separator[256] = {};
+  bool endsPlainToken[256] = {};
+  constexpr ScanTables() {
+    for (int c = 0; c < 256; ++c) {
+      separator[c] = isSeparator(static_cast<char>(c));
+      endsPlainToken[c] = separator[c] || c == 0;
+    }
+  }
+};
+constexpr ScanTables kScan;
+
+inline std::uint8_t byteAt(const char* p) { return static_cast<std::uint8_t>(*p); }
+
 }  // namespace
 
 std::size_t unescapeQuoted(char* dest, const char* source, char quote) {
@@ -50,7 +67,7 @@ int tokenizeLine(char** tokens, char* line) {
   int count = 0;
   char* p = line;
   while (*p != '\0') {
-    if (isSeparator(*p)) {
+    if (kScan.separator[byteAt(p)]) {
       ++p;
       continue;
     }
@@ -62,7 +79,7 @@ int tokenizeLine(char** tokens, char* line) {
       continue;
     }
     tokens[count++] = p;
-    while (*p != '\0' && !isSeparator(*p)) ++p;
+    while (!kScan.endsPlainToken[byteAt(p)]) ++p;
     if (*p != '\0') *p++ = '\0';
   }
   return count;

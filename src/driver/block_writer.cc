@@ -2,6 +2,7 @@
 #include "driver/block_writer.h"
 
 #include "driver/pass_two_context.h"
+#include "lzss/block_compressor_x.h"
 
 namespace mrnx::driver {
 namespace {
@@ -10,7 +11,7 @@ class DirectBlockWriter final : public BlockWriter {
  public:
   explicit DirectBlockWriter(std::ostream& data) : data_(data) {}
   bool appendByte(std::uint8_t value) override {
-    data_.put(static_cast<char>(value));
+    data_.rdbuf()->sputc(static_cast<char>(value));
     return true;
   }
   bool appendWord(std::uint16_t value) override {
@@ -26,10 +27,26 @@ class DirectBlockWriter final : public BlockWriter {
   std::ostream& data_;
 };
 
+// Collects the block and compresses it into the data file when the body closes it; the
+// compressor reserves the uncompressed length in front of the stream when it is made.
+class CompressingBlockWriter final : public BlockWriter {
+ public:
+  explicit CompressingBlockWriter(std::ostream& data) : compressor_(&data) {}
+  bool appendByte(std::uint8_t value) override { return compressor_.appendByte(value); }
+  bool appendWord(std::uint16_t value) override { return compressor_.appendWord(value); }
+  bool appendLong(std::uint32_t value) override { return compressor_.appendLong(value); }
+  void close() override { compressor_.compress(); }
+
+ private:
+  lzss::BlockCompressorX compressor_;
+};
+
 }  // namespace
 
 std::unique_ptr<BlockWriter> makeBlockWriter(std::ostream& data, SubentryType type) {
-  (void)type;
+  if (type == SubentryType::kRawDataCompX || type == SubentryType::kFormattedCompX) {
+    return std::make_unique<CompressingBlockWriter>(data);
+  }
   return std::make_unique<DirectBlockWriter>(data);
 }
 

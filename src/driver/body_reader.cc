@@ -1,16 +1,13 @@
 // Line reading of pass two.
 #include "driver/body_reader.h"
 
-#include <cstring>
-
-#include "deffile/ascii.h"
 #include "deffile/conditional_filter.h"
 
 namespace mrnx::driver {
 
 bool BodyReader::nextTakenLine() {
-  while (reader_.readLine(line_, sizeof line_) > 0) {
-    if (char* end = std::strchr(line_, '\n')) *end = '\0';
+  for (std::size_t n; (n = reader_.readLine(line_, sizeof line_)) > 0;) {
+    if (line_[n - 1] == '\n') line_[n - 1] = '\0';
     count_ = deffile::tokenizeLine(tokens_, line_);
     if (count_ == 0) continue;
     if (!deffile::filterConditional(tokens_, &count_, symbols_)) continue;
@@ -21,9 +18,9 @@ bool BodyReader::nextTakenLine() {
   return false;
 }
 
-bool BodyReader::findCommandLine(std::string_view keyword) {
+bool BodyReader::findCommandLine(deffile::Command command) {
   while (nextTakenLine()) {
-    if (deffile::equalsIgnoreCase(tokens_[0], keyword)) return true;
+    if (deffile::classifyCommand(tokens_[0]) == command) return true;
   }
   return false;
 }

@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "deffile/commands.h"
 #include "deffile/line_reader.h"
 #include "deffile/symbols.h"
 #include "deffile/tokenizer.h"
@@ -18,14 +19,15 @@ class BodyReader {
   BodyReader(std::string_view text, const deffile::SymbolList& symbols)
       : reader_(text), symbols_(symbols) {}
 
-  // Reads forward to the next line whose first token is `keyword` (any case), passing over
-  // every other line. False at the end of the file.
-  [[nodiscard]] bool findCommandLine(std::string_view keyword);
+  // Reads forward to the next line whose first token is the keyword of `command` (any case),
+  // passing over every other line. False at the end of the file.
+  [[nodiscard]] bool findCommandLine(deffile::Command command);
 
   // Reads forward to the next body line that is not a comment. False at the end of the file.
   [[nodiscard]] bool nextBodyLine();
 
-  // The tokens of the line last found.
+  // The command of the line last found, and its tokens.
+  deffile::Command command() const { return deffile::classifyCommand(tokens_[0]); }
   int count() const { return count_; }
   char** tokens() { return tokens_; }
   const char* token(int i) const { return tokens_[i]; }

@@ -1,14 +1,77 @@
-// Compressed string bodies (placeholder until the engines are merged).
+// The compressed string bodies. LZW kinds stream: each string is encoded as its line is read
+// and codes reach the data file as matches end. STRCMPX collects its strings and compresses
+// them all at ENDSUB. Every subentry gets a fresh engine; nothing carries over.
+#include "deffile/record_list.h"
 #include "driver/bodies.h"
+#include "driver/string_lines.h"
+#include "lzss/string_compressor_x.h"
+#include "lzw/string_compressor.h"
 
 namespace mrnx::driver {
+namespace {
 
-int writeLzwStringBody(PassTwoContext& context, SubentryType) {
-  return context.internalError(kInternalBadCode);
+using deffile::Command;
+
+class LzwSink final : public StringSink {
+ public:
+  explicit LzwSink(lzw::StringCompressor& engine) : engine_(engine) {}
+  void take(std::string_view text) override { engine_.encodeString(text); }
+
+ private:
+  lzw::StringCompressor& engine_;
+};
+
+class StringListSink final : public StringSink {
+ public:
+  explicit StringListSink(deffile::RecordList<lzss::StringRecord>& list) : list_(list) {}
+  void take(std::string_view text) override { list_.append().text = text; }
+
+ private:
+  deffile::RecordList<lzss::StringRecord>& list_;
+};
+
+// The seeding mode of each LZW kind: STRCMP 0, STRCMPK 1, STRCMPT 2, STRCMPA 3.
+std::uint16_t seedingMode(SubentryType type) {
+  return static_cast<std::uint16_t>(static_cast<int>(type) - static_cast<int>(SubentryType::kStrCmp));
+}
+
+// Reads a string body up to its ENDSUB, handing every string to `sink`.
+int readStrings(PassTwoContext& context, StringSink& sink, int internalError) {
+  BodyReader& line = context.reader;
+  while (line.nextBodyLine()) {
+    const Command command = line.command();
+    if (command == Command::kString || command == Command::kStrfile) {
+      if (int rc = forEachString(line, sink, context.out); rc != kExitOk) return rc;
+    } else if (command == Command::kEndsub) {
+      return kExitOk;
+    } else {
+      return context.internalError(internalError);
+    }
+  }
+  return context.endOfSubentryMissing();
+}
+
+}  // namespace
+
+int writeLzwStringBody(PassTwoContext& context, SubentryType type) {
+  lzw::StringCompressor engine(&context.data, seedingMode(type));
+  LzwSink sink(engine);
+  if (int rc = readStrings(context, sink, kInternalLzwBody); rc != kExitOk) return rc;
+  if (engine.status() != 0) {
+    context.out << kCompressionError;
+    return kExitOutOfMemory;
+  }
+  engine.finish();
+  return kExitOk;
 }
 
 int writeLzssStringBody(PassTwoContext& context) {
-  return context.internalError(kInternalBadCode);
+  deffile::RecordList<lzss::StringRecord> strings;
+  StringListSink sink(strings);
+  if (int rc = readStrings(context, sink, kInternalLzssBody); rc != kExitOk) return rc;
+  lzss::StringCompressorX engine(&context.data, strings.head());
+  engine.compress();
+  return kExitOk;
 }
 
 }  // namespace mrnx::driver

@@ -64,15 +64,15 @@ class FormattedBody {
 int FormattedBody::run() {
   BodyReader& line = context_.reader;
   while (line.nextBodyLine()) {
-    const char* command = line.token(0);
+    const deffile::Command command = line.command();
     int rc = kExitOk;
-    if (equalsIgnoreCase(command, "FORMAT")) {
+    if (command == deffile::Command::kFormat) {
       rc = format();
-    } else if (equalsIgnoreCase(command, "DEFINE")) {
+    } else if (command == deffile::Command::kDefine) {
       define();
-    } else if (equalsIgnoreCase(command, "DATA")) {
+    } else if (command == deffile::Command::kData) {
       rc = data();
-    } else if (equalsIgnoreCase(command, "ENDSUB")) {
+    } else if (command == deffile::Command::kEndsub) {
       defines_.freeAll();
       fields_.freeAll();
       block_->close();

@@ -42,7 +42,6 @@ inline constexpr char kDataBeforeFormat[] = "%lld:DATA before FORMAT\n";
 
 // Pass two.
 inline constexpr char kPassTwo[] = "Pass two...\n";
-inline constexpr char kProgress[] = "%lld:%lld \r";
 inline constexpr char kEntryNotFound[] = "Could not find entry %lld\n";
 inline constexpr char kSubentryNotFound[] = "Could not find subentry in entry %lld\n";
 inline constexpr char kEndOfSubentryNotFound[] = "Could not find end of subentry in entry %lld\n";

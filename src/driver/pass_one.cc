@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "deffile/ascii.h"
+#include "deffile/commands.h"
 #include "deffile/conditional_filter.h"
 #include "deffile/line_reader.h"
 #include "deffile/tokenizer.h"
@@ -14,47 +14,32 @@
 namespace mrnx::driver {
 namespace {
 
-using deffile::equalsIgnoreCase;
+using deffile::Command;
 
-// What each data line needs: its token-count test and the subentry kinds it may stand in.
-enum class CountRule { kNone, kExactly2, kAtLeast2, kExactly3 };
-enum class Allowed { kStrings, kRawData, kRecords };
-
-struct DataCommand {
-  const char* name;
-  CountRule count;
-  Allowed allowed;
-};
-
-constexpr DataCommand kDataCommands[] = {
-    {"STRING", CountRule::kExactly2, Allowed::kStrings},
-    {"DB", CountRule::kAtLeast2, Allowed::kRawData},
-    {"DW", CountRule::kAtLeast2, Allowed::kRawData},
-    {"DD", CountRule::kAtLeast2, Allowed::kRawData},
-    {"DDU", CountRule::kAtLeast2, Allowed::kRawData},
-    {"STRFILE", CountRule::kExactly2, Allowed::kStrings},
-    {"FORMAT", CountRule::kNone, Allowed::kRecords},
-    {"DEFINE", CountRule::kExactly3, Allowed::kRecords},
-    {"DATA", CountRule::kNone, Allowed::kRecords},
-};
-
-bool countFits(CountRule rule, int count) {
-  switch (rule) {
-    case CountRule::kExactly2: return count == 2;
-    case CountRule::kAtLeast2: return count >= 2;
-    case CountRule::kExactly3: return count == 3;
-    case CountRule::kNone: return true;
+// What a data line needs: its token-count test and the subentry kinds it may stand in.
+bool countFits(Command command, int count) {
+  switch (command) {
+    case Command::kString:
+    case Command::kStrfile: return count == 2;
+    case Command::kDb:
+    case Command::kDw:
+    case Command::kDd:
+    case Command::kDdu: return count >= 2;
+    case Command::kDefine: return count == 3;
+    default: return true;  // FORMAT and DATA take any number of tokens
   }
-  return true;
 }
 
-bool allows(Allowed allowed, SubentryType type) {
-  switch (allowed) {
-    case Allowed::kStrings: return holdsStrings(type);
-    case Allowed::kRawData: return holdsRawData(type);
-    case Allowed::kRecords: return holdsRecords(type);
+bool allows(Command command, SubentryType type) {
+  switch (command) {
+    case Command::kString:
+    case Command::kStrfile: return holdsStrings(type);
+    case Command::kDb:
+    case Command::kDw:
+    case Command::kDd:
+    case Command::kDdu: return holdsRawData(type);
+    default: return holdsRecords(type);
   }
-  return false;
 }
 
 class PassOne {
@@ -76,7 +61,7 @@ class PassOne {
     say(out_, kInvalidLine, line_, command, raw);
     faulty_ = true;
   }
-  void handleData(const DataCommand& command, int count, const char* raw);
+  void handleData(Command command, int count, const char* raw);
 
   bool compression_;
   Skeleton* skeleton_;
@@ -89,52 +74,58 @@ class PassOne {
 };
 
 void PassOne::handle(char** tokens, int count, const char* raw) {
-  const char* command = tokens[0];
-  if (equalsIgnoreCase(command, "VERSION")) {
-    if (count != 2) return invalid("VERSION", raw);
-    skeleton_->version = parseDecimal(tokens[1]);
-  } else if (equalsIgnoreCase(command, "ENTRY")) {
-    if (count != 1) return invalid("ENTRY", raw);
-    entry_ = &skeleton_->entries.append();
-  } else if (equalsIgnoreCase(command, "ENDENT")) {
-    if (count != 1) return invalid("ENDENT", raw);
-    if (subentry_ != nullptr) return fault(kEndentWithOpenSubentry);
-    if (entry_ == nullptr) return fault(kEndentWithoutEntry);
-    entry_ = nullptr;
-  } else if (equalsIgnoreCase(command, "SUBENTRY")) {
-    if (entry_ == nullptr) return fault(kSubentryWithoutEntry);
-    if (count < 2) return invalid("SUBENTRY", raw);
-    subentry_ = &entry_->subentries.append();
-    subentry_->type = subentryTypeFromKeyword(tokens[1], compression_);
-    if (subentry_->type == SubentryType::kInvalid) fault(kInvalidSubentryType, tokens[1]);
-  } else if (equalsIgnoreCase(command, "ENDSUB")) {
-    if (count != 1) return invalid("ENDSUB", raw);
-    if (subentry_ == nullptr) return fault(kEndsubWithoutSubentry);
-    subentry_ = nullptr;
-    formatCount_ = 0;
-  } else {
-    for (const DataCommand& data : kDataCommands) {
-      if (equalsIgnoreCase(command, data.name)) return handleData(data, count, raw);
-    }
-    fault(kUnknownCommand, command);
+  const Command command = deffile::classifyCommand(tokens[0]);
+  switch (command) {
+    case Command::kVersion:
+      if (count != 2) return invalid("VERSION", raw);
+      skeleton_->version = parseDecimal(tokens[1]);
+      return;
+    case Command::kEntry:
+      if (count != 1) return invalid("ENTRY", raw);
+      entry_ = &skeleton_->entries.append();
+      return;
+    case Command::kEndent:
+      if (count != 1) return invalid("ENDENT", raw);
+      if (subentry_ != nullptr) return fault(kEndentWithOpenSubentry);
+      if (entry_ == nullptr) return fault(kEndentWithoutEntry);
+      entry_ = nullptr;
+      return;
+    case Command::kSubentry:
+      if (entry_ == nullptr) return fault(kSubentryWithoutEntry);
+      if (count < 2) return invalid("SUBENTRY", raw);
+      subentry_ = &entry_->subentries.append();
+      subentry_->type = subentryTypeFromKeyword(tokens[1], compression_);
+      if (subentry_->type == SubentryType::kInvalid) fault(kInvalidSubentryType, tokens[1]);
+      return;
+    case Command::kEndsub:
+      if (count != 1) return invalid("ENDSUB", raw);
+      if (subentry_ == nullptr) return fault(kEndsubWithoutSubentry);
+      subentry_ = nullptr;
+      formatCount_ = 0;
+      return;
+    case Command::kUnknown:
+      return fault(kUnknownCommand, tokens[0]);
+    default:
+      return handleData(command, count, raw);
   }
 }
 
-void PassOne::handleData(const DataCommand& command, int count, const char* raw) {
-  if (!countFits(command.count, count)) return invalid(command.name, raw);
+void PassOne::handleData(Command command, int count, const char* raw) {
+  const char* name = deffile::commandName(command);
+  if (!countFits(command, count)) return invalid(name, raw);
   if (subentry_ == nullptr) {
-    say(out_, kWithoutSubentry, line_, command.name);
+    say(out_, kWithoutSubentry, line_, name);
     faulty_ = true;
     return;
   }
-  if (!allows(command.allowed, subentry_->type)) {
-    say(out_, kNotInProperSubentry, line_, command.name);
+  if (!allows(command, subentry_->type)) {
+    say(out_, kNotInProperSubentry, line_, name);
     faulty_ = true;
     return;
   }
-  if (std::strcmp(command.name, "FORMAT") == 0) {
+  if (command == Command::kFormat) {
     if (++formatCount_ > 1) fault(kSecondFormat);
-  } else if (std::strcmp(command.name, "DATA") == 0) {
+  } else if (command == Command::kData) {
     if (formatCount_ == 0) fault(kDataBeforeFormat);
   }
 }
@@ -156,8 +147,8 @@ int runPassOne(std::string_view text, bool compression, const deffile::SymbolLis
       say(out, kLineTooLong, lineNumber);
       return kExitStructure;
     }
-    if (char* end = std::strchr(line, '\n')) *end = '\0';
-    std::strcpy(raw, line);
+    if (line[n - 1] == '\n') line[--n] = '\0';
+    std::memcpy(raw, line, n + 1);
     int count = deffile::tokenizeLine(tokens, line);
     if (count == 0 || tokens[0][0] == ';') continue;
     if (!deffile::filterConditional(tokens, &count, symbols)) continue;

@@ -1,11 +1,24 @@
 // The framing of the data file: header, index, entry blocks and subentry records.
 #include "driver/pass_two.h"
 
+#include <charconv>
+
 #include "datafile/format.h"
 #include "driver/bodies.h"
 
 namespace mrnx::driver {
 namespace {
+
+// "n:m \r": the progress line of entry n, subentry m, printed for every subentry.
+void printProgress(std::ostream& out, long long entry, long long subentry) {
+  char line[48];
+  char* p = std::to_chars(line, line + 20, entry).ptr;
+  *p++ = ':';
+  p = std::to_chars(p, p + 20, subentry).ptr;
+  *p++ = ' ';
+  *p++ = '\r';
+  out.write(line, p - line);
+}
 
 int writeBody(PassTwoContext& context, SubentryType type) {
   switch (type) {
@@ -40,9 +53,9 @@ int runPassTwo(std::string_view text, const deffile::SymbolList& symbols,
   for (const EntryRecord& entry : skeleton.entries) {
     ++context.entry;
     const auto slot = static_cast<std::uint32_t>(context.entry);
-    patchLe32(data, datafile::slotOffset(slot), static_cast<std::uint32_t>(data.tellp()));
+    patchLe32(data, datafile::slotOffset(slot), static_cast<std::uint32_t>(writePosition(data)));
     writeLe32(data, entry.subentries.count());
-    if (!reader.findCommandLine("ENTRY")) {
+    if (!reader.findCommandLine(deffile::Command::kEntry)) {
       say(out, kEntryNotFound, context.entry);
       return kExitInternal;
     }
@@ -50,15 +63,15 @@ int runPassTwo(std::string_view text, const deffile::SymbolList& symbols,
     for (const SubentryRecord& subentry : entry.subentries) {
       ++context.subentry;
       writeLe16(data, writtenCode(subentry.type));
-      const std::streamoff lengthPos = data.tellp();
+      const std::streamoff lengthPos = writePosition(data);
       writeLe32(data, 0);  // the length, back-patched below
-      if (!reader.findCommandLine("SUBENTRY")) {
+      if (!reader.findCommandLine(deffile::Command::kSubentry)) {
         say(out, kSubentryNotFound, context.entry);
         return kExitInternal;
       }
-      say(out, kProgress, context.entry, context.subentry);
+      printProgress(out, context.entry, context.subentry);
       if (int rc = writeBody(context, subentry.type); rc != kExitOk) return rc;
-      const std::streamoff end = data.tellp();
+      const std::streamoff end = writePosition(data);
       patchLe32(data, lengthPos, static_cast<std::uint32_t>(end - lengthPos - 4));
     }
   }

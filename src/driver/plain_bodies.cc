@@ -1,7 +1,6 @@
 // The plain bodies: STRING strings and RAWDATA values.
 #include "driver/bodies.h"
 
-#include "deffile/ascii.h"
 #include "driver/block_writer.h"
 #include "driver/number_rule.h"
 #include "driver/string_lines.h"
@@ -9,14 +8,14 @@
 namespace mrnx::driver {
 namespace {
 
-using deffile::equalsIgnoreCase;
+using deffile::Command;
 
 class PlainStringSink final : public StringSink {
  public:
   explicit PlainStringSink(std::ostream& data) : data_(data) {}
   void take(std::string_view text) override {
-    data_.write(text.data(), static_cast<std::streamsize>(text.size()));
-    data_.put('\0');
+    writeBytes(data_, text.data(), text.size());
+    data_.rdbuf()->sputc('\0');
   }
 
  private:
@@ -34,10 +33,10 @@ int writeStringBody(PassTwoContext& context) {
   PlainStringSink sink(context.data);
   BodyReader& line = context.reader;
   while (line.nextBodyLine()) {
-    const char* command = line.token(0);
-    if (equalsIgnoreCase(command, "STRING") || equalsIgnoreCase(command, "STRFILE")) {
+    const Command command = line.command();
+    if (command == Command::kString || command == Command::kStrfile) {
       if (int rc = forEachString(line, sink, context.out); rc != kExitOk) return rc;
-    } else if (equalsIgnoreCase(command, "ENDSUB")) {
+    } else if (command == Command::kEndsub) {
       return kExitOk;
     } else {
       return context.internalError(kInternalStringBody);
@@ -50,19 +49,19 @@ int writeRawDataBody(PassTwoContext& context, SubentryType type) {
   std::unique_ptr<BlockWriter> block = makeBlockWriter(context.data, type);
   BodyReader& line = context.reader;
   while (line.nextBodyLine()) {
-    const char* command = line.token(0);
+    const Command command = line.command();
     int width;
     bool isUnsigned = false;
-    if (equalsIgnoreCase(command, "DB")) {
+    if (command == Command::kDb) {
       width = 1;
-    } else if (equalsIgnoreCase(command, "DW")) {
+    } else if (command == Command::kDw) {
       width = 2;
-    } else if (equalsIgnoreCase(command, "DD")) {
+    } else if (command == Command::kDd) {
       width = 4;
-    } else if (equalsIgnoreCase(command, "DDU")) {
+    } else if (command == Command::kDdu) {
       width = 4;
       isUnsigned = true;
-    } else if (equalsIgnoreCase(command, "ENDSUB")) {
+    } else if (command == Command::kEndsub) {
       block->close();
       return kExitOk;
     } else {

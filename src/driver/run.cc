@@ -2,12 +2,12 @@
 #include "driver/run.h"
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "deffile/text_mode.h"
 #include "driver/exit_codes.h"
 #include "driver/input_file.h"
+#include "driver/memory_buffer.h"
 #include "driver/messages.h"
 #include "driver/options.h"
 #include "driver/output_target.h"
@@ -51,7 +51,8 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out) {
       rc != kExitOk) {
     return rc;
   }
-  std::ostringstream data;
+  MemoryBuffer buffer;
+  std::ostream data(&buffer);
   if (int rc = runPassTwo(text, options.symbols, skeleton, data, out); rc != kExitOk) {
     return rc;
   }
@@ -59,7 +60,7 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out) {
     out << kOutOfMemory;
     return kExitOutOfMemory;
   }
-  if (!target.commit(std::move(data).str())) {
+  if (!target.commit(buffer.bytes())) {
     say(out, kWriteFailed, output.c_str());
     return kExitOutOfMemory;
   }

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "deffile/ascii.h"
 #include "deffile/line_reader.h"
 #include "deffile/text_mode.h"
 #include "driver/exit_codes.h"
@@ -24,7 +23,7 @@ std::string_view emptyIfBraces(std::string_view text) {
 }  // namespace
 
 int forEachString(const BodyReader& line, StringSink& sink, std::ostream& out) {
-  if (!deffile::equalsIgnoreCase(line.token(0), "STRFILE")) {
+  if (line.command() != deffile::Command::kStrfile) {
     sink.take(emptyIfBraces(line.token(1)));
     return kExitOk;
   }

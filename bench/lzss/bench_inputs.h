@@ -1,0 +1,24 @@
+// The five generated inputs of the LZSS benchmark, a few MB each and the same on every run:
+// English-like text, a binary table of small integers, random bytes, a random two-letter
+// alphabet and one repeated byte.
+#ifndef MRNX_BENCH_LZSS_BENCH_INPUTS_H_
+#define MRNX_BENCH_LZSS_BENCH_INPUTS_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mrnx::lzss::bench {
+
+struct BenchInput {
+  std::string name;
+  std::vector<std::uint8_t> bytes;
+};
+
+// Index 0..4 in the order above; built once, on first use.
+const BenchInput& benchInput(int index);
+inline constexpr int kBenchInputCount = 5;
+
+}  // namespace mrnx::lzss::bench
+
+#endif  // MRNX_BENCH_LZSS_BENCH_INPUTS_H_

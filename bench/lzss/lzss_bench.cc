@@ -1,0 +1,143 @@
+// Encode and decode throughput of the LZSS engine on the five benchmark inputs, beside the
+// exhaustive reference scan (on a slice: it is slow) and zlib's deflate at levels 1 and 6 and
+// inflate. Every result is reported as bytes per second of uncompressed data.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "bench_inputs.h"
+#include "lzss/compression_engine_x.h"
+#include "lzss/payload_decoder.h"
+
+namespace mrnx::lzss::bench {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Encodes a span held in memory into a byte vector: the codec without the data file.
+class MemoryEncoder : public CompressionEngineX {
+ public:
+  MemoryEncoder(std::span<const std::uint8_t> in, Bytes* out) : in_(in), out_(out) {}
+  bool getByte(std::uint8_t& byte) override {
+    if (next_ >= in_.size()) return false;
+    byte = in_[next_++];
+    return true;
+  }
+  void putByte(std::uint8_t byte) override { out_->push_back(byte); }
+  bool atEnd() override { return next_ >= in_.size(); }
+
+ protected:
+  std::size_t getBytes(std::uint8_t* dst, std::size_t max) override {
+    const std::size_t n = std::min(max, in_.size() - next_);
+    std::copy_n(in_.data() + next_, n, dst);
+    next_ += n;
+    return n;
+  }
+
+ private:
+  std::span<const std::uint8_t> in_;
+  Bytes* out_;
+  std::size_t next_ = 0;
+};
+
+// A payload (header and stream) for `in`.
+Bytes encodePayload(std::span<const std::uint8_t> in, bool reference) {
+  Bytes out(4, 0);
+  out.reserve(in.size() + in.size() / 8 + 16);
+  MemoryEncoder encoder(in, &out);
+  encoder.useReferenceSearch(reference);
+  encoder.encode();
+  const std::uint32_t n = encoder.bytesInCount();
+  for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>(n >> (8 * k));
+  return out;
+}
+
+// The reference scan takes minutes on a whole input; it runs on a leading slice.
+std::span<const std::uint8_t> referenceSlice(const Bytes& bytes) {
+  return std::span<const std::uint8_t>(bytes).first(std::min<std::size_t>(bytes.size(), 256 << 10));
+}
+
+void encodeFast(benchmark::State& state) {
+  const BenchInput& input = benchInput(static_cast<int>(state.range(0)));
+  std::size_t compressed = 0;
+  for (auto _ : state) {
+    const Bytes payload = encodePayload(input.bytes, false);
+    compressed = payload.size();
+    benchmark::DoNotOptimize(payload.data());
+  }
+  state.SetLabel(input.name);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes.size()));
+  state.counters["ratio"] = static_cast<double>(compressed) / static_cast<double>(input.bytes.size());
+}
+
+void encodeReference(benchmark::State& state) {
+  const BenchInput& input = benchInput(static_cast<int>(state.range(0)));
+  const auto slice = referenceSlice(input.bytes);
+  for (auto _ : state) {
+    const Bytes payload = encodePayload(slice, true);
+    benchmark::DoNotOptimize(payload.data());
+  }
+  state.SetLabel(input.name + " (first " + std::to_string(slice.size() >> 10) + " KB)");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * slice.size()));
+}
+
+void deflateAt(benchmark::State& state, int level) {
+  const BenchInput& input = benchInput(static_cast<int>(state.range(0)));
+  Bytes out(compressBound(static_cast<uLong>(input.bytes.size())));
+  uLongf size = 0;
+  for (auto _ : state) {
+    size = static_cast<uLongf>(out.size());
+    compress2(out.data(), &size, input.bytes.data(), static_cast<uLong>(input.bytes.size()), level);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetLabel(input.name);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes.size()));
+  state.counters["ratio"] = static_cast<double>(size) / static_cast<double>(input.bytes.size());
+}
+void deflate1(benchmark::State& state) { deflateAt(state, 1); }
+void deflate6(benchmark::State& state) { deflateAt(state, 6); }
+
+void decodeFast(benchmark::State& state) {
+  const BenchInput& input = benchInput(static_cast<int>(state.range(0)));
+  const Bytes payload = encodePayload(input.bytes, false);
+  Bytes out;
+  std::string error;
+  for (auto _ : state) {
+    if (!decodePayload(payload, &out, &error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetLabel(input.name);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes.size()));
+}
+
+void inflate6(benchmark::State& state) {
+  const BenchInput& input = benchInput(static_cast<int>(state.range(0)));
+  Bytes packed(compressBound(static_cast<uLong>(input.bytes.size())));
+  uLongf packedSize = static_cast<uLongf>(packed.size());
+  compress2(packed.data(), &packedSize, input.bytes.data(), static_cast<uLong>(input.bytes.size()), 6);
+  Bytes out(input.bytes.size());
+  for (auto _ : state) {
+    uLongf size = static_cast<uLongf>(out.size());
+    uncompress(out.data(), &size, packed.data(), packedSize);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetLabel(input.name);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes.size()));
+}
+
+}  // namespace
+
+BENCHMARK(encodeFast)->DenseRange(0, kBenchInputCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(encodeReference)->DenseRange(0, kBenchInputCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(deflate1)->DenseRange(0, kBenchInputCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(deflate6)->DenseRange(0, kBenchInputCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeFast)->DenseRange(0, kBenchInputCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(inflate6)->DenseRange(0, kBenchInputCount - 1)->Unit(benchmark::kMillisecond);
+
+}  // namespace mrnx::lzss::bench
+
+BENCHMARK_MAIN();

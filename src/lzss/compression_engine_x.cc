@@ -1,0 +1,162 @@
+// The LZSS codec: bit packing, token choice and token reading over the shared window.
+#include "lzss/compression_engine_x.h"
+
+#include <cstring>
+#include <new>
+
+#include "lzss/match_finder.h"
+
+namespace mrnx::lzss {
+namespace {
+
+// Entry k is 2^k - 1; the bit operations use entries 1 to 8.
+constexpr std::uint16_t lowBitMask[17] = {0x0000, 0x0001, 0x0003, 0x0007, 0x000F, 0x001F,
+                                          0x003F, 0x007F, 0x00FF, 0x01FF, 0x03FF, 0x07FF,
+                                          0x0FFF, 0x1FFF, 0x3FFF, 0x7FFF, 0xFFFF};
+
+}  // namespace
+
+Match findMatchReference(const std::uint8_t* window, int windowFill, const std::uint8_t* lookahead,
+                         int count) {
+  Match best;
+  for (int i = 0; i < windowFill; ++i) {
+    if (window[i] != lookahead[0]) continue;
+    int length = 1;
+    while (length < count && window[(i + length) % windowFill] == lookahead[length]) ++length;
+    if (length > best.length) {
+      best.position = i;
+      best.length = length;
+      if (length == count) break;
+    }
+  }
+  return best;
+}
+
+CompressionEngineX::CompressionEngineX() = default;
+CompressionEngineX::~CompressionEngineX() = default;
+
+std::size_t CompressionEngineX::getBytes(std::uint8_t* dst, std::size_t max) {
+  std::size_t n = 0;
+  while (n < max && !atEnd()) {
+    if (getByte(dst[n])) ++n;
+  }
+  return n;
+}
+
+void CompressionEngineX::encode() {
+  if (!referenceSearch_ && finder_ == nullptr) {
+    // Without the index the reference scan still codes the same tokens, only slower.
+    finder_.reset(new (std::nothrow) MatchFinder());
+  }
+  for (;;) {
+    std::size_t got = getBytes(lookahead + lookaheadCount, kLookaheadSize - lookaheadCount);
+    if (got == 0) break;
+    bytesIn_ += static_cast<std::uint32_t>(got);
+    lookaheadCount = static_cast<std::int16_t>(lookaheadCount + got);
+    if (lookaheadCount >= kLookaheadSize) emitToken();
+  }
+  while (lookaheadCount > 0) emitToken();
+  if (bitCount != 0) {
+    putByte(bitBuffer);
+    bitBuffer = 0;
+    bitCount = 0;
+  }
+}
+
+void CompressionEngineX::emitToken() {
+  Match match;
+  if (lookaheadCount >= kMinMatchLength) {
+    match = finder_ != nullptr && !referenceSearch_
+                ? finder_->find(window, windowFill, writePos, lookahead, lookaheadCount)
+                : findMatchReference(window, windowFill, lookahead, lookaheadCount);
+  }
+  int covered = 1;
+  if (match.length >= kMinMatchLength) {
+    // Flag 1 and the 12-bit position, then length - 1 in 4 bits.
+    putBits(13, static_cast<std::uint16_t>(1 | match.position << 1));
+    putBits(4, static_cast<std::uint16_t>(match.length - 1));
+    covered = match.length;
+  } else {
+    putBits(9, static_cast<std::uint16_t>(lookahead[0] << 1));  // flag 0, then the byte
+  }
+  for (int k = 0; k < covered; ++k) storeByte(lookahead[k]);
+  lookaheadCount = static_cast<std::int16_t>(lookaheadCount - covered);
+  std::memmove(lookahead, lookahead + covered, static_cast<std::size_t>(lookaheadCount));
+}
+
+void CompressionEngineX::storeByte(std::uint8_t byte) {
+  const int p = writePos;
+  const bool replaced = windowFill == kWindowSize;
+  const std::uint8_t old = window[p];
+  window[p] = byte;
+  ++writePos;
+  if (writePos > windowFill) windowFill = writePos;
+  writePos &= 0xFFF;
+  if (finder_ != nullptr) finder_->update(window, p, replaced, old);
+}
+
+void CompressionEngineX::putBits(int n, std::uint16_t value) {
+  // The pending bits and the new ones fit in 23 bits; every whole byte leaves at once, so
+  // the bytes are those of adding the bits one field of at most 8 at a time.
+  std::uint32_t bits = bitBuffer | (std::uint32_t{value} & ((1u << n) - 1)) << bitCount;
+  int count = bitCount + n;
+  while (count >= 8) {
+    putByte(static_cast<std::uint8_t>(bits));
+    bits >>= 8;
+    count -= 8;
+  }
+  bitBuffer = static_cast<std::uint8_t>(bits);
+  bitCount = static_cast<std::int16_t>(count);
+}
+
+std::uint16_t CompressionEngineX::getBits(int n) {
+  unsigned result = 0;
+  int got = 0;
+  while (got < n) {
+    if (bitCount == 0) {
+      if (!getByte(bitBuffer)) {
+        decodeFailed_ = true;
+        bitBuffer = 0;
+      }
+      bitCount = 8;
+    }
+    const int take = n - got < bitCount ? n - got : bitCount;
+    result |= (static_cast<unsigned>(bitBuffer) & lowBitMask[take]) << got;
+    bitBuffer = static_cast<std::uint8_t>(bitBuffer >> take);
+    bitCount = static_cast<std::int16_t>(bitCount - take);
+    got += take;
+  }
+  return static_cast<std::uint16_t>(result);
+}
+
+bool CompressionEngineX::decodeToken(std::uint16_t& count) {
+  count = 0;
+  if (bytesLeft <= 0 || decodeFailed_) return false;
+  int produced;
+  if (getBits(1) == 0) {
+    lookahead[0] = static_cast<std::uint8_t>(getBits(8) & 0xFF);
+    produced = 1;
+  } else {
+    const int position = getBits(12);
+    produced = getBits(4) + 1;
+    if (windowFill == 0) decodeFailed_ = true;  // nothing to copy from
+    if (decodeFailed_) return false;
+    for (int k = 0; k < produced; ++k) lookahead[k] = window[(position + k) % windowFill];
+  }
+  // Bits past the end of the source mean the stream is shorter than its count.
+  if (decodeFailed_) return false;
+  for (int k = 0; k < produced; ++k) storeByte(lookahead[k]);
+  bytesLeft -= produced;
+  count = static_cast<std::uint16_t>(produced);
+  return true;
+}
+
+void CompressionEngineX::decode(std::int32_t count) {
+  bytesLeft = count;
+  std::uint16_t produced = 0;
+  while (decodeToken(produced)) {
+    for (int k = 0; k < produced; ++k) putByte(lookahead[k]);
+  }
+}
+
+}  // namespace mrnx::lzss

@@ -1,0 +1,256 @@
+// The indexed match search. Positions below the linear limit are found through three-byte
+// lists when the three bytes are rare and through intersected position sets when they are
+// common; the last 15 filled positions, whose matches may wrap modulo windowFill, and the two
+// newest positions of a full window, not yet listed, are compared directly.
+#include "lzss/match_finder.h"
+
+#include <bit>
+#include <cstring>
+
+namespace mrnx::lzss {
+namespace {
+
+// Length of the common prefix of a and b, at most `count` (up to 16) bytes; both readable for
+// 16 bytes.
+inline int commonLength(const std::uint8_t* a, const std::uint8_t* b, int count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t x;
+    std::uint64_t y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    std::uint64_t diff = x ^ y;
+    int length;
+    if (diff != 0) {
+      length = std::countr_zero(diff) / 8;
+    } else {
+      std::memcpy(&x, a + 8, 8);
+      std::memcpy(&y, b + 8, 8);
+      diff = x ^ y;
+      length = diff != 0 ? 8 + std::countr_zero(diff) / 8 : 16;
+    }
+    return length < count ? length : count;
+  } else {
+    int length = 0;
+    while (length < count && a[length] == b[length]) ++length;
+    return length;
+  }
+}
+
+// Word w of `set` shifted down by `shift` (1..63) bits across the word boundary.
+inline std::uint64_t shifted(const std::uint64_t* set, int w, int shift) {
+  return (set[w] >> shift) | (set[w + 1] << (64 - shift));
+}
+
+}  // namespace
+
+MatchFinder::MatchFinder() {
+  std::memset(positionSet_, 0, sizeof positionSet_);
+  std::memset(occupied_, 0, sizeof occupied_);
+  for (List& list : lists_) list = List{-1, 0};
+  std::memset(linked_, 0, sizeof linked_);
+  std::memset(pairCount_, 0, sizeof pairCount_);
+}
+
+void MatchFinder::link(int position, std::uint16_t key, std::uint16_t pair) {
+  List& list = lists_[key];
+  next_[position] = list.head;
+  prev_[position] = -1;
+  if (list.head >= 0) prev_[list.head] = static_cast<std::int16_t>(position);
+  list.head = static_cast<std::int16_t>(position);
+  ++list.count;
+  key_[position] = key;
+  pair_[position] = pair;
+  ++pairCount_[pair];
+  linked_[position] = true;
+}
+
+void MatchFinder::unlink(int position) {
+  List& list = lists_[key_[position]];
+  const std::int16_t before = prev_[position];
+  const std::int16_t after = next_[position];
+  if (before >= 0) {
+    next_[before] = after;
+  } else {
+    list.head = after;
+  }
+  if (after >= 0) prev_[after] = before;
+  --list.count;
+  --pairCount_[pair_[position]];
+  linked_[position] = false;
+}
+
+void MatchFinder::store(const std::uint8_t* window, int p, bool replaced, std::uint8_t old) {
+  const int w = p >> 6;
+  const std::uint64_t bit = std::uint64_t{1} << (p & 63);
+  if (replaced) {
+    positionSet_[old][w] &= ~bit;
+    if (positionSet_[old][w] == 0) occupied_[old] &= ~(std::uint64_t{1} << w);
+  }
+  positionSet_[window[p]][w] |= bit;
+  occupied_[window[p]] |= std::uint64_t{1} << w;
+  if (replaced) {
+    settle(window, p);
+    return;
+  }
+  // Filling: position p - 15 now has 15 stored bytes behind it and joins the lists.
+  const int q = p - (kLookaheadSize - 1);
+  if (q >= 0) {
+    link(q, keyOf(window + q), pairOf(window + q));
+    eligible_ = q + 1;
+  }
+}
+
+// Makes position i the best match when it matches longer, or equally long at a lower position.
+inline void MatchFinder::better(const std::uint8_t* window, const std::uint8_t* lookahead,
+                                int count, int i, Match* best) const {
+  const int length = commonLength(window + i, lookahead, count);
+  if (length > best->length || (length == best->length && i < best->position)) {
+    best->position = i;
+    best->length = length;
+  }
+}
+
+Match MatchFinder::findInList(const std::uint8_t* window, const std::uint8_t* lookahead,
+                              int count, const List& list) const {
+  Match best;
+  for (int i = list.head; i >= 0; i = next_[i]) better(window, lookahead, count, i, &best);
+  return best;
+}
+
+// The lowest eligible position whose two bytes equal the first two waiting bytes, or -1.
+int MatchFinder::lowestPair(const std::uint8_t* lookahead) const {
+  const std::uint64_t* first = positionSet_[lookahead[0]];
+  const std::uint64_t* second = positionSet_[lookahead[1]];
+  // A pair at a position of word w has its second byte in word w or w + 1.
+  const std::uint64_t secondWords = occupied_[lookahead[1]];
+  std::uint64_t words = occupied_[lookahead[0]] & (secondWords | secondWords >> 1);
+  const int last = (eligible_ + 63) / 64 - 1;
+  for (; words != 0; words &= words - 1) {
+    const int w = std::countr_zero(words);
+    if (w > last) break;
+    std::uint64_t m = first[w] & shifted(second, w, 1);
+    if (w == last && eligible_ % 64 != 0) m &= (std::uint64_t{1} << (eligible_ % 64)) - 1;
+    if (m != 0) return w * 64 + std::countr_zero(m);
+  }
+  return -1;
+}
+
+Match MatchFinder::findInSets(const std::uint8_t* window, const std::uint8_t* lookahead,
+                              int count) const {
+  // candidates holds the positions matching the first `length` waiting bytes; each pass keeps
+  // those that also match the next two bytes, or the next one, until none would be kept.
+  std::uint64_t candidates[kWords];
+  const std::uint64_t* first = positionSet_[lookahead[0]];
+  const std::uint64_t* second = positionSet_[lookahead[1]];
+  const int words = (eligible_ + 63) / 64;
+  int lo = words;
+  int hi = 0;
+  int probes = 0;
+  for (int w = 0; w < words; ++w) {
+    std::uint64_t m = first[w] & shifted(second, w, 1);
+    if (w == words - 1 && eligible_ % 64 != 0) m &= (std::uint64_t{1} << (eligible_ % 64)) - 1;
+    candidates[w] = m;
+    if (m == 0) continue;
+    if (lo > w) lo = w;
+    hi = w + 1;
+    // The first full-length match in position order is the answer; long runs end here.
+    for (; m != 0 && probes < kProbeLimit; m &= m - 1, ++probes) {
+      const int i = w * 64 + std::countr_zero(m);
+      if (commonLength(window + i, lookahead, count) == count) return Match{i, count};
+    }
+  }
+  if (lo >= hi) return Match{};
+  int length = 2;
+  std::uint64_t kept[kWords];
+  while (length < count) {
+    const std::uint64_t* next = positionSet_[lookahead[length]];
+    std::uint64_t any = 0;
+    if (length + 1 < count) {
+      const std::uint64_t* after = positionSet_[lookahead[length + 1]];
+      for (int w = lo; w < hi; ++w) {
+        kept[w] = candidates[w] & shifted(next, w, length) & shifted(after, w, length + 1);
+        any |= kept[w];
+      }
+      if (any != 0) {
+        length += 2;
+      } else {
+        for (int w = lo; w < hi; ++w) {
+          kept[w] = candidates[w] & shifted(next, w, length);
+          any |= kept[w];
+        }
+        if (any == 0) break;
+        ++length;
+      }
+    } else {
+      for (int w = lo; w < hi; ++w) {
+        kept[w] = candidates[w] & shifted(next, w, length);
+        any |= kept[w];
+      }
+      if (any == 0) break;
+      ++length;
+    }
+    while (kept[lo] == 0) ++lo;
+    while (kept[hi - 1] == 0) --hi;
+    std::memcpy(candidates + lo, kept + lo, sizeof(std::uint64_t) * (hi - lo));
+  }
+  return Match{lo * 64 + std::countr_zero(candidates[lo]), length};
+}
+
+Match MatchFinder::find(const std::uint8_t* window, int windowFill, int writePos,
+                        const std::uint8_t* lookahead, int count) const {
+  Match best;
+  if (windowFill == kWindowSize) {
+    // The two newest positions may not be listed yet.
+    for (int back = 1; back <= 2; ++back) {
+      const int i = (writePos - back) & (kWindowSize - 1);
+      if (i < kLinearLimit) better(window, lookahead, count, i, &best);
+    }
+    if (best.length < 2) best = Match{};
+  }
+  if (pairCount_[pairOf(lookahead)] == 0) {
+    // No listed position starts with the first two waiting bytes.
+  } else if (count >= 3) {
+    const List& list = lists_[keyOf(lookahead)];
+    if (list.count > kListLimit) {
+      best = findInSets(window, lookahead, count);
+    } else {
+      if (list.count > 0) {
+        const Match listed = findInList(window, lookahead, count, list);
+        if (listed.length > best.length ||
+            (listed.length == best.length && listed.position < best.position)) {
+          best = listed;
+        }
+      }
+      // Hash neighbours and the newest positions may give two-byte matches; the lowest real
+      // one wins the tie. A stale count may promise a pair that is gone.
+      if (best.length < 3) {
+        const int i = lowestPair(lookahead);
+        best = i >= 0 ? Match{i, 2} : Match{};
+      }
+    }
+  } else {
+    const int i = lowestPair(lookahead);
+    best = i >= 0 ? Match{i, 2} : Match{};
+  }
+  if (best.length == count) return best;
+  // The last positions lie above every eligible one, so they win only by being longer. The
+  // set of the first waiting byte tells which of them can start a match at all.
+  const std::uint64_t* first = positionSet_[lookahead[0]];
+  for (int w = eligible_ >> 6; w * 64 < windowFill; ++w) {
+    std::uint64_t m = first[w];
+    if ((eligible_ >> 6) == w) m &= ~std::uint64_t{0} << (eligible_ & 63);
+    for (; m != 0; m &= m - 1) {
+      const int i = w * 64 + std::countr_zero(m);
+      int length = 1;
+      while (length < count && window[(i + length) % windowFill] == lookahead[length]) ++length;
+      if (length > best.length) {
+        best.position = i;
+        best.length = length;
+        if (length == count) return best;
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace mrnx::lzss

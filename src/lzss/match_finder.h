@@ -1,0 +1,103 @@
+// MatchFinder: the indexed match search of the encoder. It picks exactly the token of the
+// exhaustive scan (findMatchReference) but keeps the window indexed as bytes are stored, so a
+// token costs a few list steps or a few bit-set passes instead of up to 4096 x 16 comparisons.
+// Owned by CompressionEngineX while it encodes; about 400 KB, so it lives on the heap.
+#ifndef MRNX_LZSS_MATCH_FINDER_H_
+#define MRNX_LZSS_MATCH_FINDER_H_
+
+#include <cstdint>
+
+#include "lzss/match.h"
+
+namespace mrnx::lzss {
+
+class MatchFinder {
+ public:
+  MatchFinder();
+
+  // Records that window[p] now holds its new byte. `replaced` tells that the window was full,
+  // so the byte `old` left position p. Called after every store, in store order; stores run
+  // through the positions in order, which the lists rely on.
+  void update(const std::uint8_t* window, int p, bool replaced, std::uint8_t old) {
+    if (replaced && old == window[p]) {
+      // Nothing moved but the time: only the position leaving the newest two needs its list.
+      settle(window, p);
+      return;
+    }
+    store(window, p, replaced, old);
+  }
+
+  // The token for `count` (2..16) waiting bytes, the same as findMatchReference gives on the
+  // window as it stands; `writePos` is the engine's next store position.
+  Match find(const std::uint8_t* window, int windowFill, int writePos,
+             const std::uint8_t* lookahead, int count) const;
+
+ private:
+  static constexpr int kWords = kWindowSize / 64;
+  // Positions from which a 16-byte match stays below the end of the filled window; only the
+  // last 15 positions can wrap, and those are checked one by one.
+  static constexpr int kLinearLimit = kWindowSize - (kLookaheadSize - 1);
+  // Lists with at most this many positions are walked; longer ones go through the sets.
+  static constexpr int kListLimit = 24;
+  // Candidates tried in position order for a full-length match before the set passes.
+  static constexpr int kProbeLimit = 4;
+  static constexpr int kHashBits = 14;
+
+  struct List {
+    std::int16_t head;
+    std::uint16_t count;
+  };
+
+  static std::uint16_t keyOf(const std::uint8_t* bytes) {
+    const std::uint32_t three =
+        std::uint32_t{bytes[0]} << 16 | std::uint32_t{bytes[1]} << 8 | bytes[2];
+    return static_cast<std::uint16_t>((three * 2654435761u) >> (32 - kHashBits));
+  }
+  // Puts position p - 2 of a full window on the list of its current three bytes.
+  void settle(const std::uint8_t* window, int p) {
+    const int q = p - 2;
+    if (q < 0 || q >= kLinearLimit) return;
+    const std::uint16_t key = keyOf(window + q);
+    const std::uint16_t pair = pairOf(window + q);
+    if (linked_[q]) {
+      if (key_[q] == key && pair_[q] == pair) return;
+      unlink(q);
+    }
+    link(q, key, pair);
+  }
+  static std::uint16_t pairOf(const std::uint8_t* bytes) {
+    return static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
+  }
+  void store(const std::uint8_t* window, int p, bool replaced, std::uint8_t old);
+  void link(int position, std::uint16_t key, std::uint16_t pair);
+  void unlink(int position);
+  void better(const std::uint8_t* window, const std::uint8_t* lookahead, int count, int i,
+              Match* best) const;
+  Match findInList(const std::uint8_t* window, const std::uint8_t* lookahead, int count,
+                   const List& list) const;
+  int lowestPair(const std::uint8_t* lookahead) const;
+  Match findInSets(const std::uint8_t* window, const std::uint8_t* lookahead, int count) const;
+
+  // One bit per window position for each byte value; a spare zero word lets the sets be read
+  // shifted by up to 63 bits without a bounds test.
+  std::uint64_t positionSet_[256][kWords + 1];
+  // Bit w is set when word w of the byte's position set is not zero.
+  std::uint64_t occupied_[256];
+  // Positions on doubly linked lists by a 16-bit hash of the three bytes they start. Every
+  // position below eligible_ is on the list of its current three bytes, except that in a full
+  // window the two newest positions may be missing or on a stale list: find checks those two
+  // apart, and a stale entry is only an extra candidate, measured on the real bytes.
+  List lists_[1 << kHashBits];
+  std::int16_t next_[kWindowSize];
+  std::int16_t prev_[kWindowSize];
+  std::uint16_t key_[kWindowSize];
+  // For the listed positions: their first two bytes, and how many start with each pair.
+  std::uint16_t pair_[kWindowSize];
+  std::uint16_t pairCount_[65536];
+  bool linked_[kWindowSize];
+  int eligible_ = 0;
+};
+
+}  // namespace mrnx::lzss
+
+#endif  // MRNX_LZSS_MATCH_FINDER_H_

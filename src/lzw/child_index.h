@@ -1,0 +1,68 @@
+// ChildIndex: finds the child of a dictionary node for a given byte in constant time, and
+// gives the same answer as walking the node's child list. Children of top-level nodes sit in
+// a dense table; every other node keeps its first child in a small hint word (most nodes
+// have at most one child, and a long run of one byte never hashes); later children go into
+// a hash keyed by (parent code, byte). Used by CompressionEngine only.
+#ifndef MRNX_LZW_CHILD_INDEX_H_
+#define MRNX_LZW_CHILD_INDEX_H_
+
+#include <cstdint>
+#include <vector>
+
+#include "lzw/comp_node.h"
+
+namespace mrnx::lzw {
+
+class ChildIndex {
+ public:
+  // Forgets every child. Codes below `topCount` are the top-level nodes.
+  void reset(std::uint16_t topCount);
+
+  // The child of `parent` for `b`, or kNoNode.
+  std::uint16_t find(std::uint16_t parent, std::uint8_t b) const {
+    if (parent < topCount_) return top_[static_cast<std::uint32_t>(parent) << 8 | b];
+    const std::uint32_t hint = hints_[parent - topCount_];
+    if (((hint >> 16) & 0xFF) == b) return static_cast<std::uint16_t>(hint);  // kNoNode if none
+    if ((hint & kMoreChildren) == 0) return kNoNode;
+    return hashFind(keyOf(parent, b));
+  }
+
+  // Records `child`, the newest node with the next code after all earlier ones, as the child
+  // of `parent` for `b`; the pair must not be present yet.
+  void add(std::uint16_t parent, std::uint8_t b, std::uint16_t child);
+
+ private:
+  struct Slot {
+    std::uint32_t key;
+    std::uint16_t child;
+  };
+  static constexpr std::uint32_t kEmptyKey = 0xFFFFFFFF;
+  static constexpr std::uint32_t kNoChildHint = kNoNode;  // child kNoNode, byte 0
+  static constexpr std::uint32_t kMoreChildren = 1u << 24;
+
+  static std::uint32_t keyOf(std::uint16_t parent, std::uint8_t b) {
+    return static_cast<std::uint32_t>(parent) << 8 | b;
+  }
+  std::uint32_t slotOf(std::uint32_t key) const { return (key * 0x9E3779B1u) >> shift_; }
+  std::uint16_t hashFind(std::uint32_t key) const {
+    for (std::uint32_t slot = slotOf(key);; slot = (slot + 1) & mask_) {
+      const Slot& s = slots_[slot];
+      if (s.key == key) return s.child;
+      if (s.key == kEmptyKey) return kNoNode;
+    }
+  }
+  void hashInsert(std::uint32_t key, std::uint16_t child);
+  void growHash();
+
+  std::uint16_t topCount_ = 0;
+  std::vector<std::uint16_t> top_;     // [top-level code * 256 + byte] -> child
+  std::vector<std::uint32_t> hints_;   // [code - topCount]: first child | its byte << 16 | more
+  std::vector<Slot> slots_;            // later children; at most half full
+  std::uint32_t mask_ = 0;
+  std::uint32_t shift_ = 0;
+  std::uint32_t used_ = 0;
+};
+
+}  // namespace mrnx::lzw
+
+#endif  // MRNX_LZW_CHILD_INDEX_H_

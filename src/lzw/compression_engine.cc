@@ -1,0 +1,142 @@
+// The dictionary half of CompressionEngine: seeding, the growth rule, finding nodes by code
+// and by (node, byte), and the pending buffer. Encoding and decoding are in engine_coding.cc.
+#include "lzw/compression_engine.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "lzw/char_class.h"
+
+namespace mrnx::lzw {
+namespace {
+
+constexpr std::size_t kInitialPending = 256;
+
+}  // namespace
+
+CompressionEngine::CompressionEngine(std::uint16_t mode) { reset(mode); }
+
+CompressionEngine::~CompressionEngine() { freeStorage(); }
+
+void CompressionEngine::freeStorage() {
+  // The pool releases every node at once; no node owns another.
+  std::vector<CompNode>().swap(nodes_);
+  pending_.reset();
+  pendingCapacity_ = 0;
+  pendingCount_ = 0;
+}
+
+void CompressionEngine::reset(std::uint16_t mode) {
+  freeStorage();
+  status_ = kStatusOk;
+  decodeFault_ = DecodeFault::kNone;
+  bitBuffer_ = 0;
+  bitCount_ = 0;
+  remaining_ = 0;
+  current_ = kNoNode;
+  learnCursor_ = kNoNode;
+  lastNode_ = kNoNode;
+  std::fill(std::begin(topLevel_), std::end(topLevel_), kNoNode);
+
+  nodes_.reserve(512);
+  nodes_.push_back(CompNode{kNoNode, kNoNode, kNoNode, 0, 0});  // the root: byte 0, code 0
+  topLevel_[0] = 0;
+  indexNode(0);
+  nextCode_ = 1;
+  codeWidth_ = 0;
+
+  const std::uint8_t classBit = classBitForMode(mode);
+  std::uint16_t topCount = 1;
+  for (int b = 1; b < 256; ++b) topCount += (charClass[b] & classBit) != 0;
+  children_.reset(topCount);
+  for (int b = 1; b < 256; ++b) {
+    if ((charClass[b] & classBit) != 0) {
+      topLevel_[b] = giveCode(kNoNode, static_cast<std::uint8_t>(b));
+    }
+  }
+
+  pendingCapacity_ = kInitialPending;
+  pending_ = std::make_unique_for_overwrite<std::uint8_t[]>(pendingCapacity_);
+}
+
+void CompressionEngine::indexNode(std::uint16_t code) {
+  // Nodes sit in the pool by code, so the node is findable by its code as soon as it is
+  // made; only the newest node is remembered.
+  lastNode_ = code;
+}
+
+std::uint16_t CompressionEngine::giveCode(std::uint16_t parent, std::uint8_t b) {
+  const std::uint16_t code = nextCode_;
+  nodes_.push_back(CompNode{kNoNode, kNoNode, parent, code, b});
+  if (parent == kNoNode) {
+    // Seeding makes top-level nodes in ascending byte order, each behind the previous one.
+    nodes_[lastNode_].nextSibling = code;
+  } else {
+    // A later child goes right behind the first one: lookups never depend on the order of
+    // a child list, and this keeps linking constant-time.
+    CompNode& p = nodes_[parent];
+    if (p.firstChild == kNoNode) {
+      p.firstChild = code;
+    } else {
+      CompNode& first = nodes_[p.firstChild];
+      nodes_.back().nextSibling = first.nextSibling;
+      first.nextSibling = code;
+    }
+    children_.add(parent, b, code);
+  }
+  indexNode(code);
+  ++nextCode_;
+  // The width grows exactly when the code just given is a power of two.
+  if (codeWidth_ < 16 && code >= powersOfTwo[codeWidth_]) ++codeWidth_;
+  return code;
+}
+
+const CompNode* CompressionEngine::nodeForCode(std::uint16_t code) const {
+  if (code >= nextCode_) return nullptr;
+  return &nodes_[code];
+}
+
+const CompNode* CompressionEngine::topLevelNode(std::uint8_t b) const {
+  return nodeAt(topLevel_[b]);
+}
+
+const CompNode* CompressionEngine::findChild(const CompNode* node, std::uint8_t b) const {
+  return node == nullptr ? nullptr : nodeAt(childOf(node->code, b));
+}
+
+void CompressionEngine::learnMatch(std::uint16_t node, const std::uint8_t* head,
+                                   std::size_t headCount, const std::uint8_t* tail,
+                                   std::size_t tailCount) {
+  // When learnCursor cannot take the string's first byte, learnByte adds that one entry and
+  // restarts at the first byte; the rest of the string then only walks down the existing
+  // path to `node` itself. So the whole string is learned with a single lookup.
+  const std::uint8_t first = headCount > 0 ? head[0] : tail[0];
+  if (learnCursor_ == kNoNode) {
+    learnCursor_ = node;
+    return;
+  }
+  if (childOf(learnCursor_, first) == kNoNode) {
+    if (nextCode_ < kDictionaryFull) giveCode(learnCursor_, first);
+    learnCursor_ = node;
+    return;
+  }
+  learnBytes(head, headCount);
+  learnBytes(tail, tailCount);
+}
+
+void CompressionEngine::appendPending(const std::uint8_t* bytes, std::size_t count) {
+  while (pendingCount_ + count > pendingCapacity_) growPending();
+  if (count > 0) std::memcpy(pending_.get() + pendingCount_, bytes, count);
+  pendingCount_ += count;
+}
+
+void CompressionEngine::growPending() {
+  // Doubling keeps a long match, or a long run of rejected bytes, linear in its length.
+  const std::size_t capacity = std::max(pendingCapacity_ * 2, pendingCapacity_ + 256);
+  auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+  if (pendingCount_ > 0) std::memcpy(grown.get(), pending_.get(), pendingCount_);
+  pending_ = std::move(grown);
+  pendingCapacity_ = capacity;
+}
+
+}  // namespace mrnx::lzw

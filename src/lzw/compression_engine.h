@@ -1,0 +1,151 @@
+// CompressionEngine: the LZW string engine. It owns the dictionary (seeded by one of four
+// modes, grown by learnByte), the encoder with its bit packer, and the decoder. Concrete
+// engines bind the virtual byte source and sink: StringCompressor writes into the data file,
+// PayloadDecoder reads a payload held in memory.
+#ifndef MRNX_LZW_COMPRESSION_ENGINE_H_
+#define MRNX_LZW_COMPRESSION_ENGINE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "lzw/child_index.h"
+#include "lzw/comp_node.h"
+
+namespace mrnx::lzw {
+
+// Values of the status word. It only ever goes from kStatusOk to kStatusFault.
+inline constexpr std::uint16_t kStatusOk = 0;
+inline constexpr std::uint16_t kStatusFault = 2;
+
+// nextCode reaches this value once code 0xFFFE was given: the dictionary is full.
+inline constexpr std::uint16_t kDictionaryFull = 0xFFFF;
+
+// Why the decoder set the status word; kNone while it has not.
+enum class DecodeFault : std::uint8_t { kNone, kUnknownCode, kPastCount };
+
+class CompressionEngine {
+ public:
+  // Seeds the dictionary for `mode`; writes nothing.
+  explicit CompressionEngine(std::uint16_t mode);
+  virtual ~CompressionEngine();
+  CompressionEngine(const CompressionEngine&) = delete;
+  CompressionEngine& operator=(const CompressionEngine&) = delete;
+
+  // Releases everything and seeds a fresh dictionary; status, bits and remaining become 0.
+  void reset(std::uint16_t mode);
+
+  // The dictionary's one growth rule: extends learnCursor's match by b, and when the
+  // dictionary has no such string, gives it the next code (unless full) and restarts at b.
+  void learnByte(std::uint8_t b) {
+    if (learnCursor_ != kNoNode) {
+      const std::uint16_t child = childOf(learnCursor_, b);
+      if (child != kNoNode) {
+        learnCursor_ = child;
+        return;
+      }
+      if (nextCode_ < kDictionaryFull) giveCode(learnCursor_, b);
+    }
+    learnCursor_ = topLevel_[b];
+  }
+
+  // The node with that code, or null when the code has not been given. The pointer stays
+  // valid until the dictionary grows.
+  const CompNode* nodeForCode(std::uint16_t code) const;
+
+  // The top-level node for b, or null when b is neither 0 nor seeded in this mode.
+  const CompNode* topLevelNode(std::uint8_t b) const;
+  // The child of `node` for b, or null.
+  const CompNode* findChild(const CompNode* node, std::uint8_t b) const;
+
+  // One encoder step: extends the current match by b or writes the match's code, learns its
+  // bytes and starts a new match at b. A byte without a top-level node sets the status.
+  void encodeByte(std::uint8_t b) { encodeBytes(&b, 1); }
+  // encodeByte for each byte in order.
+  void encodeBytes(const std::uint8_t* bytes, std::size_t count);
+
+  // Writes the node's code in codeWidth bits, least significant bit first, through putByte;
+  // with `final` also writes a partly filled last byte (its high bits 0).
+  void putCode(const CompNode* node, bool final);
+
+  // Reads one code through getByte, learns its bytes and returns its string followed by a
+  // zero byte (valid until the next decodeString or encodeByte); null when remaining is 0 or
+  // on a fault. A code not yet given, or a string longer than remaining, sets the status,
+  // zeroes remaining and returns null. Every call reads codeWidth bits and no more.
+  const std::uint8_t* decodeString(std::uint32_t* length);
+
+  // Enlarges pending, keeping its content.
+  void growPending();
+
+  std::uint16_t status() const { return status_; }
+  DecodeFault decodeFault() const { return decodeFault_; }
+  std::uint16_t nextCode() const { return nextCode_; }
+  std::uint16_t codeWidth() const { return codeWidth_; }
+  std::uint32_t remaining() const { return remaining_; }
+  const CompNode* root() const { return nodeAt(0); }
+  const CompNode* current() const { return nodeAt(current_); }
+  const CompNode* learnCursor() const { return nodeAt(learnCursor_); }
+  // Bytes fed since the last code was written (encoder) or the last decoded string.
+  std::size_t pendingCount() const { return pendingCount_; }
+  std::size_t pendingCapacity() const { return pendingCapacity_; }
+
+ protected:
+  // The next byte of the code stream being decoded.
+  virtual std::uint8_t getByte() = 0;
+  // Takes the next byte of the code stream being written.
+  virtual void putByte(std::uint8_t b) = 0;
+
+  // Sets the number of bytes the decoder still has to produce (the payload's count).
+  void setRemaining(std::uint32_t count) { remaining_ = count; }
+  // The bits read from the stream but not used by any code yet (fewer than 8 between codes).
+  std::uint32_t heldBits() const { return bitBuffer_; }
+
+ private:
+  const CompNode* nodeAt(std::uint16_t code) const {
+    return code == kNoNode ? nullptr : &nodes_[code];
+  }
+  std::uint16_t childOf(std::uint16_t node, std::uint8_t b) const {
+    return children_.find(node, b);
+  }
+  // learnByte for each byte in order.
+  void learnBytes(const std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) learnByte(bytes[i]);
+  }
+  // Learns the string of `node`, given as `head` followed by `tail`.
+  void learnMatch(std::uint16_t node, const std::uint8_t* head, std::size_t headCount,
+                  const std::uint8_t* tail, std::size_t tailCount);
+  // The encoder step for an engine whose status is already set.
+  void encodeByteSlow(std::uint8_t b);
+  // Makes a node and gives it the next code; parent kNoNode makes a top-level node.
+  std::uint16_t giveCode(std::uint16_t parent, std::uint8_t b);
+  void indexNode(std::uint16_t code);
+  void putCodeValue(std::uint16_t code, bool final);
+  void appendPending(std::uint8_t b) {
+    if (pendingCount_ >= pendingCapacity_) growPending();
+    pending_[pendingCount_++] = b;
+  }
+  void appendPending(const std::uint8_t* bytes, std::size_t count);
+  void freeStorage();
+
+  std::vector<CompNode> nodes_;        // the pool: node k has code k
+  ChildIndex children_;                // finds a node's child for a byte
+  std::uint16_t topLevel_[256];        // top-level node of each byte, or kNoNode
+  std::uint16_t current_ = kNoNode;    // the encoder's match
+  std::uint16_t learnCursor_ = kNoNode;
+  std::uint16_t nextCode_ = 0;
+  std::uint16_t codeWidth_ = 0;
+  std::uint16_t status_ = kStatusOk;
+  DecodeFault decodeFault_ = DecodeFault::kNone;
+  std::uint32_t remaining_ = 0;
+  std::unique_ptr<std::uint8_t[]> pending_;
+  std::size_t pendingCount_ = 0;
+  std::size_t pendingCapacity_ = 0;
+  std::uint16_t lastNode_ = kNoNode;   // newest node
+  std::uint32_t bitBuffer_ = 0;        // bits not yet written (encoder) or not yet used
+  std::uint16_t bitCount_ = 0;         // valid bits in bitBuffer; below 8 between calls
+};
+
+}  // namespace mrnx::lzw
+
+#endif  // MRNX_LZW_COMPRESSION_ENGINE_H_

@@ -1,0 +1,128 @@
+// The coding half of CompressionEngine: the encoder step, the bit packer and the decoder.
+// Both directions hand learnByte exactly the bytes of each code right after that code is
+// written or read, which keeps the two dictionaries identical code for code.
+#include "lzw/compression_engine.h"
+
+#include <algorithm>
+
+namespace mrnx::lzw {
+
+void CompressionEngine::encodeBytes(const std::uint8_t* bytes, std::size_t count) {
+  std::size_t i = 0;
+  if (status_ == kStatusOk) {
+    // While no byte was rejected, pending plus bytes[start, i) is exactly the string of the
+    // current match, so the match's bytes are learned straight from the input.
+    std::uint16_t cur = current_;
+    std::size_t start = 0;
+    for (; i < count; ++i) {
+      const std::uint8_t b = bytes[i];
+      if (cur != kNoNode) {
+        const std::uint16_t child = childOf(cur, b);
+        if (child != kNoNode) {
+          cur = child;
+          continue;
+        }
+        // The match ends: its code goes out, then its bytes are learned, so the entry formed
+        // with b appears one match later than in textbook LZW and is never used early.
+        putCodeValue(cur, false);
+        learnMatch(cur, pending_.get(), pendingCount_, bytes + start, i - start);
+        pendingCount_ = 0;
+        start = i;
+      }
+      cur = topLevel_[b];
+      if (cur == kNoNode) break;
+    }
+    // Keep the open match, and a rejected byte behind it, for the next call.
+    const std::size_t end = i < count ? i + 1 : count;
+    appendPending(bytes + start, end - start);
+    current_ = cur;
+    if (i == count) return;
+    status_ = kStatusFault;
+    i = end;
+  }
+  for (; i < count; ++i) encodeByteSlow(bytes[i]);
+}
+
+void CompressionEngine::encodeByteSlow(std::uint8_t b) {
+  // After a rejected byte pending may hold more than the current match; it is learned as it
+  // is, exactly as the plain byte-by-byte encoder does.
+  if (current_ != kNoNode) {
+    const std::uint16_t child = childOf(current_, b);
+    if (child != kNoNode) {
+      current_ = child;
+    } else {
+      putCodeValue(current_, false);
+      learnBytes(pending_.get(), pendingCount_);
+      pendingCount_ = 0;
+      current_ = topLevel_[b];
+    }
+  } else {
+    current_ = topLevel_[b];
+  }
+  if (current_ == kNoNode) status_ = kStatusFault;
+  appendPending(b);
+}
+
+void CompressionEngine::putCode(const CompNode* node, bool final) {
+  if (node != nullptr) putCodeValue(node->code, final);
+}
+
+void CompressionEngine::putCodeValue(std::uint16_t code, bool final) {
+  // Same bytes as filling one byte at a time from bit 0 upward: the accumulator holds fewer
+  // than 8 bits between calls and at most 23 during one.
+  bitBuffer_ |= static_cast<std::uint32_t>(code & ((1u << codeWidth_) - 1)) << bitCount_;
+  bitCount_ = static_cast<std::uint16_t>(bitCount_ + codeWidth_);
+  while (bitCount_ >= 8) {
+    putByte(static_cast<std::uint8_t>(bitBuffer_));
+    bitBuffer_ >>= 8;
+    bitCount_ = static_cast<std::uint16_t>(bitCount_ - 8);
+  }
+  if (final && bitCount_ != 0) {
+    putByte(static_cast<std::uint8_t>(bitBuffer_));
+    bitBuffer_ = 0;
+    bitCount_ = 0;
+  }
+}
+
+const std::uint8_t* CompressionEngine::decodeString(std::uint32_t* length) {
+  *length = 0;
+  if (remaining_ == 0) return nullptr;
+
+  while (bitCount_ < codeWidth_) {
+    bitBuffer_ |= static_cast<std::uint32_t>(getByte()) << bitCount_;
+    bitCount_ = static_cast<std::uint16_t>(bitCount_ + 8);
+  }
+  const std::uint32_t code = bitBuffer_ & ((1u << codeWidth_) - 1);
+  bitBuffer_ >>= codeWidth_;
+  bitCount_ = static_cast<std::uint16_t>(bitCount_ - codeWidth_);
+
+  if (code >= nextCode_) {
+    status_ = kStatusFault;
+    decodeFault_ = DecodeFault::kUnknownCode;
+    remaining_ = 0;
+    return nullptr;
+  }
+
+  // Spell the string from the node up to its top-level ancestor, then turn it around. The
+  // buffer always keeps one byte free behind the string for the zero byte.
+  pendingCount_ = 0;
+  for (std::uint16_t n = static_cast<std::uint16_t>(code); n != kNoNode; n = nodes_[n].parent) {
+    if (pendingCount_ + 1 >= pendingCapacity_) growPending();
+    pending_[pendingCount_++] = nodes_[n].byteValue;
+  }
+  pending_[pendingCount_] = 0;
+  std::reverse(pending_.get(), pending_.get() + pendingCount_);
+
+  if (pendingCount_ > remaining_) {
+    status_ = kStatusFault;
+    decodeFault_ = DecodeFault::kPastCount;
+    remaining_ = 0;
+    return nullptr;
+  }
+  learnMatch(static_cast<std::uint16_t>(code), pending_.get(), pendingCount_, nullptr, 0);
+  remaining_ -= static_cast<std::uint32_t>(pendingCount_);
+  *length = static_cast<std::uint32_t>(pendingCount_);
+  return pending_.get();
+}
+
+}  // namespace mrnx::lzw

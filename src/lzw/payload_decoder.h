@@ -1,0 +1,49 @@
+// Decoding of a whole LZW payload held in memory: the 4-byte little-endian byte count, then
+// the codes. Used by the companion tools, the tests and the fuzz targets.
+//
+// Contract: the decoder never reads outside `payload`, ends after at most one code per six
+// bits of input, and allocates no more than the bytes its codes actually produce, whatever
+// the count claims. A damaged payload gives false and a one-line message, never a crash.
+#ifndef MRNX_LZW_PAYLOAD_DECODER_H_
+#define MRNX_LZW_PAYLOAD_DECODER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "lzw/compression_engine.h"
+
+namespace mrnx::lzw {
+
+// A decoding engine whose byte source is a code stream in memory. Asking for a byte past the
+// end yields 0 and marks the source as overrun.
+class PayloadDecoder : public CompressionEngine {
+ public:
+  // `codes` must outlive the decoder; `count` is the number of bytes the codes stand for.
+  PayloadDecoder(std::span<const std::uint8_t> codes, std::uint16_t mode, std::uint32_t count);
+
+  // Decodes every code into `out` (appended). False with a message in *error when the codes
+  // and the count disagree or the stream is damaged.
+  [[nodiscard]] bool decodeAll(std::vector<std::uint8_t>* out, std::string* error);
+
+ protected:
+  std::uint8_t getByte() override;
+  void putByte(std::uint8_t) override {}
+
+ private:
+  std::span<const std::uint8_t> codes_;
+  std::size_t readPos_ = 0;
+  bool overrun_ = false;
+  std::uint32_t count_;
+};
+
+// Decodes a payload made in seeding mode `mode` into `out` (replacing its content). False
+// with a clear one-line message in *error for any damaged payload.
+[[nodiscard]] bool decodePayload(std::span<const std::uint8_t> payload, std::uint16_t mode,
+                                 std::vector<std::uint8_t>* out, std::string* error);
+
+}  // namespace mrnx::lzw
+
+#endif  // MRNX_LZW_PAYLOAD_DECODER_H_

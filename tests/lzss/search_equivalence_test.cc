@@ -1,0 +1,80 @@
+// The indexed search against the exhaustive scan: identical streams mean identical tokens,
+// since a match token carries its position and length. The inputs aim at the places where a
+// faster search goes wrong: ties, the wrap modulo a growing fill, the last window positions,
+// very common and very rare byte pairs, periods near the window size.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lzss_test_util.h"
+
+namespace mrnx::lzss {
+namespace {
+
+using testing::Bytes;
+
+void expectSameTokens(const Bytes& input, const std::string& what) {
+  const Bytes fast = testing::compressBlock(input, false);
+  const Bytes reference = testing::compressBlock(input, true);
+  ASSERT_EQ(fast.size(), reference.size()) << what;
+  EXPECT_TRUE(fast == reference) << what;
+}
+
+TEST(SearchEquivalenceTest, EveryShortInputOverTwoLetters) {
+  for (int n = 0; n <= 16; ++n) {
+    for (std::uint32_t bits = 0; bits < (1u << n); ++bits) {
+      Bytes input(static_cast<std::size_t>(n));
+      for (int k = 0; k < n; ++k) input[k] = static_cast<std::uint8_t>('a' + (bits >> k & 1));
+      const Bytes fast = testing::compressBlock(input, false);
+      const Bytes reference = testing::compressBlock(input, true);
+      if (fast != reference) {
+        FAIL() << "length " << n << " pattern " << bits;
+      }
+    }
+  }
+}
+
+TEST(SearchEquivalenceTest, RandomAlphabets) {
+  for (int alphabet : {1, 2, 3, 4, 16, 256}) {
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+      for (std::size_t n : {100u, 4080u, 4095u, 4096u, 4097u, 4111u, 30000u}) {
+        expectSameTokens(testing::randomBytes(n, alphabet, seed * 1000 + static_cast<std::uint32_t>(n)),
+                         "alphabet " + std::to_string(alphabet) + " n " + std::to_string(n));
+      }
+    }
+  }
+}
+
+TEST(SearchEquivalenceTest, RunsAndPeriodsNearTheWindowSize) {
+  for (std::size_t period : {1u, 2u, 15u, 16u, 17u, 4079u, 4080u, 4081u, 4094u, 4095u, 4096u,
+                             4097u, 4111u, 4112u}) {
+    const Bytes base = testing::randomBytes(period, 256, static_cast<std::uint32_t>(period));
+    Bytes input;
+    while (input.size() < 3 * 4096 + 100) input.insert(input.end(), base.begin(), base.end());
+    expectSameTokens(input, "period " + std::to_string(period));
+  }
+  Bytes runs;
+  for (int r = 0; r < 200; ++r) runs.insert(runs.end(), static_cast<std::size_t>(r * 37 % 300 + 1),
+                                            static_cast<std::uint8_t>(r % 3));
+  expectSameTokens(runs, "runs of varying length");
+  expectSameTokens(Bytes(20000, 0x55), "one long run");
+}
+
+// Text-like input: common pairs cross the list-or-sets threshold back and forth.
+TEST(SearchEquivalenceTest, WordsAndMixedRegions) {
+  const char* words[] = {"the ", "of ", "and ", "window ", "match ", "token ", "a ", "in "};
+  Bytes input;
+  std::mt19937 rng(42);
+  while (input.size() < 40000) {
+    const std::string w = words[rng() % 8];
+    input.insert(input.end(), w.begin(), w.end());
+    if (rng() % 50 == 0) {
+      const Bytes noise = testing::randomBytes(rng() % 600, 2 + rng() % 5, rng());
+      input.insert(input.end(), noise.begin(), noise.end());
+    }
+  }
+  expectSameTokens(input, "words");
+}
+
+}  // namespace
+}  // namespace mrnx::lzss

@@ -1,0 +1,94 @@
+// The fast engine against the plain linear reference: identical code streams, identical
+// status and identical decoding on many generated inputs in every mode - short strings, long
+// text, inputs that fill the dictionary, long runs, and bytes outside the seeding set.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "linear_reference.h"
+#include "lzw/payload_decoder.h"
+#include "test_support.h"
+
+namespace mrnx::lzw::testing {
+namespace {
+
+struct Input {
+  std::string name;
+  std::vector<std::uint8_t> bytes;
+};
+
+std::vector<Input> generatedInputs(std::uint16_t mode) {
+  std::vector<Input> inputs;
+  for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    inputs.push_back({"short" + std::to_string(seed), shortStrings(mode, 40 * seed * seed, seed)});
+    inputs.push_back({"text" + std::to_string(seed), longText(mode, 5000 * seed, seed)});
+  }
+  inputs.push_back({"longtext", longText(mode, 400000, 99)});
+  inputs.push_back({"random", randomBytes(mode, 250000, 5)});  // fills the dictionary
+  inputs.push_back({"run", std::vector<std::uint8_t>(200000, seededBytes(mode).back())});
+  std::vector<std::uint8_t> runs;
+  std::mt19937 rng(mode);
+  const std::vector<std::uint8_t> set = seededBytes(mode);
+  while (runs.size() < 100000) runs.resize(runs.size() + rng() % 3000, set[rng() % 3]);
+  inputs.push_back({"runs", runs});
+  return inputs;
+}
+
+// Feeds both engines the same bytes and compares what each wrote and reports.
+void expectSameStream(std::uint16_t mode, const std::vector<std::uint8_t>& bytes) {
+  VectorEngine fast(mode);
+  LinearReference reference(mode);
+  fast.encodeBytes(bytes.data(), bytes.size());
+  for (std::uint8_t b : bytes) reference.encodeByte(b);
+  ASSERT_EQ(fast.status(), reference.status());
+  ASSERT_EQ(fast.nextCode(), reference.nextCode());
+  if (!bytes.empty() && fast.status() == kStatusOk) fast.putCode(fast.current(), true);
+  if (reference.status() == kStatusOk) reference.finish();
+  ASSERT_EQ(fast.out, reference.codeBytes());
+}
+
+TEST(ReferenceCompareTest, SameCodeStreamsAndDecoding) {
+  for (std::uint16_t mode : {0, 1, 2, 3}) {
+    for (const Input& input : generatedInputs(mode)) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + " " + input.name);
+      expectSameStream(mode, input.bytes);
+      const std::vector<std::uint8_t> payload = compressBytes(mode, input.bytes);
+      std::vector<std::uint8_t> expected = input.bytes;
+      if (!expected.empty() && expected.back() != 0) expected.push_back(0);
+      const auto count = static_cast<std::uint32_t>(expected.size());
+      const auto referenceDecoded =
+          LinearReference::decode(std::span(payload).subspan(4), mode, count);
+      ASSERT_TRUE(referenceDecoded.has_value());
+      EXPECT_EQ(*referenceDecoded, expected);
+      std::vector<std::uint8_t> out;
+      std::string error;
+      ASSERT_TRUE(decodePayload(payload, mode, &out, &error)) << error;
+      EXPECT_EQ(out, expected);
+    }
+  }
+}
+
+TEST(ReferenceCompareTest, SameStreamsWithBytesOutsideTheSet) {
+  // The stream no longer describes the input after a rejected byte, but both engines must
+  // still do exactly the same thing with it.
+  std::mt19937 rng(17);
+  for (std::uint16_t mode : {1, 2, 3}) {
+    for (std::uint32_t seed = 0; seed < 20; ++seed) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + " seed " + std::to_string(seed));
+      std::vector<std::uint8_t> bytes = longText(mode, 2000 + 500 * seed, seed);
+      const std::size_t strays = 1 + seed % 5;
+      for (std::size_t i = 0; i < strays; ++i) {
+        const std::size_t at = rng() % bytes.size();
+        const std::size_t length = 1 + (seed % 4 == 0 ? rng() % 600 : 0);
+        for (std::size_t k = 0; k < length && at + k < bytes.size(); ++k) {
+          bytes[at + k] = static_cast<std::uint8_t>(rng());
+        }
+      }
+      expectSameStream(mode, bytes);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mrnx::lzw::testing

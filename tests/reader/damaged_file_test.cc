@@ -161,6 +161,40 @@ TEST(DamagedFileTest, ImpossibleUncompressedLengthAllocatesNothing) {
             "most 3)");
 }
 
+TEST(DamagedFileTest, StreamsThatDoNotGiveTheirLength) {
+  if (!canDecode(5) || !canDecode(6)) GTEST_SKIP() << "no engine in this build";
+  // "aaaa" as LZSS (C2 02 80 00) and "AB" with its zero byte as LZW mode 3 (81 00 00).
+  const Bytes lzss = {0xC2, 0x02, 0x80, 0x00};
+  const Bytes lzw = {0x81, 0x00, 0x00};
+  struct Case {
+    std::uint16_t code;
+    std::uint32_t uncompressed;
+    Bytes stream;
+    bool sound;
+  };
+  const Case cases[] = {
+      {6, 4, lzss, true}, {6, 5, lzss, false}, {6, 3, lzss, false},
+      {5, 3, lzw, true},  {5, 2, lzw, false},  {5, 3, {0xFF, 0xFF, 0xFF}, false},
+  };
+  for (const Case& c : cases) {
+    DataFile file;
+    std::string error;
+    ASSERT_TRUE(DataFile::open(
+        DataFileBuilder().entry().compressed(c.code, c.uncompressed, c.stream).build(), &file,
+        &error));
+    Bytes out;
+    bool decoded = file.decodedPayload(*file.findSubentry(1, 1), &out, &error);
+    EXPECT_EQ(decoded, c.sound) << c.code << " " << c.uncompressed;
+    if (decoded) {
+      EXPECT_EQ(out.size(), c.uncompressed);
+    } else {
+      EXPECT_EQ(error.rfind("entry 1:1 at offset 26: the stream does not decode: ", 0), 0u)
+          << error;
+      EXPECT_TRUE(out.empty());
+    }
+  }
+}
+
 TEST(DamagedFileTest, DecodedLengthBoundsFollowTheTokenSizes) {
   // LZSS: 17-bit matches of 16 bytes, 9-bit literals for the bits left over.
   EXPECT_EQ(maxDecodedLength(9, 0), 0u);

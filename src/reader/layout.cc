@@ -1,6 +1,8 @@
 // The layout walk. Slots are checked against the end of the entry before them; an entry is
 // walked only from a slot at or beyond everything walked so far, so overlapping slots cannot
-// make the walk quadratic, and each record consumes at least 6 bytes, so it always ends.
+// make the walk quadratic, and each record consumes at least 6 bytes, so it always ends. For a
+// faulty slot the block is also tried from where the previous entry ends, within a budget of
+// twice the file's size over the whole walk.
 #include "reader/layout.h"
 
 #include <algorithm>
@@ -58,6 +60,7 @@ class Scanner {
   Layout* layout_;
   std::vector<Problem>* problems_;
   bool failed_ = false;
+  std::uint64_t trialBudget_ = 0;  // bytes left for trial walks
 };
 
 Scanner::Walk Scanner::walkEntry(std::uint32_t number, std::uint64_t start,
@@ -126,6 +129,7 @@ bool Scanner::run() {
     return false;
   }
   layout_->entries.reserve(count);
+  trialBudget_ = 2 * size_;
   auto slotOf = [&](std::uint64_t n) -> std::uint64_t {
     return datafile::decodeLe32(bytes_.data() + 4 * n + 4);
   };
@@ -167,15 +171,22 @@ bool Scanner::run() {
     auto limitFrom = [&](std::uint64_t start) {
       return next > start && next <= size_ ? next : size_;
     };
-    auto clean = [&](const Walk& w) { return w.complete && w.problems.empty() && w.end == next; };
+    // A trial walk that is clean: complete, faultless, ending where the next entry begins.
+    auto cleanFrom = [&](std::uint64_t from) {
+      if (trialBudget_ == 0) return false;
+      const std::uint64_t limit = limitFrom(from);
+      Walk w = walkEntry(number, from, limit);
+      trialBudget_ -= std::min(trialBudget_, (w.complete ? w.end : limit) - from);
+      return w.complete && w.problems.empty() && w.end == next;
+    };
 
     // A faulty slot may be the only damage: when the block walks cleanly from where the
     // previous entry ends, that is where it lies, and nothing else is reported for it.
     std::uint64_t start = slot;
     bool walkIt = usable && slot >= walked;
     if (slotFaulty && previousKnown && previousEnd < size_) {
-      bool fromSlotClean = walkIt && clean(walkEntry(number, slot, limitFrom(slot)));
-      if (!fromSlotClean && clean(walkEntry(number, previousEnd, limitFrom(previousEnd)))) {
+      bool fromSlotClean = walkIt && cleanFrom(slot);
+      if (!fromSlotClean && cleanFrom(previousEnd)) {
         start = previousEnd;
         walkIt = true;
       }

@@ -102,6 +102,22 @@ TEST_F(RoundTripTest, EdgeShapesOfPlainKinds) {
             "STRING \"a\\nb^Zc\\rd\"\nSTRING \"^^\\\\\\\"'\"\nENDSUB\n"
             "SUBENTRY FORMATTED\nFORMAT CHAR INT LONG\nDATA 1 2 3\nDATA -1 -2 -3\nENDSUB\nENDENT\n",
             {{"inc.txt", fourBytes}});
+  // Long strings: one ending in 04, the longest that ends in 04, the longest of all.
+  const std::vector<std::pair<std::string, std::string>> longIncludes = {
+      {"l1.txt", std::string(100, 'L') + "\x04\x04\n" + std::string(200, 'l') + "\n"},
+      {"l2.txt", std::string(253, 'M') + "\x04\x04"},
+      {"l3.txt", std::string(255, 'N')},
+  };
+  const std::string longBody = "STRFILE l1.txt\nSTRFILE l2.txt\nSTRFILE l3.txt\nSTRING x\n";
+  Bytes longFile = roundTrip("long strings",
+                             "ENTRY\nSUBENTRY STRING\n" + longBody + "ENDSUB\nSUBENTRY " +
+                                 (decodersPresent() ? "STRCMPX" : "STRING") + "\n" + longBody +
+                                 "ENDSUB\nENDENT\n",
+                             longIncludes);
+  reader::DataFile file;
+  std::string error;
+  ASSERT_TRUE(reader::DataFile::open(longFile, &file, &error)) << error;
+  EXPECT_EQ(file.findSubentry(1, 1)->storedLength, 102u + 201 + 255 + 256 + 2);
   roundTrip("nothing", "");
   roundTrip("no compression",
             "ENTRY\nSUBENTRY STRCMPA\nSTRING Hello\nENDSUB\nSUBENTRY RAWDATACOMPX\nDB 1 2\n"

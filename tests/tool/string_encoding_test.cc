@@ -1,9 +1,16 @@
 // The placement and spelling decompile picks for single strings: bare and quoted STRING
-// lines, the fallback to fewer escapes, included lines with their 04 and 255-byte rules, and
-// the strings no definition file can give.
+// lines, the fallback to fewer escapes, included lines with their 04 and 255-byte rules, the
+// strings no definition file can give, and generated strings read back by the tokenizer.
 #include "tool/string_encoding.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "deffile/text_mode.h"
+#include "deffile/tokenizer.h"
 
 namespace mrnx::tool {
 namespace {
@@ -74,6 +81,43 @@ TEST(StringEncodingTest, StringsNoDefinitionFileGives) {
     EXPECT_EQ(e.placement, StringPlacement::kImpossible) << c.input.size();
     EXPECT_EQ(e.text, c.reason);
   }
+}
+
+}  // namespace
+}  // namespace mrnx::tool
+
+namespace mrnx::tool {
+namespace {
+
+// Every STRING line the encoder writes, put through the compiler's own text-mode reading and
+// tokenizer, gives back exactly the string's bytes, within the 88-character line.
+TEST(StringEncodingTest, LinesTokenizeBackToTheBytes) {
+  std::mt19937 random(20261220);
+  int lines = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    std::size_t length = std::uniform_int_distribution<std::size_t>(0, 90)(random);
+    // Mostly printable text with some of every other byte, so both spellings are taken.
+    for (std::size_t i = 0; i < length; ++i) {
+      int pick = std::uniform_int_distribution<int>(0, 9)(random);
+      text += static_cast<char>(pick < 6 ? std::uniform_int_distribution<int>(0x20, 0x7E)(random)
+                                         : std::uniform_int_distribution<int>(1, 255)(random));
+    }
+    EncodedString encoded = encodeString(text);
+    if (encoded.placement != StringPlacement::kLine) continue;
+    ++lines;
+    ASSERT_LE(encoded.text.size(), kMaxDefinitionLine) << encoded.text;
+    std::string read = deffile::toTextMode(encoded.text + "\n");
+    ASSERT_EQ(read, encoded.text + "\n") << "text-mode reading changed the line";
+    std::vector<char> buffer(read.begin(), read.end() - 1);
+    buffer.resize(buffer.size() + 2, '\0');
+    char* tokens[deffile::kMaxTokens];
+    int count = deffile::tokenizeLine(tokens, buffer.data());
+    ASSERT_EQ(count, 2) << encoded.text;
+    EXPECT_STREQ(tokens[0], "STRING");
+    EXPECT_EQ(std::string(tokens[1]), text.empty() ? "{}" : text) << encoded.text;
+  }
+  EXPECT_GT(lines, 10000);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The subcommands' argument parser and the N:K address rule.
+// The subcommands' argument parser and the N:K address rule. Numbers are plain decimal from
+// 1, so "0", "+1" and "1x" are refused rather than read as something else.
 #include "tool/arguments.h"
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// Make-rule text for deps.
+// Make-rule text for deps. Repeated prerequisites are dropped: a definition file often reads
+// the same included file from several subentries.
 #include "tool/make_rule.h"
 
 #include <set>

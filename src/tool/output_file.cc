@@ -1,4 +1,5 @@
-// Temp-file-then-rename writing for the subcommands that create files.
+// Temp-file-then-rename writing for the subcommands that create files. The temporary name is
+// the real one with ".tmp" added, so it lies in the same folder and the rename stays atomic.
 #include "tool/output_file.h"
 
 #include <cerrno>

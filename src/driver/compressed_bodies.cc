@@ -10,8 +10,6 @@
 namespace mrnx::driver {
 namespace {
 
-using deffile::Command;
-
 class LzwSink final : public StringSink {
  public:
   explicit LzwSink(lzw::StringCompressor& engine) : engine_(engine) {}
@@ -35,28 +33,12 @@ std::uint16_t seedingMode(SubentryType type) {
   return static_cast<std::uint16_t>(static_cast<int>(type) - static_cast<int>(SubentryType::kStrCmp));
 }
 
-// Reads a string body up to its ENDSUB, handing every string to `sink`.
-int readStrings(PassTwoContext& context, StringSink& sink, int internalError) {
-  BodyReader& line = context.reader;
-  while (line.nextBodyLine()) {
-    const Command command = line.command();
-    if (command == Command::kString || command == Command::kStrfile) {
-      if (int rc = forEachString(line, sink, context.out); rc != kExitOk) return rc;
-    } else if (command == Command::kEndsub) {
-      return kExitOk;
-    } else {
-      return context.internalError(internalError);
-    }
-  }
-  return context.endOfSubentryMissing();
-}
-
 }  // namespace
 
 int writeLzwStringBody(PassTwoContext& context, SubentryType type) {
   lzw::StringCompressor engine(&context.data, seedingMode(type));
   LzwSink sink(engine);
-  if (int rc = readStrings(context, sink, kInternalLzwBody); rc != kExitOk) return rc;
+  if (int rc = readStringBody(context, sink, kInternalLzwBody); rc != kExitOk) return rc;
   if (engine.status() != 0) {
     context.out << kCompressionError;
     return kExitOutOfMemory;
@@ -68,7 +50,7 @@ int writeLzwStringBody(PassTwoContext& context, SubentryType type) {
 int writeLzssStringBody(PassTwoContext& context) {
   deffile::RecordList<lzss::StringRecord> strings;
   StringListSink sink(strings);
-  if (int rc = readStrings(context, sink, kInternalLzssBody); rc != kExitOk) return rc;
+  if (int rc = readStringBody(context, sink, kInternalLzssBody); rc != kExitOk) return rc;
   lzss::StringCompressorX engine(&context.data, strings.head());
   engine.compress();
   return kExitOk;

@@ -31,18 +31,7 @@ int outOfMemory(PassTwoContext& context) {
 
 int writeStringBody(PassTwoContext& context) {
   PlainStringSink sink(context.data);
-  BodyReader& line = context.reader;
-  while (line.nextBodyLine()) {
-    const Command command = line.command();
-    if (command == Command::kString || command == Command::kStrfile) {
-      if (int rc = forEachString(line, sink, context.out); rc != kExitOk) return rc;
-    } else if (command == Command::kEndsub) {
-      return kExitOk;
-    } else {
-      return context.internalError(kInternalStringBody);
-    }
-  }
-  return context.endOfSubentryMissing();
+  return readStringBody(context, sink, kInternalStringBody);
 }
 
 int writeRawDataBody(PassTwoContext& context, SubentryType type) {

@@ -46,4 +46,19 @@ int forEachString(const BodyReader& line, StringSink& sink, std::ostream& out) {
   return kExitOk;
 }
 
+int readStringBody(PassTwoContext& context, StringSink& sink, int internalError) {
+  BodyReader& line = context.reader;
+  while (line.nextBodyLine()) {
+    const deffile::Command command = line.command();
+    if (command == deffile::Command::kString || command == deffile::Command::kStrfile) {
+      if (int rc = forEachString(line, sink, context.out); rc != kExitOk) return rc;
+    } else if (command == deffile::Command::kEndsub) {
+      return kExitOk;
+    } else {
+      return context.internalError(internalError);
+    }
+  }
+  return context.endOfSubentryMissing();
+}
+
 }  // namespace mrnx::driver

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "driver/body_reader.h"
+#include "driver/pass_two_context.h"
 
 namespace mrnx::driver {
 
@@ -23,6 +24,10 @@ class StringSink {
 // Hands each string of the STRING or STRFILE line in `line` to `sink`, in order. Returns
 // kExitOk, or kExitCannotOpen after printing the message when an include file cannot be read.
 [[nodiscard]] int forEachString(const BodyReader& line, StringSink& sink, std::ostream& out);
+
+// Reads a string body (STRING and STRFILE lines) up to and including its ENDSUB, handing every
+// string to `sink`. Any other line is the Internal error numbered `internalError`.
+[[nodiscard]] int readStringBody(PassTwoContext& context, StringSink& sink, int internalError);
 
 }  // namespace mrnx::driver
 

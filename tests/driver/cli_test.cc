@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
+
+#include "scratch_folder.h"
 
 namespace {
 
@@ -33,18 +34,10 @@ Result shell(const fs::path& dir, const std::string& command) {
   return result;
 }
 
-class CliTest : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mrnx-cli-" + std::to_string(std::random_device()()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
-};
+using CliTest = mrnx::driver::ScratchFolder;
 
 TEST_F(CliTest, ExitCodesReachTheShell) {
-  std::ofstream(dir_ / "mrnxdata.def") << "ENTRY\nSUBENTRY STRING\nSTRING hello\nENDSUB\n";
+  write("mrnxdata.def", "ENTRY\nSUBENTRY STRING\nSTRING hello\nENDSUB\n");
   Result ok = shell(dir_, std::string("'") + MRNXC_PATH + "'");
   EXPECT_EQ(ok.rc, 0);
   EXPECT_EQ(ok.out.substr(ok.out.size() - 7), "\ndone.\n");
@@ -58,8 +51,8 @@ TEST_F(CliTest, ExhaustedHeapIsReported) {
   GTEST_SKIP() << "an address-space limit does not work with sanitizers";
 #else
   // A 60 MB STRING subentry cannot be held in an address space of 40 MB.
-  std::ofstream(dir_ / "big.txt") << std::string(60 << 20, 'x');
-  std::ofstream(dir_ / "mrnxdata.def") << "ENTRY\nSUBENTRY STRING\nSTRFILE big.txt\nENDSUB\n";
+  write("big.txt", std::string(60 << 20, 'x'));
+  write("mrnxdata.def", "ENTRY\nSUBENTRY STRING\nSTRFILE big.txt\nENDSUB\n");
   Result result = shell(dir_, std::string("ulimit -v 40000; '") + MRNXC_PATH + "'");
   EXPECT_EQ(result.rc, 3);
   EXPECT_EQ(result.out.substr(result.out.size() - 14), "Out of memory.");

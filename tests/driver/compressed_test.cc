@@ -15,9 +15,9 @@
 
 #include "datafile/byte_order.h"
 #include "datafile/format.h"
-#include "driver/run.h"
 #include "lzss/payload_decoder.h"
 #include "lzw/payload_decoder.h"
+#include "scratch_folder.h"
 
 namespace mrnx::driver {
 namespace {
@@ -50,30 +50,13 @@ std::vector<Subentry> subentriesOf(const std::string& file) {
   return result;
 }
 
-class CompressedTest : public testing::Test {
+class CompressedTest : public ScratchFolder {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mrnx-compressed-" + std::to_string(std::random_device()()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
   std::string compile(const std::vector<std::string>& options, const std::string& output) {
-    std::vector<std::string> args{"mrnxc", "-itest.def", "-o" + output};
+    std::vector<std::string> args{"-itest.def", "-o" + output};
     args.insert(args.end(), options.begin(), options.end());
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    fs::path home = fs::current_path();
-    fs::current_path(dir_);
-    std::ostringstream out;
-    int rc = runCompiler(static_cast<int>(argv.size()), argv.data(), out);
-    fs::current_path(home);
-    EXPECT_EQ(rc, 0) << out.str();
-    std::ifstream in(dir_ / output, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    EXPECT_EQ(run(args), 0) << output_;
+    return read(output);
   }
 
   // Compiles test.def both ways and checks every compressed payload against the plain one.
@@ -106,7 +89,6 @@ class CompressedTest : public testing::Test {
     }
   }
 
-  fs::path dir_;
   std::mt19937 random_{2024};
 };
 

@@ -11,41 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "driver/run.h"
+#include "scratch_folder.h"
 
 namespace mrnx::driver {
 namespace {
 
 namespace fs = std::filesystem;
 
-class IntegrityTest : public testing::Test {
+class IntegrityTest : public ScratchFolder {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mrnx-integrity-" + std::to_string(std::random_device()()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  // Runs mrnxc in the scratch folder with `args`; the output text goes to output_.
-  int run(std::vector<std::string> args) {
-    args.insert(args.begin(), "mrnxc");
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    fs::path home = fs::current_path();
-    fs::current_path(dir_);
-    std::ostringstream out;
-    int rc = runCompiler(static_cast<int>(argv.size()), argv.data(), out);
-    fs::current_path(home);
-    output_ = out.str();
-    return rc;
-  }
   std::vector<std::string> files() {
     std::vector<std::string> names;
     for (const auto& item : fs::directory_iterator(dir_)) {
@@ -55,8 +29,6 @@ class IntegrityTest : public testing::Test {
     return names;
   }
 
-  fs::path dir_;
-  std::string output_;
 };
 
 TEST_F(IntegrityTest, EarlierFileSurvivesEveryFailure) {

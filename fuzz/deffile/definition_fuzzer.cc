@@ -1,0 +1,41 @@
+// Fuzz target: arbitrary bytes as a definition file go through text-mode reading, pass one
+// and, when pass one accepts them, pass two into memory. Neither pass may crash, hang or read
+// outside its buffers, whatever the lines hold. Inputs naming include files are checked by
+// pass one only, so the fuzzer never opens files of the machine it runs on.
+#include <cstdint>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "deffile/text_mode.h"
+#include "driver/memory_buffer.h"
+#include "driver/pass_one.h"
+#include "driver/pass_two.h"
+
+namespace {
+
+bool namesIncludeFile(const std::string& text) {
+  std::string lower;
+  for (char c : text) lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  return lower.find("strfile") != std::string::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  mrnx::deffile::applyTextMode(&text);
+  mrnx::deffile::SymbolList symbols;
+  symbols.append().text = "A";
+  symbols.append().text = "";
+  for (bool compression : {true, false}) {
+    std::ostringstream messages;
+    mrnx::driver::Skeleton skeleton;
+    if (mrnx::driver::runPassOne(text, compression, symbols, &skeleton, messages) != 0) return 0;
+    if (namesIncludeFile(text)) return 0;
+    mrnx::driver::MemoryBuffer buffer;
+    std::ostream out(&buffer);
+    (void)mrnx::driver::runPassTwo(text, symbols, skeleton, out, messages);
+  }
+  return 0;
+}

@@ -1,21 +1,14 @@
 // Runs the engine of a compressed payload and checks its result against the stored
-// uncompressed length. The engines are separate libraries; a build without one reports
-// kNoDecoder for its codes instead of decoding.
+// uncompressed length. The engines report a damaged stream themselves; their reason becomes
+// the detail of kDecodeFailed.
 #include "reader/compressed_payload.h"
 
 #include <string>
 
 #include "datafile/byte_order.h"
-#include "reader/type_codes.h"
-
-#if defined(MRNX_READER_HAVE_LZW) && __has_include("lzw/payload_decoder.h")
-#include "lzw/payload_decoder.h"
-#define MRNX_READER_LZW 1
-#endif
-#if defined(MRNX_READER_HAVE_LZSS) && __has_include("lzss/payload_decoder.h")
 #include "lzss/payload_decoder.h"
-#define MRNX_READER_LZSS 1
-#endif
+#include "lzw/payload_decoder.h"
+#include "reader/type_codes.h"
 
 namespace mrnx::reader {
 namespace {
@@ -54,26 +47,6 @@ std::uint64_t maxDecodedLength(std::uint16_t typeCode, std::uint64_t streamBytes
   return streamBytes;
 }
 
-bool canDecode(std::uint16_t typeCode) {
-  switch (engineFor(typeCode)) {
-    case Engine::kLzw:
-#ifdef MRNX_READER_LZW
-      return true;
-#else
-      return false;
-#endif
-    case Engine::kLzss:
-#ifdef MRNX_READER_LZSS
-      return true;
-#else
-      return false;
-#endif
-    case Engine::kNone:
-      return true;
-  }
-  return false;
-}
-
 bool decodeCompressed(const Subentry& sub, std::span<const std::uint8_t> payload,
                       std::vector<std::uint8_t>* out, Problem* problem) {
   out->clear();
@@ -97,24 +70,14 @@ bool decodeCompressed(const Subentry& sub, std::span<const std::uint8_t> payload
     problem->values = {expected, streamBytes, most};
     return false;
   }
-  if (!canDecode(sub.typeCode)) {
-    problem->kind = ProblemKind::kNoDecoder;
-    problem->offset = sub.recordOffset;
-    problem->values = {sub.typeCode, 0, 0};
-    return false;
-  }
   bool decoded = false;
   std::string error;
-#ifdef MRNX_READER_LZW
   if (engineFor(sub.typeCode) == Engine::kLzw) {
     decoded = lzw::decodePayload(payload, lzwSeedingMode(sub.typeCode), out, &error);
   }
-#endif
-#ifdef MRNX_READER_LZSS
   if (engineFor(sub.typeCode) == Engine::kLzss) {
     decoded = lzss::decodePayload(payload, out, &error);
   }
-#endif
   if (!decoded) {
     problem->kind = ProblemKind::kDecodeFailed;
     problem->offset = streamAt;

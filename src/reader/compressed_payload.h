@@ -25,9 +25,6 @@ std::uint64_t maxDecodedLength(std::uint16_t typeCode, std::uint64_t streamBytes
 [[nodiscard]] bool decodeCompressed(const Subentry& sub, std::span<const std::uint8_t> payload,
                                     std::vector<std::uint8_t>* out, Problem* problem);
 
-// True when this build carries the engine that decodes `typeCode`.
-bool canDecode(std::uint16_t typeCode);
-
 }  // namespace mrnx::reader
 
 #endif  // MRNX_READER_COMPRESSED_PAYLOAD_H_

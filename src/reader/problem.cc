@@ -34,7 +34,6 @@ constexpr ProblemText kProblemTexts[] = {
      "the stream decodes to %0 bytes, the uncompressed length says %1"},
     {ProblemKind::kUnterminatedStrings, "the string sequence does not end in a zero byte"},
     {ProblemKind::kTrailingBytes, "the file goes on for %0 bytes after the last entry"},
-    {ProblemKind::kNoDecoder, "this build has no decoder for type code %0"},
 };
 
 std::string_view textOf(ProblemKind kind) {

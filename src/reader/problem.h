@@ -27,7 +27,6 @@ enum class ProblemKind {
   kDecodedLengthMismatch,  // %0 = bytes decoded, %1 = uncompressed length
   kUnterminatedStrings,    // no numbers
   kTrailingBytes,          // %0 = bytes after the end of the data
-  kNoDecoder,              // %0 = the type code
 };
 
 struct Problem {

@@ -69,7 +69,8 @@ TEST(DecoderTest, StringsOfWholeBufferSizesKeepTheirZeroByte) {
   // spells strings of every length up to about 530, 256 and 512 among them.
   const std::vector<std::uint8_t> run(140000, 'A');
   const std::vector<std::uint8_t> payload = compressBytes(3, run);
-  PayloadDecoder decoder(std::span<const std::uint8_t>(payload).subspan(4), 3, static_cast<std::uint32_t>(run.size() + 1));
+  PayloadDecoder decoder(std::span<const std::uint8_t>(payload).subspan(4), 3,
+                         static_cast<std::uint32_t>(run.size() + 1));
   std::set<std::uint32_t> lengths;
   std::uint32_t length = 0;
   while (const std::uint8_t* text = decoder.decodeString(&length)) {

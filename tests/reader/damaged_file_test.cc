@@ -162,7 +162,6 @@ TEST(DamagedFileTest, ImpossibleUncompressedLengthAllocatesNothing) {
 }
 
 TEST(DamagedFileTest, StreamsThatDoNotGiveTheirLength) {
-  if (!canDecode(5) || !canDecode(6)) GTEST_SKIP() << "no engine in this build";
   // "aaaa" as LZSS (C2 02 80 00) and "AB" with its zero byte as LZW mode 3 (81 00 00).
   const Bytes lzss = {0xC2, 0x02, 0x80, 0x00};
   const Bytes lzw = {0x81, 0x00, 0x00};

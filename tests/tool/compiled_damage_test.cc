@@ -3,7 +3,6 @@
 // must pass on the undamaged file.
 #include <gtest/gtest.h>
 
-#include "reader/compressed_payload.h"
 #include "tests/reader/data_file_builder.h"
 #include "tests/tool/compiler_runner.h"
 #include "tests/tool/tool_runner.h"
@@ -22,7 +21,6 @@ class CompiledDamageTest : public TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    if (!reader::canDecode(2) || !reader::canDecode(6)) GTEST_SKIP() << "no engine in this build";
     writeText("mrnxdata.def", kDefinition);
     ASSERT_EQ(runCompiler(dir_), 0);
     good_ = readFile(path("mrnx.dat"));

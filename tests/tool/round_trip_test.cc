@@ -6,7 +6,6 @@
 #include <random>
 #include <sstream>
 
-#include "reader/compressed_payload.h"
 #include "reader/data_file.h"
 #include "reader/file_check.h"
 #include "tests/reader/data_file_builder.h"
@@ -17,8 +16,6 @@ namespace mrnx::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool decodersPresent() { return reader::canDecode(2) && reader::canDecode(6); }
 
 class RoundTripTest : public TempDirTest {
  protected:
@@ -62,14 +59,6 @@ TEST_F(RoundTripTest, CompilerCasesVerifyAndComeBack) {
     Bytes bytes;
     for (std::string pair; in >> pair;)
       bytes.push_back(static_cast<std::uint8_t>(std::stoi(pair, nullptr, 16)));
-    reader::DataFile file;
-    std::string error;
-    ASSERT_TRUE(reader::DataFile::open(bytes, &file, &error)) << item.path() << ": " << error;
-    bool compressed = false;
-    for (const reader::Entry& e : file.entries()) {
-      for (const reader::Subentry& s : e.subentries) compressed |= !reader::canDecode(s.typeCode);
-    }
-    if (compressed) continue;  // needs an engine this build lacks
     expectRoundTrip(item.path().filename().string(), bytes);
     ++seen;
   }
@@ -111,8 +100,7 @@ TEST_F(RoundTripTest, EdgeShapesOfPlainKinds) {
   const std::string longBody = "STRFILE l1.txt\nSTRFILE l2.txt\nSTRFILE l3.txt\nSTRING x\n";
   Bytes longFile = roundTrip("long strings",
                              "ENTRY\nSUBENTRY STRING\n" + longBody + "ENDSUB\nSUBENTRY " +
-                                 (decodersPresent() ? "STRCMPX" : "STRING") + "\n" + longBody +
-                                 "ENDSUB\nENDENT\n",
+                                 "STRCMPX" + "\n" + longBody + "ENDSUB\nENDENT\n",
                              longIncludes);
   reader::DataFile file;
   std::string error;
@@ -239,7 +227,6 @@ TEST_F(RoundTripTest, GeneratedPlainFiles) {
 }
 
 TEST_F(RoundTripTest, GeneratedCompressedFiles) {
-  if (!decodersPresent()) GTEST_SKIP() << "this build has no LZW or LZSS decoder";
   const char* stringKinds[] = {"STRCMP", "STRCMPT", "STRCMPX"};
   for (std::uint32_t seed = 1; seed <= 8; ++seed) {
     GeneratedDefinition gen(seed);

@@ -81,7 +81,9 @@ void CompressionEngineX::emitToken() {
   }
   for (int k = 0; k < covered; ++k) storeByte(lookahead[k]);
   lookaheadCount = static_cast<std::int16_t>(lookaheadCount - covered);
-  std::memmove(lookahead, lookahead + covered, static_cast<std::size_t>(lookaheadCount));
+  std::uint8_t rest[kLookaheadSize];
+  std::memcpy(rest, lookahead + covered, kLookaheadSize);
+  std::memcpy(lookahead, rest, kLookaheadSize);
 }
 
 void CompressionEngineX::storeByte(std::uint8_t byte) {
@@ -92,7 +94,7 @@ void CompressionEngineX::storeByte(std::uint8_t byte) {
   ++writePos;
   if (writePos > windowFill) windowFill = writePos;
   writePos &= 0xFFF;
-  if (finder_ != nullptr) finder_->update(window, p, replaced, old);
+  if (finder_ != nullptr) finder_->update(window, p, byte, replaced, old);
 }
 
 void CompressionEngineX::putBits(int n, std::uint16_t value) {

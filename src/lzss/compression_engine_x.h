@@ -68,7 +68,9 @@ class CompressionEngineX {
   std::uint8_t window[kWindowSize];
   std::int16_t windowFill = 0;
   std::int16_t writePos = 0;
-  std::uint8_t lookahead[kLookaheadSize];
+  // The waiting bytes occupy the first 16; the spare half lets a token's bytes be removed
+  // with fixed-size copies.
+  std::uint8_t lookahead[2 * kLookaheadSize] = {};
   std::int16_t lookaheadCount = 0;
   std::uint8_t bitBuffer = 0;
   std::int16_t bitCount = 0;

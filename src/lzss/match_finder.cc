@@ -60,7 +60,7 @@ void MatchFinder::link(int position, std::uint16_t key, std::uint16_t pair) {
   ++list.count;
   key_[position] = key;
   pair_[position] = pair;
-  ++pairCount_[pair];
+  if (pairCount_[pair] != 255) ++pairCount_[pair];
   linked_[position] = true;
 }
 
@@ -75,27 +75,29 @@ void MatchFinder::unlink(int position) {
   }
   if (after >= 0) prev_[after] = before;
   --list.count;
-  --pairCount_[pair_[position]];
+  if (pairCount_[pair_[position]] != 255) --pairCount_[pair_[position]];
   linked_[position] = false;
 }
 
-void MatchFinder::store(const std::uint8_t* window, int p, bool replaced, std::uint8_t old) {
+void MatchFinder::store(const std::uint8_t* window, int p, std::uint8_t byte, bool replaced,
+                        std::uint8_t old) {
   const int w = p >> 6;
   const std::uint64_t bit = std::uint64_t{1} << (p & 63);
   if (replaced) {
     positionSet_[old][w] &= ~bit;
     if (positionSet_[old][w] == 0) occupied_[old] &= ~(std::uint64_t{1} << w);
   }
-  positionSet_[window[p]][w] |= bit;
-  occupied_[window[p]] |= std::uint64_t{1} << w;
+  positionSet_[byte][w] |= bit;
+  occupied_[byte] |= std::uint64_t{1} << w;
   if (replaced) {
-    settle(window, p);
+    settle(p);
     return;
   }
   // Filling: position p - 15 now has 15 stored bytes behind it and joins the lists.
   const int q = p - (kLookaheadSize - 1);
   if (q >= 0) {
-    link(q, keyOf(window + q), pairOf(window + q));
+    const std::uint32_t three = threeAt(window + q);
+    link(q, keyOf(three), static_cast<std::uint16_t>(three >> 8));
     eligible_ = q + 1;
   }
 }
@@ -207,10 +209,10 @@ Match MatchFinder::find(const std::uint8_t* window, int windowFill, int writePos
     }
     if (best.length < 2) best = Match{};
   }
-  if (pairCount_[pairOf(lookahead)] == 0) {
+  if (pairCount_[lookahead[0] << 8 | lookahead[1]] == 0) {
     // No listed position starts with the first two waiting bytes.
   } else if (count >= 3) {
-    const List& list = lists_[keyOf(lookahead)];
+    const List& list = lists_[keyOf(threeAt(lookahead))];
     if (list.count > kListLimit) {
       best = findInSets(window, lookahead, count);
     } else {

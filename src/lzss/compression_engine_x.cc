@@ -79,22 +79,29 @@ void CompressionEngineX::emitToken() {
   } else {
     putBits(9, static_cast<std::uint16_t>(lookahead[0] << 1));  // flag 0, then the byte
   }
-  for (int k = 0; k < covered; ++k) storeByte(lookahead[k]);
+  storeBytes(lookahead, covered);
   lookaheadCount = static_cast<std::int16_t>(lookaheadCount - covered);
   std::uint8_t rest[kLookaheadSize];
   std::memcpy(rest, lookahead + covered, kLookaheadSize);
   std::memcpy(lookahead, rest, kLookaheadSize);
 }
 
-void CompressionEngineX::storeByte(std::uint8_t byte) {
-  const int p = writePos;
-  const bool replaced = windowFill == kWindowSize;
-  const std::uint8_t old = window[p];
-  window[p] = byte;
-  ++writePos;
-  if (writePos > windowFill) windowFill = writePos;
-  writePos &= 0xFFF;
-  if (finder_ != nullptr) finder_->update(window, p, byte, replaced, old);
+void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
+  const int first = writePos;
+  const int fillBefore = windowFill;
+  std::uint8_t old[kLookaheadSize];
+  int pos = writePos;
+  int fill = windowFill;
+  for (int k = 0; k < count; ++k) {
+    old[k] = window[pos];
+    window[pos] = bytes[k];
+    ++pos;
+    if (pos > fill) fill = pos;
+    pos &= 0xFFF;
+  }
+  writePos = static_cast<std::int16_t>(pos);
+  windowFill = static_cast<std::int16_t>(fill);
+  if (finder_ != nullptr) finder_->record(window, first, bytes, count, fillBefore, old);
 }
 
 void CompressionEngineX::putBits(int n, std::uint16_t value) {
@@ -147,7 +154,7 @@ bool CompressionEngineX::decodeToken(std::uint16_t& count) {
   }
   // Bits past the end of the source mean the stream is shorter than its count.
   if (decodeFailed_) return false;
-  for (int k = 0; k < produced; ++k) storeByte(lookahead[k]);
+  storeBytes(lookahead, produced);
   bytesLeft -= produced;
   count = static_cast<std::uint16_t>(produced);
   return true;

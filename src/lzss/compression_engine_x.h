@@ -77,7 +77,8 @@ class CompressionEngineX {
   std::int64_t bytesLeft = 0;
 
  private:
-  void storeByte(std::uint8_t byte);
+  // Stores a token's 1 to 16 bytes in the window, in order, and tells the search index.
+  void storeBytes(const std::uint8_t* bytes, int count);
 
   std::uint32_t bytesIn_ = 0;
   bool referenceSearch_ = false;

@@ -80,7 +80,7 @@ void MatchFinder::unlink(int position) {
 }
 
 void MatchFinder::store(const std::uint8_t* window, int p, std::uint8_t byte, bool replaced,
-                        std::uint8_t old) {
+                        std::uint8_t old, std::uint32_t recent) {
   const int w = p >> 6;
   const std::uint64_t bit = std::uint64_t{1} << (p & 63);
   if (replaced) {
@@ -90,7 +90,7 @@ void MatchFinder::store(const std::uint8_t* window, int p, std::uint8_t byte, bo
   positionSet_[byte][w] |= bit;
   occupied_[byte] |= std::uint64_t{1} << w;
   if (replaced) {
-    settle(p);
+    settle(p, recent);
     return;
   }
   // Filling: position p - 15 now has 15 stored bytes behind it and joins the lists.

@@ -15,20 +15,27 @@ class MatchFinder {
  public:
   MatchFinder();
 
-  // Records that window[p] now holds its new byte. `replaced` tells that the window was full,
-  // so the byte `old` left position p. Called after every store, in store order; stores run
-  // through the positions in order, which the lists rely on.
-  void update(const std::uint8_t* window, int p, std::uint8_t byte, bool replaced,
-              std::uint8_t old) {
-    // The last three stored bytes, kept in a register: reading them back from the window
-    // right after their single-byte stores would stall.
-    recent_ = (recent_ << 8 | byte) & 0xFFFFFF;
-    if (replaced && old == byte) {
-      // Nothing moved but the time: only the position leaving the newest two needs its list.
-      settle(p);
-      return;
+  // Records that the window positions first, first + 1, ... (modulo 4096) now hold `bytes`,
+  // `count` of them, stored in that order, where `old` held the bytes they replaced and
+  // `fillBefore` is windowFill before the first of them. Stores run through the positions
+  // in order, which the lists rely on.
+  void record(const std::uint8_t* window, int first, const std::uint8_t* bytes, int count,
+              int fillBefore, const std::uint8_t* old) {
+    std::uint32_t recent = recent_;
+    for (int k = 0; k < count; ++k) {
+      const int p = (first + k) & (kWindowSize - 1);
+      const bool replaced = fillBefore + k >= kWindowSize;
+      // The last three stored bytes, kept in a register: reading them back from the window
+      // right after their single-byte stores would stall.
+      recent = (recent << 8 | bytes[k]) & 0xFFFFFF;
+      if (replaced && old[k] == bytes[k]) {
+        // Nothing moved but the time: only the position leaving the newest two needs its list.
+        settle(p, recent);
+      } else {
+        store(window, p, bytes[k], replaced, old[k], recent);
+      }
     }
-    store(window, p, byte, replaced, old);
+    recent_ = recent;
   }
 
   // The token for `count` (2..16) waiting bytes, the same as findMatchReference gives on the
@@ -61,11 +68,11 @@ class MatchFinder {
   }
   // Puts position p - 2 of a full window on the list of its current three bytes, which are
   // the last three stored.
-  void settle(int p) {
+  void settle(int p, std::uint32_t recent) {
     const int q = p - 2;
     if (q < 0 || q >= kLinearLimit) return;
-    const std::uint16_t key = keyOf(recent_);
-    const std::uint16_t pair = static_cast<std::uint16_t>(recent_ >> 8);
+    const std::uint16_t key = keyOf(recent);
+    const std::uint16_t pair = static_cast<std::uint16_t>(recent >> 8);
     if (linked_[q]) {
       if (key_[q] == key && pair_[q] == pair) return;
       unlink(q);
@@ -73,7 +80,7 @@ class MatchFinder {
     link(q, key, pair);
   }
   void store(const std::uint8_t* window, int p, std::uint8_t byte, bool replaced,
-             std::uint8_t old);
+             std::uint8_t old, std::uint32_t recent);
   void link(int position, std::uint16_t key, std::uint16_t pair);
   void unlink(int position);
   void better(const std::uint8_t* window, const std::uint8_t* lookahead, int count, int i,

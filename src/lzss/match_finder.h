@@ -49,7 +49,7 @@ class MatchFinder {
   // last 15 positions can wrap, and those are checked one by one.
   static constexpr int kLinearLimit = kWindowSize - (kLookaheadSize - 1);
   // Lists with at most this many positions are walked; longer ones go through the sets.
-  static constexpr int kListLimit = 64;
+  static constexpr int kListLimit = 128;
   // Candidates tried in position order for a full-length match before the set passes.
   static constexpr int kProbeLimit = 4;
   static constexpr int kHashBits = 16;

@@ -6,6 +6,7 @@
 #define MRNX_LZSS_MATCH_FINDER_H_
 
 #include <cstdint>
+#include <cstring>
 
 #include "lzss/match.h"
 
@@ -22,6 +23,16 @@ class MatchFinder {
   void record(const std::uint8_t* window, int first, const std::uint8_t* bytes, int count,
               int fillBefore, const std::uint8_t* old) {
     std::uint32_t recent = recent_;
+    if (fillBefore == kWindowSize && std::memcmp(bytes, old, static_cast<std::size_t>(count)) == 0) {
+      // The token rewrote the bytes that were there, as in long runs: every listed position
+      // keeps its three bytes, and only the two that were newest need their lists.
+      for (int k = 0; k < count; ++k) {
+        recent = (recent << 8 | bytes[k]) & 0xFFFFFF;
+        if (k < 2) settle((first + k) & (kWindowSize - 1), recent);
+      }
+      recent_ = recent;
+      return;
+    }
     for (int k = 0; k < count; ++k) {
       const int p = (first + k) & (kWindowSize - 1);
       const bool replaced = fillBefore + k >= kWindowSize;

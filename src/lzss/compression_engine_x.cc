@@ -1,6 +1,7 @@
 // The LZSS codec: bit packing, token choice and token reading over the shared window.
 #include "lzss/compression_engine_x.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -90,18 +91,40 @@ void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
   const int first = writePos;
   const int fillBefore = windowFill;
   std::uint8_t old[kLookaheadSize];
-  int pos = writePos;
-  int fill = windowFill;
-  for (int k = 0; k < count; ++k) {
-    old[k] = window[pos];
-    window[pos] = bytes[k];
-    ++pos;
-    if (pos > fill) fill = pos;
-    pos &= 0xFFF;
+  bool unchanged = false;
+  if (std::endian::native == std::endian::little && fillBefore == kWindowSize &&
+      first + kLookaheadSize <= kWindowSize) {
+    // A full window and no wrap: merge the token into 16 window bytes with two word masks.
+    // `bytes` is readable for 16 bytes (the lookahead's spare half).
+    std::uint64_t was[2];
+    std::uint64_t put[2];
+    std::memcpy(was, window + first, 16);
+    std::memcpy(put, bytes, 16);
+    std::memcpy(old, window + first, 16);
+    const std::uint64_t mask[2] = {
+        count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1,
+        count >= 16  ? ~std::uint64_t{0}
+        : count <= 8 ? 0
+                     : (std::uint64_t{1} << (8 * (count - 8))) - 1};
+    unchanged = ((was[0] ^ put[0]) & mask[0]) == 0 && ((was[1] ^ put[1]) & mask[1]) == 0;
+    for (int k = 0; k < 2; ++k) was[k] = (put[k] & mask[k]) | (was[k] & ~mask[k]);
+    std::memcpy(window + first, was, 16);
+    writePos = static_cast<std::int16_t>((first + count) & 0xFFF);
+  } else {
+    int pos = writePos;
+    int fill = windowFill;
+    for (int k = 0; k < count; ++k) {
+      old[k] = window[pos];
+      window[pos] = bytes[k];
+      ++pos;
+      if (pos > fill) fill = pos;
+      pos &= 0xFFF;
+    }
+    writePos = static_cast<std::int16_t>(pos);
+    windowFill = static_cast<std::int16_t>(fill);
+    unchanged = fillBefore == kWindowSize && std::memcmp(old, bytes, static_cast<std::size_t>(count)) == 0;
   }
-  writePos = static_cast<std::int16_t>(pos);
-  windowFill = static_cast<std::int16_t>(fill);
-  if (finder_ != nullptr) finder_->record(window, first, bytes, count, fillBefore, old);
+  if (finder_ != nullptr) finder_->record(window, first, bytes, count, fillBefore, old, unchanged);
 }
 
 void CompressionEngineX::putBits(int n, std::uint16_t value) {

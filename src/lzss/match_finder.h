@@ -6,7 +6,6 @@
 #define MRNX_LZSS_MATCH_FINDER_H_
 
 #include <cstdint>
-#include <cstring>
 
 #include "lzss/match.h"
 
@@ -18,12 +17,13 @@ class MatchFinder {
 
   // Records that the window positions first, first + 1, ... (modulo 4096) now hold `bytes`,
   // `count` of them, stored in that order, where `old` held the bytes they replaced and
-  // `fillBefore` is windowFill before the first of them. Stores run through the positions
+  // `fillBefore` is windowFill before the first of them; `unchanged` tells that the window
+  // was full and every byte equals the one it replaced. Stores run through the positions
   // in order, which the lists rely on.
   void record(const std::uint8_t* window, int first, const std::uint8_t* bytes, int count,
-              int fillBefore, const std::uint8_t* old) {
+              int fillBefore, const std::uint8_t* old, bool unchanged) {
     std::uint32_t recent = recent_;
-    if (fillBefore == kWindowSize && std::memcmp(bytes, old, static_cast<std::size_t>(count)) == 0) {
+    if (unchanged) {
       // The token rewrote the bytes that were there, as in long runs: every listed position
       // keeps its three bytes, and only the two that were newest need their lists.
       for (int k = 0; k < count; ++k) {

@@ -207,23 +207,24 @@ Match MatchFinder::findInSets(const std::uint8_t* window, const std::uint8_t* lo
 Match MatchFinder::find(const std::uint8_t* window, int windowFill, int writePos,
                         const std::uint8_t* lookahead, int count) const {
   Match best;
-  if (windowFill == kWindowSize) {
-    // The two newest positions may not be listed yet.
-    for (int back = 1; back <= 2; ++back) {
-      const int i = (writePos - back) & (kWindowSize - 1);
-      if (i < kLinearLimit) better(window, lookahead, count, i, &best);
+  const List* list = count >= 3 ? &lists_[keyOf(threeAt(lookahead))] : nullptr;
+  if (list != nullptr && list->count > kListLimit) {
+    // Common bytes: the sets cover every eligible position, the newest two included.
+    best = findInSets(window, lookahead, count);
+  } else {
+    if (windowFill == kWindowSize) {
+      // The two newest positions may not be listed yet.
+      for (int back = 1; back <= 2; ++back) {
+        const int i = (writePos - back) & (kWindowSize - 1);
+        if (i < kLinearLimit) better(window, lookahead, count, i, &best);
+      }
+      if (best.length < 2) best = Match{};
     }
-    if (best.length < 2) best = Match{};
-  }
-  if (pairCount_[lookahead[0] << 8 | lookahead[1]] == 0) {
-    // No listed position starts with the first two waiting bytes.
-  } else if (count >= 3) {
-    const List& list = lists_[keyOf(threeAt(lookahead))];
-    if (list.count > kListLimit) {
-      best = findInSets(window, lookahead, count);
+    if (pairCount_[lookahead[0] << 8 | lookahead[1]] == 0) {
+      // No listed position starts with the first two waiting bytes.
     } else {
-      if (list.count > 0) {
-        const Match listed = findInList(window, lookahead, count, list);
+      if (list != nullptr && list->count > 0) {
+        const Match listed = findInList(window, lookahead, count, *list);
         if (listed.length > best.length ||
             (listed.length == best.length && listed.position < best.position)) {
           best = listed;
@@ -236,9 +237,6 @@ Match MatchFinder::find(const std::uint8_t* window, int windowFill, int writePos
         best = i >= 0 ? Match{i, 2} : Match{};
       }
     }
-  } else {
-    const int i = lowestPair(lookahead);
-    best = i >= 0 ? Match{i, 2} : Match{};
   }
   if (best.length == count) return best;
   // The last positions lie above every eligible one, so they win only by being longer. The

@@ -1,7 +1,7 @@
 // MatchFinder: the indexed match search of the encoder. It picks exactly the token of the
 // exhaustive scan (findMatchReference) but keeps the window indexed as bytes are stored, so a
 // token costs a few list steps or a few bit-set passes instead of up to 4096 x 16 comparisons.
-// Owned by CompressionEngineX while it encodes; about 400 KB, so it lives on the heap.
+// Owned by CompressionEngineX while it encodes; about 300 KB, so it lives on the heap.
 #ifndef MRNX_LZSS_MATCH_FINDER_H_
 #define MRNX_LZSS_MATCH_FINDER_H_
 
@@ -63,7 +63,7 @@ class MatchFinder {
   static constexpr int kListLimit = 128;
   // Candidates tried in position order for a full-length match before the set passes.
   static constexpr int kProbeLimit = 4;
-  static constexpr int kHashBits = 16;
+  static constexpr int kHashBits = 14;
 
   struct List {
     std::int16_t head;

@@ -17,22 +17,6 @@ constexpr std::uint16_t lowBitMask[17] = {0x0000, 0x0001, 0x0003, 0x0007, 0x000F
 
 }  // namespace
 
-Match findMatchReference(const std::uint8_t* window, int windowFill, const std::uint8_t* lookahead,
-                         int count) {
-  Match best;
-  for (int i = 0; i < windowFill; ++i) {
-    if (window[i] != lookahead[0]) continue;
-    int length = 1;
-    while (length < count && window[(i + length) % windowFill] == lookahead[length]) ++length;
-    if (length > best.length) {
-      best.position = i;
-      best.length = length;
-      if (length == count) break;
-    }
-  }
-  return best;
-}
-
 CompressionEngineX::CompressionEngineX() = default;
 CompressionEngineX::~CompressionEngineX() = default;
 

@@ -10,6 +10,8 @@
 namespace mrnx::lzss {
 namespace {
 
+constexpr std::size_t kReadChunk = 4096;
+
 // Entry k is 2^k - 1; the bit operations use entries 1 to 8.
 constexpr std::uint16_t lowBitMask[17] = {0x0000, 0x0001, 0x0003, 0x0007, 0x000F, 0x001F,
                                           0x003F, 0x007F, 0x00FF, 0x01FF, 0x03FF, 0x07FF,
@@ -33,11 +35,28 @@ void CompressionEngineX::encode() {
     // Without the index the reference scan still codes the same tokens, only slower.
     finder_.reset(new (std::nothrow) MatchFinder());
   }
+  // The source is read ahead in chunks, so a token costs no call into it; the tokens are
+  // still chosen exactly when 16 bytes wait, as with byte-by-byte reading.
+  std::uint8_t chunk[kReadChunk];
+  std::size_t chunkPos = 0;
+  std::size_t chunkSize = 0;
   for (;;) {
-    std::size_t got = getBytes(lookahead + lookaheadCount, kLookaheadSize - lookaheadCount);
-    if (got == 0) break;
-    bytesIn_ += static_cast<std::uint32_t>(got);
-    lookaheadCount = static_cast<std::int16_t>(lookaheadCount + got);
+    if (chunkPos == chunkSize) {
+      chunkSize = getBytes(chunk, kReadChunk);
+      chunkPos = 0;
+      if (chunkSize == 0) break;
+      bytesIn_ += static_cast<std::uint32_t>(chunkSize);
+    }
+    std::size_t take = static_cast<std::size_t>(kLookaheadSize - lookaheadCount);
+    if (take > chunkSize - chunkPos) take = chunkSize - chunkPos;
+    if (chunkSize - chunkPos >= kLookaheadSize) {
+      // A fixed-size copy; bytes behind the waiting ones are don't-care (the spare half).
+      std::memcpy(lookahead + lookaheadCount, chunk + chunkPos, kLookaheadSize);
+    } else {
+      std::memcpy(lookahead + lookaheadCount, chunk + chunkPos, take);
+    }
+    chunkPos += take;
+    lookaheadCount = static_cast<std::int16_t>(lookaheadCount + take);
     if (lookaheadCount >= kLookaheadSize) emitToken();
   }
   while (lookaheadCount > 0) emitToken();

@@ -29,7 +29,8 @@ class CompressionEngineX {
   virtual bool atEnd() = 0;
 
   // Compresses every byte the source delivers into the sink, ending on a whole byte. Called
-  // once per object.
+  // once per object. The source is read ahead in chunks of up to 4096 bytes; the stream is
+  // the same as with reading byte by byte.
   void encode();
   // Restores `count` bytes from the compressed source into the sink; a count of 0 or less
   // reads nothing. A stream that no encoder wrote stops early (see decodeFailed).

@@ -125,7 +125,8 @@ void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
     }
     writePos = static_cast<std::int16_t>(pos);
     windowFill = static_cast<std::int16_t>(fill);
-    unchanged = fillBefore == kWindowSize && std::memcmp(old, bytes, static_cast<std::size_t>(count)) == 0;
+    unchanged =
+        fillBefore == kWindowSize && std::memcmp(old, bytes, static_cast<std::size_t>(count)) == 0;
   }
   if (finder_ != nullptr) finder_->record(window, first, bytes, count, fillBefore, old, unchanged);
 }

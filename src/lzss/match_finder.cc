@@ -112,8 +112,8 @@ inline void MatchFinder::better(const std::uint8_t* window, const std::uint8_t* 
   }
 }
 
-Match MatchFinder::findInList(const std::uint8_t* window, const std::uint8_t* lookahead,
-                              int count, const List& list) const {
+Match MatchFinder::findInList(const std::uint8_t* window, const std::uint8_t* lookahead, int count,
+                              const List& list) const {
   // Longer first, then lower: the score orders candidates as the scan does, and taking its
   // maximum needs no branch that random lengths would mispredict.
   int bestScore = -1;

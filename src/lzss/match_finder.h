@@ -90,8 +90,8 @@ class MatchFinder {
     }
     link(q, key, pair);
   }
-  void store(const std::uint8_t* window, int p, std::uint8_t byte, bool replaced,
-             std::uint8_t old, std::uint32_t recent);
+  void store(const std::uint8_t* window, int p, std::uint8_t byte, bool replaced, std::uint8_t old,
+             std::uint32_t recent);
   void link(int position, std::uint16_t key, std::uint16_t pair);
   void unlink(int position);
   void better(const std::uint8_t* window, const std::uint8_t* lookahead, int count, int i,

@@ -89,7 +89,8 @@ TEST(EngineDecodeTest, AgreesWithPayloadDecoderOnArbitraryStreams) {
       EXPECT_EQ(engine.out, fast) << round;
     } else if (!engine.decodeFailed()) {
       EXPECT_GT(engine.out.size(), static_cast<std::size_t>(count)) << round << " " << error;
-      EXPECT_EQ(Bytes(engine.out.begin(), engine.out.begin() + static_cast<long>(fast.size())), fast);
+      EXPECT_EQ(Bytes(engine.out.begin(), engine.out.begin() + static_cast<long>(fast.size())),
+                fast);
     }
   }
 }

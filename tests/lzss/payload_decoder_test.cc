@@ -28,7 +28,8 @@ TEST(PayloadDecoderTest, LargeInputsRoundTrip) {
   inputs.push_back({"one byte", Bytes(2 << 20, 0)});
   Bytes table;
   for (std::uint32_t i = 0; table.size() < (2 << 20); ++i) {
-    for (int k = 0; k < 4; ++k) table.push_back(static_cast<std::uint8_t>((i * 2654435761u >> 28) >> k));
+    for (int k = 0; k < 4; ++k)
+      table.push_back(static_cast<std::uint8_t>((i * 2654435761u >> 28) >> k));
   }
   inputs.push_back({"small integers", table});
   for (const auto& [name, input] : inputs) {
@@ -56,8 +57,8 @@ TEST(PayloadDecoderTest, PositionsModuloFillAndZeroLength) {
     }
     return out;
   };
-  const Bytes s = build({{1, 0}, {8, 'a'}, {1, 0}, {8, 'b'}, {1, 1}, {12, 5}, {4, 2}, {1, 1},
-                         {12, 0}, {4, 0}});
+  const Bytes s =
+      build({{1, 0}, {8, 'a'}, {1, 0}, {8, 'b'}, {1, 1}, {12, 5}, {4, 2}, {1, 1}, {12, 0}, {4, 0}});
   Bytes back;
   std::string error;
   ASSERT_TRUE(decodePayload(withHeader(6, s), &back, &error)) << error;
@@ -74,7 +75,8 @@ TEST(PayloadDecoderTest, DamagedPayloadsFailCleanly) {
   const Damaged cases[] = {
       {"no header", {}, "payload of 0 bytes is shorter than its 4-byte length header"},
       {"short header", {1, 0, 0}, "payload of 3 bytes is shorter than its 4-byte length header"},
-      {"match first", withHeader(2, {0x01, 0x00, 0x00}), "match token before any byte was produced"},
+      {"match first", withHeader(2, {0x01, 0x00, 0x00}),
+       "match token before any byte was produced"},
       {"no stream", withHeader(1, {}), "stream ends after 0 of 1 bytes"},
       {"stream cut inside a literal", withHeader(1, {0xC2}), "stream ends after 0 of 1 bytes"},
       {"stream cut inside a match", withHeader(4, {0xC2, 0x02, 0x80}),

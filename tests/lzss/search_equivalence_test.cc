@@ -38,24 +38,26 @@ TEST(SearchEquivalenceTest, RandomAlphabets) {
   for (int alphabet : {1, 2, 3, 4, 16, 256}) {
     for (std::uint32_t seed = 1; seed <= 3; ++seed) {
       for (std::size_t n : {100u, 4080u, 4095u, 4096u, 4097u, 4111u, 30000u}) {
-        expectSameTokens(testing::randomBytes(n, alphabet, seed * 1000 + static_cast<std::uint32_t>(n)),
-                         "alphabet " + std::to_string(alphabet) + " n " + std::to_string(n));
+        expectSameTokens(
+            testing::randomBytes(n, alphabet, seed * 1000 + static_cast<std::uint32_t>(n)),
+            "alphabet " + std::to_string(alphabet) + " n " + std::to_string(n));
       }
     }
   }
 }
 
 TEST(SearchEquivalenceTest, RunsAndPeriodsNearTheWindowSize) {
-  for (std::size_t period : {1u, 2u, 15u, 16u, 17u, 4079u, 4080u, 4081u, 4094u, 4095u, 4096u,
-                             4097u, 4111u, 4112u}) {
+  for (std::size_t period :
+       {1u, 2u, 15u, 16u, 17u, 4079u, 4080u, 4081u, 4094u, 4095u, 4096u, 4097u, 4111u, 4112u}) {
     const Bytes base = testing::randomBytes(period, 256, static_cast<std::uint32_t>(period));
     Bytes input;
     while (input.size() < 3 * 4096 + 100) input.insert(input.end(), base.begin(), base.end());
     expectSameTokens(input, "period " + std::to_string(period));
   }
   Bytes runs;
-  for (int r = 0; r < 200; ++r) runs.insert(runs.end(), static_cast<std::size_t>(r * 37 % 300 + 1),
-                                            static_cast<std::uint8_t>(r % 3));
+  for (int r = 0; r < 200; ++r)
+    runs.insert(runs.end(), static_cast<std::size_t>(r * 37 % 300 + 1),
+                static_cast<std::uint8_t>(r % 3));
   expectSameTokens(runs, "runs of varying length");
   expectSameTokens(Bytes(20000, 0x55), "one long run");
 }

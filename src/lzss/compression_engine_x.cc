@@ -31,10 +31,6 @@ std::size_t CompressionEngineX::getBytes(std::uint8_t* dst, std::size_t max) {
 }
 
 void CompressionEngineX::encode() {
-  if (!referenceSearch_ && finder_ == nullptr) {
-    // Without the index the reference scan still codes the same tokens, only slower.
-    finder_.reset(new (std::nothrow) MatchFinder());
-  }
   // The source is read ahead in chunks, so a token costs no call into it; the tokens are
   // still chosen exactly when 16 bytes wait, as with byte-by-byte reading.
   std::uint8_t chunk[kReadChunk];
@@ -67,12 +63,28 @@ void CompressionEngineX::encode() {
   }
 }
 
+void CompressionEngineX::startIndex() {
+  // Without the index the reference scan still codes the same tokens, only slower.
+  finder_.reset(new (std::nothrow) MatchFinder());
+  indexTried_ = true;
+  // The window has not wrapped yet, so it holds every byte stored so far, in order from
+  // position 0; recording them at once leaves the index as recording them token by token.
+  if (finder_ != nullptr) finder_->record(window, 0, window, windowFill, 0, window, false);
+}
+
 void CompressionEngineX::emitToken() {
+  // A small window is scanned faster than the index can be set up, which matters for the
+  // many small subentries of a data file; the index takes over once the window has grown.
+  if (!indexTried_ && !referenceSearch_ && windowFill >= kIndexFromFill) startIndex();
   Match match;
   if (lookaheadCount >= kMinMatchLength) {
-    match = finder_ != nullptr && !referenceSearch_
-                ? finder_->find(window, windowFill, writePos, lookahead, lookaheadCount)
-                : findMatchReference(window, windowFill, lookahead, lookaheadCount);
+    if (referenceSearch_) {
+      match = findMatchReference(window, windowFill, lookahead, lookaheadCount);
+    } else if (finder_ != nullptr) {
+      match = finder_->find(window, windowFill, writePos, lookahead, lookaheadCount);
+    } else {
+      match = findMatchScan(window, windowFill, lookahead, lookaheadCount);
+    }
   }
   int covered = 1;
   if (match.length >= kMinMatchLength) {

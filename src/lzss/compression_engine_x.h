@@ -83,6 +83,10 @@ class CompressionEngineX {
 
   std::uint32_t bytesIn_ = 0;
   bool referenceSearch_ = false;
+  bool indexTried_ = false;  // startIndex has run (the index may still be missing)
+  // The window fill from which tokens are searched through the index.
+  static constexpr int kIndexFromFill = 256;
+  void startIndex();
   bool decodeFailed_ = false;
   // The index of the window for the fast search, made by encode; null while decoding or
   // when the heap could not supply it (the reference scan then picks the same tokens).

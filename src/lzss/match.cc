@@ -3,6 +3,8 @@
 // cannot be allocated.
 #include "lzss/match.h"
 
+#include <cstring>
+
 namespace mrnx::lzss {
 
 Match findMatchReference(const std::uint8_t* window, int windowFill, const std::uint8_t* lookahead,
@@ -12,6 +14,28 @@ Match findMatchReference(const std::uint8_t* window, int windowFill, const std::
     if (window[i] != lookahead[0]) continue;
     int length = 1;
     while (length < count && window[(i + length) % windowFill] == lookahead[length]) ++length;
+    if (length > best.length) {
+      best.position = i;
+      best.length = length;
+      if (length == count) break;
+    }
+  }
+  return best;
+}
+
+Match findMatchScan(const std::uint8_t* window, int windowFill, const std::uint8_t* lookahead,
+                    int count) {
+  Match best;
+  const std::uint8_t* end = window + windowFill;
+  for (const std::uint8_t* p = window; p < end; ++p) {
+    p = static_cast<const std::uint8_t*>(std::memchr(p, lookahead[0], end - p));
+    if (p == nullptr) break;
+    const int i = static_cast<int>(p - window);
+    int length = 1;
+    for (int j = i + 1; length < count; ++length, ++j) {
+      if (j == windowFill) j = 0;
+      if (window[j] != lookahead[length]) break;
+    }
     if (length > best.length) {
       best.position = i;
       best.length = length;

@@ -25,6 +25,12 @@ struct Match {
 Match findMatchReference(const std::uint8_t* window, int windowFill, const std::uint8_t* lookahead,
                          int count);
 
+// The same scan made quicker for small windows, where the encoder uses it before its index
+// is worth setting up: candidates are found with a byte search and indexes wrap without a
+// division. Gives exactly the match of findMatchReference.
+Match findMatchScan(const std::uint8_t* window, int windowFill, const std::uint8_t* lookahead,
+                    int count);
+
 }  // namespace mrnx::lzss
 
 #endif  // MRNX_LZSS_MATCH_H_

@@ -3,8 +3,6 @@
 // cannot be allocated.
 #include "lzss/match.h"
 
-#include <cstring>
-
 namespace mrnx::lzss {
 
 Match findMatchReference(const std::uint8_t* window, int windowFill, const std::uint8_t* lookahead,
@@ -26,11 +24,9 @@ Match findMatchReference(const std::uint8_t* window, int windowFill, const std::
 Match findMatchScan(const std::uint8_t* window, int windowFill, const std::uint8_t* lookahead,
                     int count) {
   Match best;
-  const std::uint8_t* end = window + windowFill;
-  for (const std::uint8_t* p = window; p < end; ++p) {
-    p = static_cast<const std::uint8_t*>(std::memchr(p, lookahead[0], end - p));
-    if (p == nullptr) break;
-    const int i = static_cast<int>(p - window);
+  const std::uint8_t first = lookahead[0];
+  for (int i = 0; i < windowFill; ++i) {
+    if (window[i] != first) continue;
     int length = 1;
     for (int j = i + 1; length < count; ++length, ++j) {
       if (j == windowFill) j = 0;

@@ -26,8 +26,7 @@ Match findMatchReference(const std::uint8_t* window, int windowFill, const std::
                          int count);
 
 // The same scan made quicker for small windows, where the encoder uses it before its index
-// is worth setting up: candidates are found with a byte search and indexes wrap without a
-// division. Gives exactly the match of findMatchReference.
+// is worth setting up: indexes wrap without a division. Gives exactly the match of findMatchReference.
 Match findMatchScan(const std::uint8_t* window, int windowFill, const std::uint8_t* lookahead,
                     int count);
 

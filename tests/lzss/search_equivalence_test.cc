@@ -99,7 +99,9 @@ TEST(SearchEquivalenceTest, QuickScanMatchesReferenceScan) {
     const Match expected = findMatchReference(window, fill, lookahead, count);
     const Match got = findMatchScan(window, fill, lookahead, count);
     ASSERT_EQ(got.length, expected.length) << "trial " << trial;
-    if (expected.length > 0) ASSERT_EQ(got.position, expected.position) << "trial " << trial;
+    if (expected.length > 0) {
+      ASSERT_EQ(got.position, expected.position) << "trial " << trial;
+    }
   }
 }
 

@@ -13,7 +13,7 @@ constexpr std::uint32_t kInitialHashBits = 8;
 void ChildIndex::reset(std::uint16_t topCount) {
   topCount_ = topCount;
   top_.assign(static_cast<std::size_t>(topCount) << 8, kNoNode);
-  hints_.clear();
+  hints_.assign(topCount, kNoChildHint);
   slots_.assign(std::size_t{1} << kInitialHashBits, Slot{kEmptyKey, kNoNode});
   mask_ = (1u << kInitialHashBits) - 1;
   shift_ = 32 - kInitialHashBits;
@@ -22,15 +22,15 @@ void ChildIndex::reset(std::uint16_t topCount) {
 
 void ChildIndex::add(std::uint16_t parent, std::uint8_t b, std::uint16_t child) {
   hints_.push_back(kNoChildHint);  // the child's own entry: no children yet
-  if (parent < topCount_) {
-    top_[static_cast<std::uint32_t>(parent) << 8 | b] = child;
-    return;
-  }
-  std::uint32_t& hint = hints_[parent - topCount_];
+  std::uint32_t& hint = hints_[parent];
   if (static_cast<std::uint16_t>(hint) == kNoNode) {
     hint = static_cast<std::uint32_t>(b) << 16 | child;
+    return;
+  }
+  hint |= kMoreChildren;
+  if (parent < topCount_) {
+    top_[static_cast<std::uint32_t>(parent) << 8 | b] = child;
   } else {
-    hint |= kMoreChildren;
     hashInsert(keyOf(parent, b), child);
   }
 }

@@ -1,8 +1,9 @@
 // ChildIndex: finds the child of a dictionary node for a given byte in constant time, and
-// gives the same answer as walking the node's child list. Children of top-level nodes sit in
-// a dense table; every other node keeps its first child in a small hint word (most nodes
+// gives the same answer as walking the node's child list. Every node keeps its first child
+// in a small hint word (most nodes
 // have at most one child, and a long run of one byte never hashes); later children go into
-// a hash keyed by (parent code, byte). Used by CompressionEngine only.
+// a hash keyed by (parent code, byte). Top-level nodes, which gather many children, keep the
+// later ones in a dense table instead. Used by CompressionEngine only.
 #ifndef MRNX_LZW_CHILD_INDEX_H_
 #define MRNX_LZW_CHILD_INDEX_H_
 
@@ -20,15 +21,15 @@ class ChildIndex {
 
   // The child of `parent` for `b`, or kNoNode.
   std::uint16_t find(std::uint16_t parent, std::uint8_t b) const {
-    if (parent < topCount_) return top_[static_cast<std::uint32_t>(parent) << 8 | b];
-    const std::uint32_t hint = hints_[parent - topCount_];
+    const std::uint32_t hint = hints_[parent];
     if (((hint >> 16) & 0xFF) == b) return static_cast<std::uint16_t>(hint);  // kNoNode if none
     if ((hint & kMoreChildren) == 0) return kNoNode;
+    if (parent < topCount_) return top_[static_cast<std::uint32_t>(parent) << 8 | b];
     return hashFind(keyOf(parent, b));
   }
 
-  // Records `child`, the newest node with the next code after all earlier ones, as the child
-  // of `parent` for `b`; the pair must not be present yet.
+  // Records `child`, the newest node, as the child of `parent` for `b`; the pair must not be
+  // present yet. Codes are added in order, so the child's code is the number of codes so far.
   void add(std::uint16_t parent, std::uint8_t b, std::uint16_t child);
 
  private:
@@ -56,7 +57,7 @@ class ChildIndex {
 
   std::uint16_t topCount_ = 0;
   std::vector<std::uint16_t> top_;     // [top-level code * 256 + byte] -> child
-  std::vector<std::uint32_t> hints_;   // [code - topCount]: first child | its byte << 16 | more
+  std::vector<std::uint32_t> hints_;   // [code]: first child | its byte << 16 | more
   std::vector<Slot> slots_;            // later children; at most half full
   std::uint32_t mask_ = 0;
   std::uint32_t shift_ = 0;

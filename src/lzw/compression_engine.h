@@ -38,17 +38,7 @@ class CompressionEngine {
 
   // The dictionary's one growth rule: extends learnCursor's match by b, and when the
   // dictionary has no such string, gives it the next code (unless full) and restarts at b.
-  void learnByte(std::uint8_t b) {
-    if (learnCursor_ != kNoNode) {
-      const std::uint16_t child = childOf(learnCursor_, b);
-      if (child != kNoNode) {
-        learnCursor_ = child;
-        return;
-      }
-      if (nextCode_ < kDictionaryFull) giveCode(learnCursor_, b);
-    }
-    learnCursor_ = topLevel_[b];
-  }
+  void learnByte(std::uint8_t b) { learnCursor_ = learnStep(learnCursor_, b); }
 
   // The node with that code, or null when the code has not been given. The pointer stays
   // valid until the dictionary grows.
@@ -108,13 +98,28 @@ class CompressionEngine {
   std::uint16_t childOf(std::uint16_t node, std::uint8_t b) const {
     return children_.find(node, b);
   }
-  // learnByte for each byte in order.
-  void learnBytes(const std::uint8_t* bytes, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) learnByte(bytes[i]);
+  // learnByte on a cursor held by the caller; returns the new cursor. Cursors travel by
+  // value so that they stay in registers on the hot paths.
+  std::uint16_t learnStep(std::uint16_t cursor, std::uint8_t b) {
+    if (cursor != kNoNode) {
+      const std::uint16_t child = childOf(cursor, b);
+      if (child != kNoNode) return child;
+      if (nextCode_ < kDictionaryFull) giveCode(cursor, b);
+    }
+    return topLevel_[b];
   }
-  // Learns the string of `node`, given as `head` followed by `tail`.
-  void learnMatch(std::uint16_t node, const std::uint8_t* head, std::size_t headCount,
-                  const std::uint8_t* tail, std::size_t tailCount);
+  std::uint16_t learnSteps(std::uint16_t cursor, const std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) cursor = learnStep(cursor, bytes[i]);
+    return cursor;
+  }
+  // Learns the whole string of `node`, whose first byte is `first`, with one lookup when the
+  // cursor cannot take that byte (or stands nowhere) and returns the new cursor; returns
+  // kNotAtOnce, having done nothing, otherwise.
+  static constexpr std::uint32_t kNotAtOnce = 0x10000;
+  std::uint32_t learnAtOnce(std::uint16_t cursor, std::uint16_t node, std::uint8_t first);
+  // The encoder while no byte was rejected; returns the bytes consumed, fewer than `count`
+  // only when a rejected byte set the status.
+  std::size_t encodeExact(const std::uint8_t* bytes, std::size_t count);
   // The encoder step for an engine whose status is already set.
   void encodeByteSlow(std::uint8_t b);
   // Makes a node and gives it the next code; parent kNoNode makes a top-level node.

@@ -23,8 +23,8 @@ void ChildIndex::reset(std::uint16_t topCount) {
 void ChildIndex::add(std::uint16_t parent, std::uint8_t b, std::uint16_t child) {
   hints_.push_back(kNoChildHint);  // the child's own entry: no children yet
   std::uint32_t& hint = hints_[parent];
-  if (static_cast<std::uint16_t>(hint) == kNoNode) {
-    hint = static_cast<std::uint32_t>(b) << 16 | child;
+  if ((hint & kHasChild) == 0) {
+    hint = kHasChild | static_cast<std::uint32_t>(b) << 16 | child;
     return;
   }
   hint |= kMoreChildren;

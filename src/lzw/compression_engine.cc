@@ -21,6 +21,8 @@ CompressionEngine::~CompressionEngine() { freeStorage(); }
 void CompressionEngine::freeStorage() {
   // The pool releases every node at once; no node owns another.
   std::vector<CompNode>().swap(nodes_);
+  std::vector<std::uint16_t>().swap(depth_);
+  std::vector<std::uint32_t>().swap(origin_);
   pending_.reset();
   pendingCapacity_ = 0;
   pendingCount_ = 0;

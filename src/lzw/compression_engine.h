@@ -88,8 +88,11 @@ class CompressionEngine {
 
   // Sets the number of bytes the decoder still has to produce (the payload's count).
   void setRemaining(std::uint32_t count) { remaining_ = count; }
-  // The bits read from the stream but not used by any code yet (fewer than 8 between codes).
-  std::uint32_t heldBits() const { return bitBuffer_; }
+  // The decoder's fast path for a whole stream: appends the string of `code` to *out and
+  // learns it, or sets the status and returns the fault. The engine must have learned only
+  // through this call since reset, and out[base, end) must be everything it appended: the
+  // strings are copied from there instead of being spelled node by node.
+  DecodeFault appendCode(std::uint32_t code, std::vector<std::uint8_t>* out, std::size_t base);
 
  private:
   const CompNode* nodeAt(std::uint16_t code) const {
@@ -147,6 +150,9 @@ class CompressionEngine {
   std::size_t pendingCount_ = 0;
   std::size_t pendingCapacity_ = 0;
   std::uint16_t lastNode_ = kNoNode;   // newest node
+  // For appendCode: each node's string length, and where it starts in out[base, end).
+  std::vector<std::uint16_t> depth_;
+  std::vector<std::uint32_t> origin_;
   std::uint32_t bitBuffer_ = 0;        // bits not yet written (encoder) or not yet used
   std::uint16_t bitCount_ = 0;         // valid bits in bitBuffer; below 8 between calls
 };

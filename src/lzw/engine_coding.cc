@@ -26,6 +26,30 @@ std::size_t CompressionEngine::encodeExact(const std::uint8_t* bytes, std::size_
   std::size_t learnEnd = 0;
   std::size_t i = 0;
   for (; i < count; ++i) {
+    if (cur != kNoNode && cursor != kNoNode) {
+      // The common stretch: both walks go down first children, as in a run of one byte or
+      // a long repeated phrase. The general step below handles everything else.
+      const std::uint32_t* hints = children_.hints();
+      while (learnPos < learnEnd && i < count) {
+        const std::uint32_t hint = hints[cur];
+        const std::uint32_t learnHint = hints[cursor];
+        if (!ChildIndex::firstChildIs(hint, bytes[i]) ||
+            !ChildIndex::firstChildIs(learnHint, bytes[learnPos])) {
+          break;
+        }
+        cur = static_cast<std::uint16_t>(hint);
+        cursor = static_cast<std::uint16_t>(learnHint);
+        ++i;
+        ++learnPos;
+      }
+      if (learnPos == learnEnd) {
+        while (i < count && ChildIndex::firstChildIs(hints[cur], bytes[i])) {
+          cur = static_cast<std::uint16_t>(hints[cur]);
+          ++i;
+        }
+      }
+      if (i == count) break;
+    }
     const std::uint8_t b = bytes[i];
     if (cur != kNoNode) {
       std::uint16_t child = childOf(cur, b);

@@ -17,15 +17,16 @@
 
 namespace mrnx::lzw {
 
-// A decoding engine whose byte source is a code stream in memory. Asking for a byte past the
-// end yields 0 and marks the source as overrun.
+// A decoding engine whose byte source is a code stream in memory. For decodeString, asking
+// for a byte past the end yields 0 (and marks the source as overrun).
 class PayloadDecoder : public CompressionEngine {
  public:
   // `codes` must outlive the decoder; `count` is the number of bytes the codes stand for.
   PayloadDecoder(std::span<const std::uint8_t> codes, std::uint16_t mode, std::uint32_t count);
 
-  // Decodes every code into `out` (appended). False with a message in *error when the codes
-  // and the count disagree or the stream is damaged.
+  // Decodes every code into `out` (appended), on a fresh decoder only. False with a message
+  // in *error when the codes and the count disagree or the stream is damaged. decodeString
+  // may be used instead, one code at a time, but not mixed with this.
   [[nodiscard]] bool decodeAll(std::vector<std::uint8_t>* out, std::string* error);
 
  protected:
@@ -35,7 +36,7 @@ class PayloadDecoder : public CompressionEngine {
  private:
   std::span<const std::uint8_t> codes_;
   std::size_t readPos_ = 0;
-  bool overrun_ = false;
+  bool overrun_ = false;  // getByte was asked for a byte past the end
   std::uint32_t count_;
 };
 

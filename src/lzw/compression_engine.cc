@@ -23,6 +23,7 @@ void CompressionEngine::freeStorage() {
   std::vector<CompNode>().swap(nodes_);
   std::vector<std::uint16_t>().swap(depth_);
   std::vector<std::uint32_t>().swap(origin_);
+  std::vector<std::uint16_t>().swap(jump_);
   pending_.reset();
   pendingCapacity_ = 0;
   pendingCount_ = 0;

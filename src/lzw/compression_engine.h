@@ -153,6 +153,7 @@ class CompressionEngine {
   // For appendCode: each node's string length, and where it starts in out[base, end).
   std::vector<std::uint16_t> depth_;
   std::vector<std::uint32_t> origin_;
+  std::vector<std::uint16_t> jump_;    // a descendant eight levels down, or kNoNode
   std::uint32_t bitBuffer_ = 0;        // bits not yet written (encoder) or not yet used
   std::uint16_t bitCount_ = 0;         // valid bits in bitBuffer; below 8 between calls
 };

@@ -1,11 +1,19 @@
 // CompressionEngine::appendCode: decoding into a buffer that holds everything decoded so
 // far. Every learned entry is some earlier stretch of that buffer, so its string is copied
-// from there in one go rather than spelled from its node up through its parents.
+// from there in one go rather than spelled from its node up through its parents, and deep
+// paths are walked eight levels per step by comparing the history bytes.
 #include <cstring>
 
 #include "lzw/compression_engine.h"
 
 namespace mrnx::lzw {
+namespace {
+
+// A node at least this many levels deep is also reachable from its ancestor that many levels
+// up in one step, once the bytes between them have been compared.
+constexpr std::uint32_t kJump = 8;
+
+}  // namespace
 
 DecodeFault CompressionEngine::appendCode(std::uint32_t code, std::vector<std::uint8_t>* out,
                                           std::size_t base) {
@@ -13,6 +21,7 @@ DecodeFault CompressionEngine::appendCode(std::uint32_t code, std::vector<std::u
     // The seeded top-level nodes: single bytes, spelled from the node itself.
     depth_.assign(nextCode_, 1);
     origin_.assign(nextCode_, 0);
+    jump_.assign(nextCode_, kNoNode);
   }
   if (code >= nextCode_) {
     status_ = kStatusFault;
@@ -42,9 +51,15 @@ DecodeFault CompressionEngine::appendCode(std::uint32_t code, std::vector<std::u
   const std::uint32_t position = static_cast<std::uint32_t>(at - base);
   std::uint16_t cursor = learnCursor_;
   auto giveAt = [this](std::uint16_t parent, std::uint8_t b, std::uint32_t end) {
-    giveCode(parent, b);
+    const std::uint16_t made = giveCode(parent, b);
     depth_.push_back(static_cast<std::uint16_t>(depth_[parent] + 1));
     origin_.push_back(end - depth_[parent]);
+    jump_.push_back(kNoNode);
+    if (depth_[made] > kJump) {
+      std::uint16_t ancestor = parent;
+      for (std::uint32_t k = 1; k < kJump; ++k) ancestor = nodes_[ancestor].parent;
+      if (jump_[ancestor] == kNoNode) jump_[ancestor] = made;
+    }
   };
   if (cursor == kNoNode) {
     learnCursor_ = static_cast<std::uint16_t>(code);
@@ -56,7 +71,25 @@ DecodeFault CompressionEngine::appendCode(std::uint32_t code, std::vector<std::u
     learnCursor_ = static_cast<std::uint16_t>(code);
     return DecodeFault::kNone;
   }
+  const std::uint8_t* history = out->data() + base;
   for (std::size_t j = 0; j < length; ++j) {
+    if (cursor != kNoNode) {
+      // Down kJump levels at once while the next bytes spell the path to the cursor's
+      // recorded descendant; then down first children in a tight loop.
+      while (j + kJump <= length && jump_[cursor] != kNoNode) {
+        const std::uint16_t target = jump_[cursor];
+        const std::uint8_t* path = history + origin_[target] + depth_[target] - kJump;
+        if (std::memcmp(path, text + j, kJump) != 0) break;
+        cursor = target;
+        j += kJump;
+      }
+      const std::uint32_t* hints = children_.hints();
+      while (j < length && ChildIndex::firstChildIs(hints[cursor], text[j])) {
+        cursor = static_cast<std::uint16_t>(hints[cursor]);
+        ++j;
+      }
+      if (j == length) break;
+    }
     const std::uint8_t b = text[j];
     if (cursor != kNoNode) {
       const std::uint16_t child = childOf(cursor, b);

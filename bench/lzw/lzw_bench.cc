@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -65,6 +66,12 @@ Bytes deflate6(const Bytes& input) {
   return out;
 }
 
+// Inputs and encoded forms live until the program ends; a deque never moves its elements.
+const Bytes& keep(Bytes bytes) {
+  static std::deque<Bytes> store;
+  return store.emplace_back(std::move(bytes));
+}
+
 void run(benchmark::State& state, const Bytes& input, const std::function<std::size_t()>& body,
          std::size_t outSize) {
   for (auto _ : state) benchmark::DoNotOptimize(body());
@@ -78,8 +85,8 @@ void registerInput(const std::string& name, std::uint16_t mode, const Bytes* inp
   // The tests prove the engine's codes equal the reference's; the decoders get the same
   // payload here.
   const Bytes fastCodes = encodeFast(*input, mode);
-  const auto* payload = new Bytes(payloadOf(*input, fastCodes));  // lives for the program
-  const auto* zipped = new Bytes(deflate6(*input));
+  const Bytes* payload = &keep(payloadOf(*input, fastCodes));
+  const Bytes* zipped = &keep(deflate6(*input));
   const std::size_t lzwSize = payload->size();
 
   benchmark::RegisterBenchmark(("encode/fast/" + tag).c_str(), [=](benchmark::State& s) {
@@ -144,12 +151,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   std::vector<const Bytes*> texts;
   for (std::uint16_t mode = 0; mode < 4; ++mode) {
-    texts.push_back(new Bytes(textInput(mode)));
+    texts.push_back(&keep(textInput(mode)));
     registerInput("text", mode, texts.back());
   }
-  registerInput("table", 0, new Bytes(tableInput()));
-  registerInput("random", 0, new Bytes(randomInput()));
-  const Bytes* run = new Bytes(runInput());
+  registerInput("table", 0, &keep(tableInput()));
+  registerInput("random", 0, &keep(randomInput()));
+  const Bytes* run = &keep(runInput());
   for (std::uint16_t mode = 0; mode < 4; ++mode) registerInput("run", mode, run);
   registerCompilerPath(texts[0]);
   benchmark::RunSpecifiedBenchmarks();

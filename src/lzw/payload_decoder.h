@@ -29,6 +29,9 @@ class PayloadDecoder : public CompressionEngine {
   // may be used instead, one code at a time, but not mixed with this.
   [[nodiscard]] bool decodeAll(std::vector<std::uint8_t>* out, std::string* error);
 
+  // Whether decodeString asked for a byte past the end of the codes.
+  bool overrun() const { return overrun_; }
+
  protected:
   std::uint8_t getByte() override;
   void putByte(std::uint8_t) override {}

@@ -90,56 +90,71 @@ void registerInput(const std::string& name, std::uint16_t mode, const Bytes* inp
   const std::size_t lzwSize = payload->size();
 
   benchmark::RegisterBenchmark(("encode/fast/" + tag).c_str(), [=](benchmark::State& s) {
-    run(s, *input, [&] { return encodeFast(*input, mode).size(); }, lzwSize);
+    run(
+        s, *input, [&] { return encodeFast(*input, mode).size(); }, lzwSize);
   });
   benchmark::RegisterBenchmark(("encode/linear/" + tag).c_str(), [=](benchmark::State& s) {
-    run(s, *input, [&] { return encodeReference(*input, mode).size(); }, lzwSize);
+    run(
+        s, *input, [&] { return encodeReference(*input, mode).size(); }, lzwSize);
   });
   benchmark::RegisterBenchmark(("encode/deflate6/" + tag).c_str(), [=](benchmark::State& s) {
-    run(s, *input, [&] { return deflate6(*input).size(); }, zipped->size());
+    run(
+        s, *input, [&] { return deflate6(*input).size(); }, zipped->size());
   });
   benchmark::RegisterBenchmark(("decode/fast/" + tag).c_str(), [=](benchmark::State& s) {
-    run(s, *input, [&] {
-      Bytes out;
-      std::string error;
-      if (!decodePayload(*payload, mode, &out, &error)) std::abort();
-      return out.size();
-    }, lzwSize);
+    run(
+        s, *input,
+        [&] {
+          Bytes out;
+          std::string error;
+          if (!decodePayload(*payload, mode, &out, &error)) std::abort();
+          return out.size();
+        },
+        lzwSize);
   });
   benchmark::RegisterBenchmark(("decode/linear/" + tag).c_str(), [=](benchmark::State& s) {
-    run(s, *input, [&] {
-      auto out = testing::LinearReference::decode(std::span(*payload).subspan(4), mode,
-                                                  static_cast<std::uint32_t>(input->size()));
-      if (!out) std::abort();
-      return out->size();
-    }, lzwSize);
+    run(
+        s, *input,
+        [&] {
+          auto out = testing::LinearReference::decode(std::span(*payload).subspan(4), mode,
+                                                      static_cast<std::uint32_t>(input->size()));
+          if (!out) std::abort();
+          return out->size();
+        },
+        lzwSize);
   });
   benchmark::RegisterBenchmark(("decode/inflate/" + tag).c_str(), [=](benchmark::State& s) {
-    run(s, *input, [&] {
-      Bytes out(input->size());
-      uLongf size = out.size();
-      if (uncompress(out.data(), &size, zipped->data(), zipped->size()) != Z_OK) std::abort();
-      return static_cast<std::size_t>(size);
-    }, zipped->size());
+    run(
+        s, *input,
+        [&] {
+          Bytes out(input->size());
+          uLongf size = out.size();
+          if (uncompress(out.data(), &size, zipped->data(), zipped->size()) != Z_OK) std::abort();
+          return static_cast<std::size_t>(size);
+        },
+        zipped->size());
   });
 }
 
 // The compiler's own path: strings through StringCompressor into an in-memory stream.
 void registerCompilerPath(const Bytes* input) {
   benchmark::RegisterBenchmark("encode/string_compressor/text/mode0", [=](benchmark::State& s) {
-    run(s, *input, [&] {
-      std::ostringstream file;
-      StringCompressor compressor(&file, 0);
-      const char* text = reinterpret_cast<const char*>(input->data());
-      std::size_t start = 0;
-      for (std::size_t i = 0; i < input->size(); ++i) {
-        if ((*input)[i] != 0) continue;
-        compressor.encodeString(std::string_view(text + start, i - start));
-        start = i + 1;
-      }
-      compressor.finish();
-      return file.str().size();
-    }, 0);
+    run(
+        s, *input,
+        [&] {
+          std::ostringstream file;
+          StringCompressor compressor(&file, 0);
+          const char* text = reinterpret_cast<const char*>(input->data());
+          std::size_t start = 0;
+          for (std::size_t i = 0; i < input->size(); ++i) {
+            if ((*input)[i] != 0) continue;
+            compressor.encodeString(std::string_view(text + start, i - start));
+            start = i + 1;
+          }
+          compressor.finish();
+          return file.str().size();
+        },
+        0);
   });
 }
 

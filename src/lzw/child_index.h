@@ -68,9 +68,9 @@ class ChildIndex {
   void growHash();
 
   std::uint16_t topCount_ = 0;
-  std::vector<std::uint16_t> top_;     // [top-level code * 256 + byte] -> child
-  std::vector<std::uint32_t> hints_;   // [code]: the hint word
-  std::vector<Slot> slots_;            // later children; at most half full
+  std::vector<std::uint16_t> top_;    // [top-level code * 256 + byte] -> child
+  std::vector<std::uint32_t> hints_;  // [code]: the hint word
+  std::vector<Slot> slots_;           // later children; at most half full
   std::uint32_t mask_ = 0;
   std::uint32_t shift_ = 0;
   std::uint32_t used_ = 0;

@@ -136,10 +136,10 @@ class CompressionEngine {
   void appendPending(const std::uint8_t* bytes, std::size_t count);
   void freeStorage();
 
-  std::vector<CompNode> nodes_;        // the pool: node k has code k
-  ChildIndex children_;                // finds a node's child for a byte
-  std::uint16_t topLevel_[256];        // top-level node of each byte, or kNoNode
-  std::uint16_t current_ = kNoNode;    // the encoder's match
+  std::vector<CompNode> nodes_;      // the pool: node k has code k
+  ChildIndex children_;              // finds a node's child for a byte
+  std::uint16_t topLevel_[256];      // top-level node of each byte, or kNoNode
+  std::uint16_t current_ = kNoNode;  // the encoder's match
   std::uint16_t learnCursor_ = kNoNode;
   std::uint16_t nextCode_ = 0;
   std::uint16_t codeWidth_ = 0;
@@ -149,13 +149,13 @@ class CompressionEngine {
   std::unique_ptr<std::uint8_t[]> pending_;
   std::size_t pendingCount_ = 0;
   std::size_t pendingCapacity_ = 0;
-  std::uint16_t lastNode_ = kNoNode;   // newest node
+  std::uint16_t lastNode_ = kNoNode;  // newest node
   // For appendCode: each node's string length, and where it starts in out[base, end).
   std::vector<std::uint16_t> depth_;
   std::vector<std::uint32_t> origin_;
-  std::vector<std::uint16_t> jump_;    // a descendant eight levels down, or kNoNode
-  std::uint32_t bitBuffer_ = 0;        // bits not yet written (encoder) or not yet used
-  std::uint16_t bitCount_ = 0;         // valid bits in bitBuffer; below 8 between calls
+  std::vector<std::uint16_t> jump_;  // a descendant eight levels down, or kNoNode
+  std::uint32_t bitBuffer_ = 0;      // bits not yet written (encoder) or not yet used
+  std::uint16_t bitCount_ = 0;       // valid bits in bitBuffer; below 8 between calls
 };
 
 }  // namespace mrnx::lzw

@@ -1,9 +1,9 @@
 // The coding half of CompressionEngine: the encoder step, the bit packer and the decoder.
 // Both directions hand learnByte exactly the bytes of each code right after that code is
 // written or read, which keeps the two dictionaries identical code for code.
-#include "lzw/compression_engine.h"
-
 #include <algorithm>
+
+#include "lzw/compression_engine.h"
 
 namespace mrnx::lzw {
 
@@ -168,7 +168,8 @@ const std::uint8_t* CompressionEngine::decodeString(std::uint32_t* length) {
     remaining_ = 0;
     return nullptr;
   }
-  const std::uint32_t atOnce = learnAtOnce(learnCursor_, static_cast<std::uint16_t>(code), pending_[0]);
+  const std::uint32_t atOnce =
+      learnAtOnce(learnCursor_, static_cast<std::uint16_t>(code), pending_[0]);
   learnCursor_ = atOnce != kNotAtOnce ? static_cast<std::uint16_t>(atOnce)
                                       : learnSteps(learnCursor_, pending_.get(), pendingCount_);
   remaining_ -= static_cast<std::uint32_t>(pendingCount_);

@@ -22,7 +22,7 @@ std::string progress(std::size_t done, std::uint32_t count) {
 
 PayloadDecoder::PayloadDecoder(std::span<const std::uint8_t> codes, std::uint16_t mode,
                                std::uint32_t count)
-    : CompressionEngine(mode), codes_(codes), count_(count) {
+    : CompressionEngine(mode), codes_(codes), count_(count), seededCodes_(nextCode()) {
   setRemaining(count);
 }
 
@@ -35,6 +35,9 @@ std::uint8_t PayloadDecoder::getByte() {
 }
 
 bool PayloadDecoder::decodeAll(std::vector<std::uint8_t>* out, std::string* error) {
+  if (readPos_ != 0 || nextCode() != seededCodes_ || remaining() != count_) {
+    return fail(error, "the decoder has already been used");
+  }
   const std::size_t start = out->size();
   // Each code stands for at least one byte and takes at least six bits, so the output never
   // needs more than the codes produce; the count alone is not trusted for memory.
@@ -79,10 +82,9 @@ bool decodePayload(std::span<const std::uint8_t> payload, std::uint16_t mode,
   if (payload.size() < kCountBytes) {
     return fail(error, std::to_string(payload.size()) + " bytes, shorter than the byte count");
   }
-  const std::uint32_t count = static_cast<std::uint32_t>(payload[0]) |
-                              static_cast<std::uint32_t>(payload[1]) << 8 |
-                              static_cast<std::uint32_t>(payload[2]) << 16 |
-                              static_cast<std::uint32_t>(payload[3]) << 24;
+  const std::uint32_t count =
+      static_cast<std::uint32_t>(payload[0]) | static_cast<std::uint32_t>(payload[1]) << 8 |
+      static_cast<std::uint32_t>(payload[2]) << 16 | static_cast<std::uint32_t>(payload[3]) << 24;
   PayloadDecoder decoder(payload.subspan(kCountBytes), mode, count);
   if (!decoder.decodeAll(out, error)) {
     out->clear();

@@ -41,6 +41,7 @@ class PayloadDecoder : public CompressionEngine {
   std::size_t readPos_ = 0;
   bool overrun_ = false;  // getByte was asked for a byte past the end
   std::uint32_t count_;
+  std::uint16_t seededCodes_;  // nextCode of the fresh decoder
 };
 
 // Decodes a payload made in seeding mode `mode` into `out` (replacing its content). False

@@ -50,6 +50,11 @@ TEST(DecoderTest, DecodeStringNoticesTheEndOfTheCodes) {
   EXPECT_FALSE(decoder.overrun());
   decoder.decodeString(&length);
   EXPECT_TRUE(decoder.overrun());
+  // The whole-stream path needs a fresh decoder.
+  std::vector<std::uint8_t> out;
+  std::string error;
+  EXPECT_FALSE(decoder.decodeAll(&out, &error));
+  EXPECT_EQ(error, "LZW payload: the decoder has already been used");
 }
 
 TEST(DecoderTest, RoundTripsInEveryMode) {
@@ -81,7 +86,8 @@ TEST(DecoderTest, StringsOfWholeBufferSizesKeepTheirZeroByte) {
   // spells strings of every length up to about 530, 256 and 512 among them.
   const std::vector<std::uint8_t> run(140000, 'A');
   const std::vector<std::uint8_t> payload = compressBytes(3, run);
-  PayloadDecoder decoder(std::span<const std::uint8_t>(payload).subspan(4), 3, static_cast<std::uint32_t>(run.size() + 1));
+  PayloadDecoder decoder(std::span<const std::uint8_t>(payload).subspan(4), 3,
+                         static_cast<std::uint32_t>(run.size() + 1));
   std::set<std::uint32_t> lengths;
   std::uint32_t length = 0;
   while (const std::uint8_t* text = decoder.decodeString(&length)) {

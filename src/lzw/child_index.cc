@@ -22,17 +22,14 @@ void ChildIndex::reset(std::uint16_t topCount) {
 
 void ChildIndex::add(std::uint16_t parent, std::uint8_t b, std::uint16_t child) {
   hints_.push_back(kNoChildHint);  // the child's own entry: no children yet
+  if (parent < topCount_) top_[static_cast<std::uint32_t>(parent) << 8 | b] = child;
   std::uint32_t& hint = hints_[parent];
   if ((hint & kHasChild) == 0) {
     hint = kHasChild | static_cast<std::uint32_t>(b) << 16 | child;
     return;
   }
   hint |= kMoreChildren;
-  if (parent < topCount_) {
-    top_[static_cast<std::uint32_t>(parent) << 8 | b] = child;
-  } else {
-    hashInsert(keyOf(parent, b), child);
-  }
+  if (parent >= topCount_) hashInsert(keyOf(parent, b), child);
 }
 
 void ChildIndex::hashInsert(std::uint32_t key, std::uint16_t child) {

@@ -2,8 +2,8 @@
 // gives the same answer as walking the node's child list. Every node keeps its first child
 // in a small hint word (most nodes
 // have at most one child, and a long run of one byte never hashes); later children go into
-// a hash keyed by (parent code, byte). Top-level nodes, which gather many children, keep the
-// later ones in a dense table instead. Used by CompressionEngine only.
+// a hash keyed by (parent code, byte). Top-level nodes, which gather many children, keep all
+// of them in a dense table as well. Used by CompressionEngine only.
 #ifndef MRNX_LZW_CHILD_INDEX_H_
 #define MRNX_LZW_CHILD_INDEX_H_
 
@@ -21,10 +21,10 @@ class ChildIndex {
 
   // The child of `parent` for `b`, or kNoNode.
   std::uint16_t find(std::uint16_t parent, std::uint8_t b) const {
+    if (parent < topCount_) return top_[static_cast<std::uint32_t>(parent) << 8 | b];
     const std::uint32_t hint = hints_[parent];
     if (firstChildIs(hint, b)) return static_cast<std::uint16_t>(hint);
     if ((hint & kMoreChildren) == 0) return kNoNode;
-    if (parent < topCount_) return top_[static_cast<std::uint32_t>(parent) << 8 | b];
     return hashFind(keyOf(parent, b));
   }
 

@@ -39,8 +39,11 @@ DecodeFault CompressionEngine::appendCode(std::uint32_t code, std::vector<std::u
   const std::size_t at = out->size();
   out->resize(at + length);
   std::uint8_t* text = out->data() + at;
-  if (nodes_[code].parent == kNoNode) {
-    text[0] = nodes_[code].byteValue;
+  if (length == 1) {
+    text[0] = nodes_[code].byteValue;  // a top-level node; the first few nodes stay cached
+  } else if (length <= 16) {
+    const std::uint8_t* from = out->data() + base + origin_[code];
+    for (std::size_t k = 0; k < length; ++k) text[k] = from[k];
   } else {
     std::memcpy(text, out->data() + base + origin_[code], length);
   }

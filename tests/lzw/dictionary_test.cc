@@ -36,7 +36,10 @@ TEST(DictionaryTest, SeedingModes) {
   const SeedCase cases[] = {
       {0, 256, 8, {{0x01, 1}, {'A', 'A'}, {0xFF, 255}}, {}},
       {7, 256, 8, {{0x01, 1}, {0xFF, 255}}, {}},
-      {1, 40, 6, {{'!', 1}, {'#', 2}, {'0', 3}, {'9', 12}, {'A', 13}, {'Z', 38}, {'_', 39}},
+      {1,
+       40,
+       6,
+       {{'!', 1}, {'#', 2}, {'0', 3}, {'9', 12}, {'A', 13}, {'Z', 38}, {'_', 39}},
        {'a', ' ', '"', 0x01}},
       {2, 97, 7, {{0x01, 1}, {' ', 2}, {'A', 'A' - 30}, {0x7E, 96}}, {0x02, 0x1F, 0x7F, 0xFF}},
       {3, 53, 6, {{'A', 1}, {'Z', 26}, {'a', 27}, {'z', 52}}, {'0', ' ', '_', 0x01}},
@@ -65,8 +68,8 @@ TEST(DictionaryTest, SeedingModes) {
 TEST(DictionaryTest, LearnByteGrowthRule) {
   struct Case {
     std::string bytes;
-    std::uint16_t nextCode;       // after learning
-    std::string cursor;           // string of learnCursor, or "-" for none
+    std::uint16_t nextCode;               // after learning
+    std::string cursor;                   // string of learnCursor, or "-" for none
     std::vector<std::string> newEntries;  // strings of codes 53, 54, ...
   };
   const std::string zeroA("\0A", 2);

@@ -42,9 +42,8 @@ TEST(EncoderTest, StatusMarksBytesOutsideTheSet) {
     std::string rejected;
   };
   const Case cases[] = {
-      {1, "a"}, {1, " "}, {1, "z"}, {1, "$"},
-      {3, "0"}, {3, " "}, {3, "_"},
-      {2, "\x02"}, {2, "\x1F"}, {2, "\x7F"}, {2, "\xFF"},
+      {1, "a"}, {1, " "},    {1, "z"},    {1, "$"},    {3, "0"},    {3, " "},
+      {3, "_"}, {2, "\x02"}, {2, "\x1F"}, {2, "\x7F"}, {2, "\xFF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + " byte " +
@@ -70,17 +69,13 @@ TEST(EncoderTest, StatusMarksBytesOutsideTheSet) {
 TEST(EncoderTest, CodesTakeTheWidthInForce) {
   struct Case {
     std::uint16_t mode;
-    std::string text;        // learned first, enough to give the width-raising code or not
+    std::string text;  // learned first, enough to give the width-raising code or not
     std::uint16_t width;
   };
   std::string mode3Text;
   for (char c = 'A'; c <= 'Z'; ++c) mode3Text += std::string{c, 'a'};  // 51 new entries
   const Case cases[] = {
-      {3, "", 6},
-      {3, mode3Text.substr(0, 8), 6},
-      {3, mode3Text, 7},
-      {0, "", 8},
-      {0, "AB", 9},
+      {3, "", 6}, {3, mode3Text.substr(0, 8), 6}, {3, mode3Text, 7}, {0, "", 8}, {0, "AB", 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + " " + c.text);
@@ -98,7 +93,7 @@ TEST(EncoderTest, CodesTakeTheWidthInForce) {
 }
 
 TEST(EncoderTest, PutCodePacksLeastSignificantBitFirst) {
-  VectorEngine engine(3);  // width 6
+  VectorEngine engine(3);                           // width 6
   engine.putCode(engine.nodeForCode(0x2A), false);  // 101010
   engine.putCode(engine.nodeForCode(0x15), false);  // 010101
   engine.putCode(engine.nodeForCode(0x33), true);   // 110011, then flush

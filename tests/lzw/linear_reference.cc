@@ -20,8 +20,7 @@ LinearReference::LinearReference(std::uint16_t mode) {
   }
 }
 
-LinearReference::Node* LinearReference::makeNode(std::uint8_t b, std::uint16_t code,
-                                                 Node* parent) {
+LinearReference::Node* LinearReference::makeNode(std::uint8_t b, std::uint16_t code, Node* parent) {
   Node& node = storage_.emplace_back();
   node.byteValue = b;
   node.code = code;

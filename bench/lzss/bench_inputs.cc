@@ -12,16 +12,20 @@ namespace {
 constexpr std::size_t kInputSize = 4 << 20;
 
 constexpr const char* kWords[] = {
-    "the", "of", "and", "to", "in", "a", "is", "that", "for", "it", "as", "was", "with", "be",
-    "by", "on", "not", "he", "this", "are", "or", "his", "from", "at", "which", "but", "have",
-    "an", "had", "they", "you", "were", "their", "one", "all", "we", "can", "her", "has",
-    "there", "been", "if", "more", "when", "will", "would", "who", "so", "no", "data", "file",
-    "entry", "window", "string", "compress", "record", "number", "table", "value", "line",
-    "system", "between", "through", "because", "under", "before", "after", "should", "could",
-    "people", "little", "water", "morning", "evening", "question", "answer", "country",
-    "village", "mountain", "river", "ancient", "modern", "history", "journey", "silence",
-    "remember", "together", "beautiful", "different", "important", "government", "children",
-    "themselves", "something", "everything", "understand", "particular", "information"};
+    "the",      "of",         "and",       "to",         "in",         "a",          "is",
+    "that",     "for",        "it",        "as",         "was",        "with",       "be",
+    "by",       "on",         "not",       "he",         "this",       "are",        "or",
+    "his",      "from",       "at",        "which",      "but",        "have",       "an",
+    "had",      "they",       "you",       "were",       "their",      "one",        "all",
+    "we",       "can",        "her",       "has",        "there",      "been",       "if",
+    "more",     "when",       "will",      "would",      "who",        "so",         "no",
+    "data",     "file",       "entry",     "window",     "string",     "compress",   "record",
+    "number",   "table",      "value",     "line",       "system",     "between",    "through",
+    "because",  "under",      "before",    "after",      "should",     "could",      "people",
+    "little",   "water",      "morning",   "evening",    "question",   "answer",     "country",
+    "village",  "mountain",   "river",     "ancient",    "modern",     "history",    "journey",
+    "silence",  "remember",   "together",  "beautiful",  "different",  "important",  "government",
+    "children", "themselves", "something", "everything", "understand", "particular", "information"};
 
 std::vector<std::uint8_t> text(std::mt19937& rng) {
   constexpr std::size_t kCount = sizeof kWords / sizeof kWords[0];
@@ -75,7 +79,8 @@ std::vector<std::uint8_t> table(std::mt19937& rng) {
 
 std::vector<std::uint8_t> randomOver(std::mt19937& rng, int alphabet) {
   std::vector<std::uint8_t> out(kInputSize);
-  for (auto& b : out) b = static_cast<std::uint8_t>(alphabet == 256 ? rng() : 'a' + rng() % alphabet);
+  for (auto& b : out)
+    b = static_cast<std::uint8_t>(alphabet == 256 ? rng() : 'a' + rng() % alphabet);
   return out;
 }
 

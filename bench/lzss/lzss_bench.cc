@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench_inputs.h"
+#include "lzss/block_compressor_x.h"
 #include "lzss/compression_engine_x.h"
 #include "lzss/payload_decoder.h"
 
@@ -71,7 +73,25 @@ void encodeFast(benchmark::State& state) {
   }
   state.SetLabel(input.name);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes.size()));
-  state.counters["ratio"] = static_cast<double>(compressed) / static_cast<double>(input.bytes.size());
+  state.counters["ratio"] =
+      static_cast<double>(compressed) / static_cast<double>(input.bytes.size());
+}
+
+// The compiler's path: values appended to a BlockCompressorX, compressed into a string
+// stream one put per output byte.
+void encodeBlock(benchmark::State& state) {
+  const BenchInput& input = benchInput(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::ostringstream out;
+    BlockCompressorX block(&out);
+    for (std::uint8_t b : input.bytes) {
+      if (!block.appendByte(b)) state.SkipWithError("out of memory");
+    }
+    block.compress();
+    benchmark::DoNotOptimize(out.tellp());
+  }
+  state.SetLabel(input.name);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes.size()));
 }
 
 void encodeReference(benchmark::State& state) {
@@ -118,7 +138,8 @@ void inflate6(benchmark::State& state) {
   const BenchInput& input = benchInput(static_cast<int>(state.range(0)));
   Bytes packed(compressBound(static_cast<uLong>(input.bytes.size())));
   uLongf packedSize = static_cast<uLongf>(packed.size());
-  compress2(packed.data(), &packedSize, input.bytes.data(), static_cast<uLong>(input.bytes.size()), 6);
+  compress2(packed.data(), &packedSize, input.bytes.data(), static_cast<uLong>(input.bytes.size()),
+            6);
   Bytes out(input.bytes.size());
   for (auto _ : state) {
     uLongf size = static_cast<uLongf>(out.size());
@@ -132,6 +153,7 @@ void inflate6(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(encodeFast)->DenseRange(0, kBenchInputCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(encodeBlock)->DenseRange(0, kBenchInputCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(encodeReference)->DenseRange(0, kBenchInputCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(deflate1)->DenseRange(0, kBenchInputCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(deflate6)->DenseRange(0, kBenchInputCount - 1)->Unit(benchmark::kMillisecond);

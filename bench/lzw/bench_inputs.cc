@@ -8,11 +8,11 @@ namespace mrnx::lzw::bench {
 namespace {
 
 const char* const kWords[] = {
-    "the",   "sword", "of",    "king",   "a",      "door",  "opens", "north", "to",
-    "dark",  "hall",  "you",   "see",    "gold",   "coins", "and",   "an",    "old",
-    "map",   "guard", "says",  "halt",   "who",    "goes",  "there", "ring",  "magic",
-    "spell", "fire",  "water", "stone",  "bridge", "river", "tower", "wizard", "quest",
-    "take",  "drop",  "look",  "inventory", "lamp", "key",  "locked", "chest", "empty",
+    "the",   "sword", "of",    "king",      "a",      "door",  "opens",  "north",  "to",
+    "dark",  "hall",  "you",   "see",       "gold",   "coins", "and",    "an",     "old",
+    "map",   "guard", "says",  "halt",      "who",    "goes",  "there",  "ring",   "magic",
+    "spell", "fire",  "water", "stone",     "bridge", "river", "tower",  "wizard", "quest",
+    "take",  "drop",  "look",  "inventory", "lamp",   "key",   "locked", "chest",  "empty",
 };
 
 std::string spell(std::uint16_t mode, const std::string& word, bool first) {
@@ -59,13 +59,13 @@ std::vector<std::uint8_t> tableInput() {
   std::uint32_t offset = 0x1000;
   for (std::uint32_t id = 0; out.size() < kInputSize; ++id) {
     put(id, 2);
-    put(rng() % 12, 2);                 // kind
-    put(offset, 4);                     // file offset, rising
+    put(rng() % 12, 2);  // kind
+    put(offset, 4);      // file offset, rising
     offset += 16 + rng() % 512;
-    put(rng() % 100, 1);                // level
-    put((rng() % 8 == 0) ? 0x80 : 0, 1);  // flags
+    put(rng() % 100, 1);                         // level
+    put((rng() % 8 == 0) ? 0x80 : 0, 1);         // flags
     put(rng() % 3 == 0 ? rng() % 60000 : 0, 2);  // price, often none
-    put(0, 4);                          // reserved
+    put(0, 4);                                   // reserved
   }
   return out;
 }

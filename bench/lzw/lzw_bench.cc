@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -65,6 +66,12 @@ Bytes deflate6(const Bytes& input) {
   return out;
 }
 
+// Inputs and encoded forms live until the program ends; a deque never moves its elements.
+const Bytes& keep(Bytes bytes) {
+  static std::deque<Bytes> store;
+  return store.emplace_back(std::move(bytes));
+}
+
 void run(benchmark::State& state, const Bytes& input, const std::function<std::size_t()>& body,
          std::size_t outSize) {
   for (auto _ : state) benchmark::DoNotOptimize(body());
@@ -78,61 +85,76 @@ void registerInput(const std::string& name, std::uint16_t mode, const Bytes* inp
   // The tests prove the engine's codes equal the reference's; the decoders get the same
   // payload here.
   const Bytes fastCodes = encodeFast(*input, mode);
-  const auto* payload = new Bytes(payloadOf(*input, fastCodes));  // lives for the program
-  const auto* zipped = new Bytes(deflate6(*input));
+  const Bytes* payload = &keep(payloadOf(*input, fastCodes));
+  const Bytes* zipped = &keep(deflate6(*input));
   const std::size_t lzwSize = payload->size();
 
   benchmark::RegisterBenchmark(("encode/fast/" + tag).c_str(), [=](benchmark::State& s) {
-    run(s, *input, [&] { return encodeFast(*input, mode).size(); }, lzwSize);
+    run(
+        s, *input, [&] { return encodeFast(*input, mode).size(); }, lzwSize);
   });
   benchmark::RegisterBenchmark(("encode/linear/" + tag).c_str(), [=](benchmark::State& s) {
-    run(s, *input, [&] { return encodeReference(*input, mode).size(); }, lzwSize);
+    run(
+        s, *input, [&] { return encodeReference(*input, mode).size(); }, lzwSize);
   });
   benchmark::RegisterBenchmark(("encode/deflate6/" + tag).c_str(), [=](benchmark::State& s) {
-    run(s, *input, [&] { return deflate6(*input).size(); }, zipped->size());
+    run(
+        s, *input, [&] { return deflate6(*input).size(); }, zipped->size());
   });
   benchmark::RegisterBenchmark(("decode/fast/" + tag).c_str(), [=](benchmark::State& s) {
-    run(s, *input, [&] {
-      Bytes out;
-      std::string error;
-      if (!decodePayload(*payload, mode, &out, &error)) std::abort();
-      return out.size();
-    }, lzwSize);
+    run(
+        s, *input,
+        [&] {
+          Bytes out;
+          std::string error;
+          if (!decodePayload(*payload, mode, &out, &error)) std::abort();
+          return out.size();
+        },
+        lzwSize);
   });
   benchmark::RegisterBenchmark(("decode/linear/" + tag).c_str(), [=](benchmark::State& s) {
-    run(s, *input, [&] {
-      auto out = testing::LinearReference::decode(std::span(*payload).subspan(4), mode,
-                                                  static_cast<std::uint32_t>(input->size()));
-      if (!out) std::abort();
-      return out->size();
-    }, lzwSize);
+    run(
+        s, *input,
+        [&] {
+          auto out = testing::LinearReference::decode(std::span(*payload).subspan(4), mode,
+                                                      static_cast<std::uint32_t>(input->size()));
+          if (!out) std::abort();
+          return out->size();
+        },
+        lzwSize);
   });
   benchmark::RegisterBenchmark(("decode/inflate/" + tag).c_str(), [=](benchmark::State& s) {
-    run(s, *input, [&] {
-      Bytes out(input->size());
-      uLongf size = out.size();
-      if (uncompress(out.data(), &size, zipped->data(), zipped->size()) != Z_OK) std::abort();
-      return static_cast<std::size_t>(size);
-    }, zipped->size());
+    run(
+        s, *input,
+        [&] {
+          Bytes out(input->size());
+          uLongf size = out.size();
+          if (uncompress(out.data(), &size, zipped->data(), zipped->size()) != Z_OK) std::abort();
+          return static_cast<std::size_t>(size);
+        },
+        zipped->size());
   });
 }
 
 // The compiler's own path: strings through StringCompressor into an in-memory stream.
 void registerCompilerPath(const Bytes* input) {
   benchmark::RegisterBenchmark("encode/string_compressor/text/mode0", [=](benchmark::State& s) {
-    run(s, *input, [&] {
-      std::ostringstream file;
-      StringCompressor compressor(&file, 0);
-      const char* text = reinterpret_cast<const char*>(input->data());
-      std::size_t start = 0;
-      for (std::size_t i = 0; i < input->size(); ++i) {
-        if ((*input)[i] != 0) continue;
-        compressor.encodeString(std::string_view(text + start, i - start));
-        start = i + 1;
-      }
-      compressor.finish();
-      return file.str().size();
-    }, 0);
+    run(
+        s, *input,
+        [&] {
+          std::ostringstream file;
+          StringCompressor compressor(&file, 0);
+          const char* text = reinterpret_cast<const char*>(input->data());
+          std::size_t start = 0;
+          for (std::size_t i = 0; i < input->size(); ++i) {
+            if ((*input)[i] != 0) continue;
+            compressor.encodeString(std::string_view(text + start, i - start));
+            start = i + 1;
+          }
+          compressor.finish();
+          return file.str().size();
+        },
+        0);
   });
 }
 
@@ -144,12 +166,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   std::vector<const Bytes*> texts;
   for (std::uint16_t mode = 0; mode < 4; ++mode) {
-    texts.push_back(new Bytes(textInput(mode)));
+    texts.push_back(&keep(textInput(mode)));
     registerInput("text", mode, texts.back());
   }
-  registerInput("table", 0, new Bytes(tableInput()));
-  registerInput("random", 0, new Bytes(randomInput()));
-  const Bytes* run = new Bytes(runInput());
+  registerInput("table", 0, &keep(tableInput()));
+  registerInput("random", 0, &keep(randomInput()));
+  const Bytes* run = &keep(runInput());
   for (std::uint16_t mode = 0; mode < 4; ++mode) registerInput("run", mode, run);
   registerCompilerPath(texts[0]);
   benchmark::RunSpecifiedBenchmarks();

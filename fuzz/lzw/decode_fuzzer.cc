@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   for (std::uint16_t mode = 0; mode < 4; ++mode) {
     if (mrnx::lzw::decodePayload(payload, mode, &out, &error)) {
-      const std::uint32_t count = data[0] | data[1] << 8 | data[2] << 16 |
-                                  static_cast<std::uint32_t>(data[3]) << 24;
+      const std::uint32_t count =
+          data[0] | data[1] << 8 | data[2] << 16 | static_cast<std::uint32_t>(data[3]) << 24;
       if (out.size() != count) std::abort();
     } else if (error.empty() || !out.empty()) {
       std::abort();

@@ -36,7 +36,8 @@ bool BlockCompressorX::reserve(std::size_t extra) {
 
 bool BlockCompressorX::append(std::uint32_t value, int bytes) {
   if (!reserve(static_cast<std::size_t>(bytes))) return false;
-  for (int k = 0; k < bytes; ++k) block[blockSize + k] = static_cast<std::uint8_t>(value >> (8 * k));
+  for (int k = 0; k < bytes; ++k)
+    block[blockSize + k] = static_cast<std::uint8_t>(value >> (8 * k));
   blockSize += static_cast<std::uint32_t>(bytes);
   return true;
 }

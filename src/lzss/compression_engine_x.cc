@@ -1,6 +1,7 @@
 // The LZSS codec: bit packing, token choice and token reading over the shared window.
 #include "lzss/compression_engine_x.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -9,28 +10,14 @@
 namespace mrnx::lzss {
 namespace {
 
+constexpr std::size_t kReadChunk = 4096;
+
 // Entry k is 2^k - 1; the bit operations use entries 1 to 8.
 constexpr std::uint16_t lowBitMask[17] = {0x0000, 0x0001, 0x0003, 0x0007, 0x000F, 0x001F,
                                           0x003F, 0x007F, 0x00FF, 0x01FF, 0x03FF, 0x07FF,
                                           0x0FFF, 0x1FFF, 0x3FFF, 0x7FFF, 0xFFFF};
 
 }  // namespace
-
-Match findMatchReference(const std::uint8_t* window, int windowFill, const std::uint8_t* lookahead,
-                         int count) {
-  Match best;
-  for (int i = 0; i < windowFill; ++i) {
-    if (window[i] != lookahead[0]) continue;
-    int length = 1;
-    while (length < count && window[(i + length) % windowFill] == lookahead[length]) ++length;
-    if (length > best.length) {
-      best.position = i;
-      best.length = length;
-      if (length == count) break;
-    }
-  }
-  return best;
-}
 
 CompressionEngineX::CompressionEngineX() = default;
 CompressionEngineX::~CompressionEngineX() = default;
@@ -44,15 +31,28 @@ std::size_t CompressionEngineX::getBytes(std::uint8_t* dst, std::size_t max) {
 }
 
 void CompressionEngineX::encode() {
-  if (!referenceSearch_ && finder_ == nullptr) {
-    // Without the index the reference scan still codes the same tokens, only slower.
-    finder_.reset(new (std::nothrow) MatchFinder());
-  }
+  // The source is read ahead in chunks, so a token costs no call into it; the tokens are
+  // still chosen exactly when 16 bytes wait, as with byte-by-byte reading.
+  std::uint8_t chunk[kReadChunk];
+  std::size_t chunkPos = 0;
+  std::size_t chunkSize = 0;
   for (;;) {
-    std::size_t got = getBytes(lookahead + lookaheadCount, kLookaheadSize - lookaheadCount);
-    if (got == 0) break;
-    bytesIn_ += static_cast<std::uint32_t>(got);
-    lookaheadCount = static_cast<std::int16_t>(lookaheadCount + got);
+    if (chunkPos == chunkSize) {
+      chunkSize = getBytes(chunk, kReadChunk);
+      chunkPos = 0;
+      if (chunkSize == 0) break;
+      bytesIn_ += static_cast<std::uint32_t>(chunkSize);
+    }
+    std::size_t take = static_cast<std::size_t>(kLookaheadSize - lookaheadCount);
+    if (take > chunkSize - chunkPos) take = chunkSize - chunkPos;
+    if (chunkSize - chunkPos >= kLookaheadSize) {
+      // A fixed-size copy; bytes behind the waiting ones are don't-care (the spare half).
+      std::memcpy(lookahead + lookaheadCount, chunk + chunkPos, kLookaheadSize);
+    } else {
+      std::memcpy(lookahead + lookaheadCount, chunk + chunkPos, take);
+    }
+    chunkPos += take;
+    lookaheadCount = static_cast<std::int16_t>(lookaheadCount + take);
     if (lookaheadCount >= kLookaheadSize) emitToken();
   }
   while (lookaheadCount > 0) emitToken();
@@ -63,12 +63,28 @@ void CompressionEngineX::encode() {
   }
 }
 
+void CompressionEngineX::startIndex() {
+  // Without the index the reference scan still codes the same tokens, only slower.
+  finder_.reset(new (std::nothrow) MatchFinder());
+  indexTried_ = true;
+  // The window has not wrapped yet, so it holds every byte stored so far, in order from
+  // position 0; recording them at once leaves the index as recording them token by token.
+  if (finder_ != nullptr) finder_->record(window, 0, window, windowFill, 0, window, false);
+}
+
 void CompressionEngineX::emitToken() {
+  // A small window is scanned faster than the index can be set up, which matters for the
+  // many small subentries of a data file; the index takes over once the window has grown.
+  if (!indexTried_ && !referenceSearch_ && windowFill >= kIndexFromFill) startIndex();
   Match match;
   if (lookaheadCount >= kMinMatchLength) {
-    match = finder_ != nullptr && !referenceSearch_
-                ? finder_->find(window, windowFill, writePos, lookahead, lookaheadCount)
-                : findMatchReference(window, windowFill, lookahead, lookaheadCount);
+    if (referenceSearch_) {
+      match = findMatchReference(window, windowFill, lookahead, lookaheadCount);
+    } else if (finder_ != nullptr) {
+      match = finder_->find(window, windowFill, writePos, lookahead, lookaheadCount);
+    } else {
+      match = findMatchScan(window, windowFill, lookahead, lookaheadCount);
+    }
   }
   int covered = 1;
   if (match.length >= kMinMatchLength) {
@@ -79,20 +95,52 @@ void CompressionEngineX::emitToken() {
   } else {
     putBits(9, static_cast<std::uint16_t>(lookahead[0] << 1));  // flag 0, then the byte
   }
-  for (int k = 0; k < covered; ++k) storeByte(lookahead[k]);
+  storeBytes(lookahead, covered);
   lookaheadCount = static_cast<std::int16_t>(lookaheadCount - covered);
-  std::memmove(lookahead, lookahead + covered, static_cast<std::size_t>(lookaheadCount));
+  std::uint8_t rest[kLookaheadSize];
+  std::memcpy(rest, lookahead + covered, kLookaheadSize);
+  std::memcpy(lookahead, rest, kLookaheadSize);
 }
 
-void CompressionEngineX::storeByte(std::uint8_t byte) {
-  const int p = writePos;
-  const bool replaced = windowFill == kWindowSize;
-  const std::uint8_t old = window[p];
-  window[p] = byte;
-  ++writePos;
-  if (writePos > windowFill) windowFill = writePos;
-  writePos &= 0xFFF;
-  if (finder_ != nullptr) finder_->update(window, p, replaced, old);
+void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
+  const int first = writePos;
+  const int fillBefore = windowFill;
+  std::uint8_t old[kLookaheadSize];
+  bool unchanged = false;
+  if (std::endian::native == std::endian::little && fillBefore == kWindowSize &&
+      first + kLookaheadSize <= kWindowSize) {
+    // A full window and no wrap: merge the token into 16 window bytes with two word masks.
+    // `bytes` is readable for 16 bytes (the lookahead's spare half).
+    std::uint64_t was[2];
+    std::uint64_t put[2];
+    std::memcpy(was, window + first, 16);
+    std::memcpy(put, bytes, 16);
+    std::memcpy(old, window + first, 16);
+    const std::uint64_t mask[2] = {
+        count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1,
+        count >= 16  ? ~std::uint64_t{0}
+        : count <= 8 ? 0
+                     : (std::uint64_t{1} << (8 * (count - 8))) - 1};
+    unchanged = ((was[0] ^ put[0]) & mask[0]) == 0 && ((was[1] ^ put[1]) & mask[1]) == 0;
+    for (int k = 0; k < 2; ++k) was[k] = (put[k] & mask[k]) | (was[k] & ~mask[k]);
+    std::memcpy(window + first, was, 16);
+    writePos = static_cast<std::int16_t>((first + count) & 0xFFF);
+  } else {
+    int pos = writePos;
+    int fill = windowFill;
+    for (int k = 0; k < count; ++k) {
+      old[k] = window[pos];
+      window[pos] = bytes[k];
+      ++pos;
+      if (pos > fill) fill = pos;
+      pos &= 0xFFF;
+    }
+    writePos = static_cast<std::int16_t>(pos);
+    windowFill = static_cast<std::int16_t>(fill);
+    unchanged =
+        fillBefore == kWindowSize && std::memcmp(old, bytes, static_cast<std::size_t>(count)) == 0;
+  }
+  if (finder_ != nullptr) finder_->record(window, first, bytes, count, fillBefore, old, unchanged);
 }
 
 void CompressionEngineX::putBits(int n, std::uint16_t value) {
@@ -145,7 +193,7 @@ bool CompressionEngineX::decodeToken(std::uint16_t& count) {
   }
   // Bits past the end of the source mean the stream is shorter than its count.
   if (decodeFailed_) return false;
-  for (int k = 0; k < produced; ++k) storeByte(lookahead[k]);
+  storeBytes(lookahead, produced);
   bytesLeft -= produced;
   count = static_cast<std::uint16_t>(produced);
   return true;

@@ -29,7 +29,8 @@ class CompressionEngineX {
   virtual bool atEnd() = 0;
 
   // Compresses every byte the source delivers into the sink, ending on a whole byte. Called
-  // once per object.
+  // once per object. The source is read ahead in chunks of up to 4096 bytes; the stream is
+  // the same as with reading byte by byte.
   void encode();
   // Restores `count` bytes from the compressed source into the sink; a count of 0 or less
   // reads nothing. A stream that no encoder wrote stops early (see decodeFailed).
@@ -68,17 +69,24 @@ class CompressionEngineX {
   std::uint8_t window[kWindowSize];
   std::int16_t windowFill = 0;
   std::int16_t writePos = 0;
-  std::uint8_t lookahead[kLookaheadSize];
+  // The waiting bytes occupy the first 16; the spare half lets a token's bytes be removed
+  // with fixed-size copies.
+  std::uint8_t lookahead[2 * kLookaheadSize] = {};
   std::int16_t lookaheadCount = 0;
   std::uint8_t bitBuffer = 0;
   std::int16_t bitCount = 0;
   std::int64_t bytesLeft = 0;
 
  private:
-  void storeByte(std::uint8_t byte);
+  // Stores a token's 1 to 16 bytes in the window, in order, and tells the search index.
+  void storeBytes(const std::uint8_t* bytes, int count);
 
   std::uint32_t bytesIn_ = 0;
   bool referenceSearch_ = false;
+  bool indexTried_ = false;  // startIndex has run (the index may still be missing)
+  // The window fill from which tokens are searched through the index.
+  static constexpr int kIndexFromFill = 256;
+  void startIndex();
   bool decodeFailed_ = false;
   // The index of the window for the fast search, made by encode; null while decoding or
   // when the heap could not supply it (the reference scan then picks the same tokens).

@@ -7,9 +7,9 @@
 
 namespace mrnx::lzss {
 
-inline constexpr int kWindowSize = 4096;    // window positions, addressed 0..4095
-inline constexpr int kLookaheadSize = 16;   // longest match, and bytes waiting at most
-inline constexpr int kMinMatchLength = 2;   // shorter matches are coded as literals
+inline constexpr int kWindowSize = 4096;   // window positions, addressed 0..4095
+inline constexpr int kLookaheadSize = 16;  // longest match, and bytes waiting at most
+inline constexpr int kMinMatchLength = 2;  // shorter matches are coded as literals
 
 // A window position and the number of lookahead bytes that match from there. A length below
 // kMinMatchLength means no usable match; the position is then meaningless.
@@ -24,6 +24,11 @@ struct Match {
 // waiting bytes.
 Match findMatchReference(const std::uint8_t* window, int windowFill, const std::uint8_t* lookahead,
                          int count);
+
+// The same scan made quicker for small windows, where the encoder uses it before its index
+// is worth setting up: indexes wrap without a division. Gives exactly the match of findMatchReference.
+Match findMatchScan(const std::uint8_t* window, int windowFill, const std::uint8_t* lookahead,
+                    int count);
 
 }  // namespace mrnx::lzss
 

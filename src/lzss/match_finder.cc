@@ -60,7 +60,7 @@ void MatchFinder::link(int position, std::uint16_t key, std::uint16_t pair) {
   ++list.count;
   key_[position] = key;
   pair_[position] = pair;
-  ++pairCount_[pair];
+  if (pairCount_[pair] != 255) ++pairCount_[pair];
   linked_[position] = true;
 }
 
@@ -75,27 +75,29 @@ void MatchFinder::unlink(int position) {
   }
   if (after >= 0) prev_[after] = before;
   --list.count;
-  --pairCount_[pair_[position]];
+  if (pairCount_[pair_[position]] != 255) --pairCount_[pair_[position]];
   linked_[position] = false;
 }
 
-void MatchFinder::store(const std::uint8_t* window, int p, bool replaced, std::uint8_t old) {
+void MatchFinder::store(const std::uint8_t* window, int p, std::uint8_t byte, bool replaced,
+                        std::uint8_t old, std::uint32_t recent) {
   const int w = p >> 6;
   const std::uint64_t bit = std::uint64_t{1} << (p & 63);
   if (replaced) {
     positionSet_[old][w] &= ~bit;
     if (positionSet_[old][w] == 0) occupied_[old] &= ~(std::uint64_t{1} << w);
   }
-  positionSet_[window[p]][w] |= bit;
-  occupied_[window[p]] |= std::uint64_t{1} << w;
+  positionSet_[byte][w] |= bit;
+  occupied_[byte] |= std::uint64_t{1} << w;
   if (replaced) {
-    settle(window, p);
+    settle(p, recent);
     return;
   }
   // Filling: position p - 15 now has 15 stored bytes behind it and joins the lists.
   const int q = p - (kLookaheadSize - 1);
   if (q >= 0) {
-    link(q, keyOf(window + q), pairOf(window + q));
+    const std::uint32_t three = threeAt(window + q);
+    link(q, keyOf(three), static_cast<std::uint16_t>(three >> 8));
     eligible_ = q + 1;
   }
 }
@@ -110,11 +112,17 @@ inline void MatchFinder::better(const std::uint8_t* window, const std::uint8_t* 
   }
 }
 
-Match MatchFinder::findInList(const std::uint8_t* window, const std::uint8_t* lookahead,
-                              int count, const List& list) const {
-  Match best;
-  for (int i = list.head; i >= 0; i = next_[i]) better(window, lookahead, count, i, &best);
-  return best;
+Match MatchFinder::findInList(const std::uint8_t* window, const std::uint8_t* lookahead, int count,
+                              const List& list) const {
+  // Longer first, then lower: the score orders candidates as the scan does, and taking its
+  // maximum needs no branch that random lengths would mispredict.
+  int bestScore = -1;
+  for (int i = list.head; i >= 0; i = next_[i]) {
+    const int score = commonLength(window + i, lookahead, count) << 12 | (kWindowSize - 1 - i);
+    bestScore = score > bestScore ? score : bestScore;
+  }
+  if (bestScore < 0) return Match{};
+  return Match{kWindowSize - 1 - (bestScore & (kWindowSize - 1)), bestScore >> 12};
 }
 
 // The lowest eligible position whose two bytes equal the first two waiting bytes, or -1.
@@ -137,85 +145,86 @@ int MatchFinder::lowestPair(const std::uint8_t* lookahead) const {
 
 Match MatchFinder::findInSets(const std::uint8_t* window, const std::uint8_t* lookahead,
                               int count) const {
-  // candidates holds the positions matching the first `length` waiting bytes; each pass keeps
-  // those that also match the next two bytes, or the next one, until none would be kept.
-  std::uint64_t candidates[kWords];
+  // The candidates are the positions matching the first `length` waiting bytes, kept as their
+  // nonzero words (word index and bits) in position order. Each pass keeps those that also
+  // match the next two bytes, or the next one, until none would be kept; a pass costs one
+  // step per word still holding a candidate, so the sets thin out quickly.
+  int index[kWords];
+  std::uint64_t bits[kWords];
+  int words = 0;
   const std::uint64_t* first = positionSet_[lookahead[0]];
   const std::uint64_t* second = positionSet_[lookahead[1]];
-  const int words = (eligible_ + 63) / 64;
-  int lo = words;
-  int hi = 0;
+  const int total = (eligible_ + 63) / 64;
   int probes = 0;
-  for (int w = 0; w < words; ++w) {
+  for (int w = 0; w < total; ++w) {
     std::uint64_t m = first[w] & shifted(second, w, 1);
-    if (w == words - 1 && eligible_ % 64 != 0) m &= (std::uint64_t{1} << (eligible_ % 64)) - 1;
-    candidates[w] = m;
+    if (w == total - 1 && eligible_ % 64 != 0) m &= (std::uint64_t{1} << (eligible_ % 64)) - 1;
     if (m == 0) continue;
-    if (lo > w) lo = w;
-    hi = w + 1;
+    index[words] = w;
+    bits[words] = m;
+    ++words;
     // The first full-length match in position order is the answer; long runs end here.
     for (; m != 0 && probes < kProbeLimit; m &= m - 1, ++probes) {
       const int i = w * 64 + std::countr_zero(m);
       if (commonLength(window + i, lookahead, count) == count) return Match{i, count};
     }
   }
-  if (lo >= hi) return Match{};
+  if (words == 0) return Match{};
   int length = 2;
   std::uint64_t kept[kWords];
   while (length < count) {
     const std::uint64_t* next = positionSet_[lookahead[length]];
     std::uint64_t any = 0;
+    int step = 1;
     if (length + 1 < count) {
       const std::uint64_t* after = positionSet_[lookahead[length + 1]];
-      for (int w = lo; w < hi; ++w) {
-        kept[w] = candidates[w] & shifted(next, w, length) & shifted(after, w, length + 1);
-        any |= kept[w];
+      for (int k = 0; k < words; ++k) {
+        kept[k] = bits[k] & shifted(next, index[k], length) & shifted(after, index[k], length + 1);
+        any |= kept[k];
       }
-      if (any != 0) {
-        length += 2;
-      } else {
-        for (int w = lo; w < hi; ++w) {
-          kept[w] = candidates[w] & shifted(next, w, length);
-          any |= kept[w];
-        }
-        if (any == 0) break;
-        ++length;
-      }
-    } else {
-      for (int w = lo; w < hi; ++w) {
-        kept[w] = candidates[w] & shifted(next, w, length);
-        any |= kept[w];
-      }
-      if (any == 0) break;
-      ++length;
+      step = 2;
     }
-    while (kept[lo] == 0) ++lo;
-    while (kept[hi - 1] == 0) --hi;
-    std::memcpy(candidates + lo, kept + lo, sizeof(std::uint64_t) * (hi - lo));
+    if (any == 0) {
+      for (int k = 0; k < words; ++k) {
+        kept[k] = bits[k] & shifted(next, index[k], length);
+        any |= kept[k];
+      }
+      step = 1;
+      if (any == 0) break;
+    }
+    length += step;
+    int left = 0;
+    for (int k = 0; k < words; ++k) {
+      index[left] = index[k];
+      bits[left] = kept[k];
+      left += kept[k] != 0;
+    }
+    words = left;
   }
-  return Match{lo * 64 + std::countr_zero(candidates[lo]), length};
+  return Match{index[0] * 64 + std::countr_zero(bits[0]), length};
 }
 
 Match MatchFinder::find(const std::uint8_t* window, int windowFill, int writePos,
                         const std::uint8_t* lookahead, int count) const {
   Match best;
-  if (windowFill == kWindowSize) {
-    // The two newest positions may not be listed yet.
-    for (int back = 1; back <= 2; ++back) {
-      const int i = (writePos - back) & (kWindowSize - 1);
-      if (i < kLinearLimit) better(window, lookahead, count, i, &best);
+  const List* list = count >= 3 ? &lists_[keyOf(threeAt(lookahead))] : nullptr;
+  if (list != nullptr && list->count > kListLimit) {
+    // Common bytes: the sets cover every eligible position, the newest two included.
+    best = findInSets(window, lookahead, count);
+  } else {
+    if (windowFill == kWindowSize) {
+      // The two newest positions may not be listed yet.
+      for (int back = 1; back <= 2; ++back) {
+        const int i = (writePos - back) & (kWindowSize - 1);
+        if (i < kLinearLimit) better(window, lookahead, count, i, &best);
+      }
+      if (best.length < 2) best = Match{};
     }
-    if (best.length < 2) best = Match{};
-  }
-  if (pairCount_[pairOf(lookahead)] == 0) {
-    // No listed position starts with the first two waiting bytes.
-  } else if (count >= 3) {
-    const List& list = lists_[keyOf(lookahead)];
-    if (list.count > kListLimit) {
-      best = findInSets(window, lookahead, count);
+    if (pairCount_[lookahead[0] << 8 | lookahead[1]] == 0) {
+      // No listed position starts with the first two waiting bytes.
     } else {
-      if (list.count > 0) {
-        const Match listed = findInList(window, lookahead, count, list);
+      if (list != nullptr && list->count > 0) {
+        const Match listed = findInList(window, lookahead, count, *list);
         if (listed.length > best.length ||
             (listed.length == best.length && listed.position < best.position)) {
           best = listed;
@@ -228,9 +237,6 @@ Match MatchFinder::find(const std::uint8_t* window, int windowFill, int writePos
         best = i >= 0 ? Match{i, 2} : Match{};
       }
     }
-  } else {
-    const int i = lowestPair(lookahead);
-    best = i >= 0 ? Match{i, 2} : Match{};
   }
   if (best.length == count) return best;
   // The last positions lie above every eligible one, so they win only by being longer. The
@@ -242,7 +248,13 @@ Match MatchFinder::find(const std::uint8_t* window, int windowFill, int writePos
     for (; m != 0; m &= m - 1) {
       const int i = w * 64 + std::countr_zero(m);
       int length = 1;
-      while (length < count && window[(i + length) % windowFill] == lookahead[length]) ++length;
+      if (windowFill == kWindowSize) {
+        while (length < count && window[(i + length) & (kWindowSize - 1)] == lookahead[length]) {
+          ++length;
+        }
+      } else {
+        while (length < count && window[(i + length) % windowFill] == lookahead[length]) ++length;
+      }
       if (length > best.length) {
         best.position = i;
         best.length = length;

@@ -1,7 +1,7 @@
 // MatchFinder: the indexed match search of the encoder. It picks exactly the token of the
 // exhaustive scan (findMatchReference) but keeps the window indexed as bytes are stored, so a
 // token costs a few list steps or a few bit-set passes instead of up to 4096 x 16 comparisons.
-// Owned by CompressionEngineX while it encodes; about 400 KB, so it lives on the heap.
+// Owned by CompressionEngineX while it encodes; about 300 KB, so it lives on the heap.
 #ifndef MRNX_LZSS_MATCH_FINDER_H_
 #define MRNX_LZSS_MATCH_FINDER_H_
 
@@ -15,16 +15,38 @@ class MatchFinder {
  public:
   MatchFinder();
 
-  // Records that window[p] now holds its new byte. `replaced` tells that the window was full,
-  // so the byte `old` left position p. Called after every store, in store order; stores run
-  // through the positions in order, which the lists rely on.
-  void update(const std::uint8_t* window, int p, bool replaced, std::uint8_t old) {
-    if (replaced && old == window[p]) {
-      // Nothing moved but the time: only the position leaving the newest two needs its list.
-      settle(window, p);
+  // Records that the window positions first, first + 1, ... (modulo 4096) now hold `bytes`,
+  // `count` of them, stored in that order, where `old` held the bytes they replaced and
+  // `fillBefore` is windowFill before the first of them; `unchanged` tells that the window
+  // was full and every byte equals the one it replaced. Stores run through the positions
+  // in order, which the lists rely on.
+  void record(const std::uint8_t* window, int first, const std::uint8_t* bytes, int count,
+              int fillBefore, const std::uint8_t* old, bool unchanged) {
+    std::uint32_t recent = recent_;
+    if (unchanged) {
+      // The token rewrote the bytes that were there, as in long runs: every listed position
+      // keeps its three bytes, and only the two that were newest need their lists.
+      for (int k = 0; k < count; ++k) {
+        recent = (recent << 8 | bytes[k]) & 0xFFFFFF;
+        if (k < 2) settle((first + k) & (kWindowSize - 1), recent);
+      }
+      recent_ = recent;
       return;
     }
-    store(window, p, replaced, old);
+    for (int k = 0; k < count; ++k) {
+      const int p = (first + k) & (kWindowSize - 1);
+      const bool replaced = fillBefore + k >= kWindowSize;
+      // The last three stored bytes, kept in a register: reading them back from the window
+      // right after their single-byte stores would stall.
+      recent = (recent << 8 | bytes[k]) & 0xFFFFFF;
+      if (replaced && old[k] == bytes[k]) {
+        // Nothing moved but the time: only the position leaving the newest two needs its list.
+        settle(p, recent);
+      } else {
+        store(window, p, bytes[k], replaced, old[k], recent);
+      }
+    }
+    recent_ = recent;
   }
 
   // The token for `count` (2..16) waiting bytes, the same as findMatchReference gives on the
@@ -38,7 +60,7 @@ class MatchFinder {
   // last 15 positions can wrap, and those are checked one by one.
   static constexpr int kLinearLimit = kWindowSize - (kLookaheadSize - 1);
   // Lists with at most this many positions are walked; longer ones go through the sets.
-  static constexpr int kListLimit = 24;
+  static constexpr int kListLimit = 128;
   // Candidates tried in position order for a full-length match before the set passes.
   static constexpr int kProbeLimit = 4;
   static constexpr int kHashBits = 14;
@@ -48,27 +70,28 @@ class MatchFinder {
     std::uint16_t count;
   };
 
-  static std::uint16_t keyOf(const std::uint8_t* bytes) {
-    const std::uint32_t three =
-        std::uint32_t{bytes[0]} << 16 | std::uint32_t{bytes[1]} << 8 | bytes[2];
+  // A hash of three bytes, the first in bits 16..23.
+  static std::uint16_t keyOf(std::uint32_t three) {
     return static_cast<std::uint16_t>((three * 2654435761u) >> (32 - kHashBits));
   }
-  // Puts position p - 2 of a full window on the list of its current three bytes.
-  void settle(const std::uint8_t* window, int p) {
+  static std::uint32_t threeAt(const std::uint8_t* bytes) {
+    return std::uint32_t{bytes[0]} << 16 | std::uint32_t{bytes[1]} << 8 | bytes[2];
+  }
+  // Puts position p - 2 of a full window on the list of its current three bytes, which are
+  // the last three stored.
+  void settle(int p, std::uint32_t recent) {
     const int q = p - 2;
     if (q < 0 || q >= kLinearLimit) return;
-    const std::uint16_t key = keyOf(window + q);
-    const std::uint16_t pair = pairOf(window + q);
+    const std::uint16_t key = keyOf(recent);
+    const std::uint16_t pair = static_cast<std::uint16_t>(recent >> 8);
     if (linked_[q]) {
       if (key_[q] == key && pair_[q] == pair) return;
       unlink(q);
     }
     link(q, key, pair);
   }
-  static std::uint16_t pairOf(const std::uint8_t* bytes) {
-    return static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
-  }
-  void store(const std::uint8_t* window, int p, bool replaced, std::uint8_t old);
+  void store(const std::uint8_t* window, int p, std::uint8_t byte, bool replaced, std::uint8_t old,
+             std::uint32_t recent);
   void link(int position, std::uint16_t key, std::uint16_t pair);
   void unlink(int position);
   void better(const std::uint8_t* window, const std::uint8_t* lookahead, int count, int i,
@@ -91,11 +114,14 @@ class MatchFinder {
   std::int16_t next_[kWindowSize];
   std::int16_t prev_[kWindowSize];
   std::uint16_t key_[kWindowSize];
-  // For the listed positions: their first two bytes, and how many start with each pair.
+  // For the listed positions: their first two bytes, and how many start with each pair. A
+  // count that reached 255 stays there: it only has to be 0 when no listed position starts
+  // with the pair, and a small table stays in the cache.
   std::uint16_t pair_[kWindowSize];
-  std::uint16_t pairCount_[65536];
+  std::uint8_t pairCount_[65536];
   bool linked_[kWindowSize];
   int eligible_ = 0;
+  std::uint32_t recent_ = 0;
 };
 
 }  // namespace mrnx::lzss

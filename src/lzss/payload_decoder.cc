@@ -3,6 +3,7 @@
 // from earlier output. It restores what CompressionEngineX::decode restores, faster.
 #include "lzss/payload_decoder.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -37,7 +38,11 @@ class BitReader {
   void refill() {
     if (size_ - pos_ >= 8 && count_ <= 56) {
       std::uint64_t next = 0;
-      for (int k = 0; k < 8; ++k) next |= std::uint64_t{data_[pos_ + k]} << (8 * k);
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&next, data_ + pos_, 8);
+      } else {
+        for (int k = 0; k < 8; ++k) next |= std::uint64_t{data_[pos_ + k]} << (8 * k);
+      }
       const int bytes = (63 - count_) / 8;
       buffer_ |= next << count_;
       if (bytes < 8) buffer_ &= (std::uint64_t{1} << (count_ + 8 * bytes)) - 1;
@@ -97,14 +102,18 @@ bool decodePayload(std::span<const std::uint8_t> payload, std::vector<std::uint8
       return fail(error, "token of " + std::to_string(length) + " bytes runs past the count of " +
                              std::to_string(count) + " at byte " + std::to_string(produced));
     }
-    const std::size_t fill = produced < kWindowSize ? produced : kWindowSize;
-    const std::size_t position = (field & 0xFFF) % fill;
+    const bool full = produced >= kWindowSize;
+    const std::size_t fill = full ? kWindowSize : produced;
+    const std::size_t position = full ? field & 0xFFF : (field & 0xFFF) % fill;
     // Index of the produced byte that window position `position` holds.
-    std::size_t from = produced < kWindowSize
-                           ? position
-                           : produced - kWindowSize + ((position - produced) & (kWindowSize - 1));
+    std::size_t from =
+        full ? produced - kWindowSize + ((position - produced) & (kWindowSize - 1)) : position;
     if (position + length <= fill && from + length <= produced) {
-      std::memcpy(bytes + produced, bytes + from, length);
+      if (from + kLookaheadSize <= produced && produced + kLookaheadSize <= out->size()) {
+        std::memcpy(bytes + produced, bytes + from, kLookaheadSize);  // fixed size: no call
+      } else {
+        std::memcpy(bytes + produced, bytes + from, length);
+      }
     } else {
       // The copy wraps modulo the window fill; every byte comes from before this token.
       std::uint8_t token[kLookaheadSize];

@@ -13,7 +13,7 @@ constexpr std::uint32_t kInitialHashBits = 8;
 void ChildIndex::reset(std::uint16_t topCount) {
   topCount_ = topCount;
   top_.assign(static_cast<std::size_t>(topCount) << 8, kNoNode);
-  hints_.clear();
+  hints_.assign(topCount, kNoChildHint);
   slots_.assign(std::size_t{1} << kInitialHashBits, Slot{kEmptyKey, kNoNode});
   mask_ = (1u << kInitialHashBits) - 1;
   shift_ = 32 - kInitialHashBits;
@@ -22,17 +22,14 @@ void ChildIndex::reset(std::uint16_t topCount) {
 
 void ChildIndex::add(std::uint16_t parent, std::uint8_t b, std::uint16_t child) {
   hints_.push_back(kNoChildHint);  // the child's own entry: no children yet
-  if (parent < topCount_) {
-    top_[static_cast<std::uint32_t>(parent) << 8 | b] = child;
+  if (parent < topCount_) top_[static_cast<std::uint32_t>(parent) << 8 | b] = child;
+  std::uint32_t& hint = hints_[parent];
+  if ((hint & kHasChild) == 0) {
+    hint = kHasChild | static_cast<std::uint32_t>(b) << 16 | child;
     return;
   }
-  std::uint32_t& hint = hints_[parent - topCount_];
-  if (static_cast<std::uint16_t>(hint) == kNoNode) {
-    hint = static_cast<std::uint32_t>(b) << 16 | child;
-  } else {
-    hint |= kMoreChildren;
-    hashInsert(keyOf(parent, b), child);
-  }
+  hint |= kMoreChildren;
+  if (parent >= topCount_) hashInsert(keyOf(parent, b), child);
 }
 
 void ChildIndex::hashInsert(std::uint32_t key, std::uint16_t child) {

@@ -21,6 +21,9 @@ CompressionEngine::~CompressionEngine() { freeStorage(); }
 void CompressionEngine::freeStorage() {
   // The pool releases every node at once; no node owns another.
   std::vector<CompNode>().swap(nodes_);
+  std::vector<std::uint16_t>().swap(depth_);
+  std::vector<std::uint32_t>().swap(origin_);
+  std::vector<std::uint16_t>().swap(jump_);
   pending_.reset();
   pendingCapacity_ = 0;
   pendingCount_ = 0;
@@ -104,24 +107,16 @@ const CompNode* CompressionEngine::findChild(const CompNode* node, std::uint8_t 
   return node == nullptr ? nullptr : nodeAt(childOf(node->code, b));
 }
 
-void CompressionEngine::learnMatch(std::uint16_t node, const std::uint8_t* head,
-                                   std::size_t headCount, const std::uint8_t* tail,
-                                   std::size_t tailCount) {
-  // When learnCursor cannot take the string's first byte, learnByte adds that one entry and
+std::uint32_t CompressionEngine::learnAtOnce(std::uint16_t cursor, std::uint16_t node,
+                                             std::uint8_t first) {
+  // When the cursor cannot take the string's first byte, learnByte adds that one entry and
   // restarts at the first byte; the rest of the string then only walks down the existing
-  // path to `node` itself. So the whole string is learned with a single lookup.
-  const std::uint8_t first = headCount > 0 ? head[0] : tail[0];
-  if (learnCursor_ == kNoNode) {
-    learnCursor_ = node;
-    return;
+  // path to `node` itself. From no cursor at all the walk also ends on `node`.
+  if (cursor != kNoNode) {
+    if (childOf(cursor, first) != kNoNode) return kNotAtOnce;
+    if (nextCode_ < kDictionaryFull) giveCode(cursor, first);
   }
-  if (childOf(learnCursor_, first) == kNoNode) {
-    if (nextCode_ < kDictionaryFull) giveCode(learnCursor_, first);
-    learnCursor_ = node;
-    return;
-  }
-  learnBytes(head, headCount);
-  learnBytes(tail, tailCount);
+  return node;
 }
 
 void CompressionEngine::appendPending(const std::uint8_t* bytes, std::size_t count) {

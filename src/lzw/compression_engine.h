@@ -38,17 +38,7 @@ class CompressionEngine {
 
   // The dictionary's one growth rule: extends learnCursor's match by b, and when the
   // dictionary has no such string, gives it the next code (unless full) and restarts at b.
-  void learnByte(std::uint8_t b) {
-    if (learnCursor_ != kNoNode) {
-      const std::uint16_t child = childOf(learnCursor_, b);
-      if (child != kNoNode) {
-        learnCursor_ = child;
-        return;
-      }
-      if (nextCode_ < kDictionaryFull) giveCode(learnCursor_, b);
-    }
-    learnCursor_ = topLevel_[b];
-  }
+  void learnByte(std::uint8_t b) { learnCursor_ = learnStep(learnCursor_, b); }
 
   // The node with that code, or null when the code has not been given. The pointer stays
   // valid until the dictionary grows.
@@ -98,8 +88,11 @@ class CompressionEngine {
 
   // Sets the number of bytes the decoder still has to produce (the payload's count).
   void setRemaining(std::uint32_t count) { remaining_ = count; }
-  // The bits read from the stream but not used by any code yet (fewer than 8 between codes).
-  std::uint32_t heldBits() const { return bitBuffer_; }
+  // The decoder's fast path for a whole stream: appends the string of `code` to *out and
+  // learns it, or sets the status and returns the fault. The engine must have learned only
+  // through this call since reset, and out[base, end) must be everything it appended: the
+  // strings are copied from there instead of being spelled node by node.
+  DecodeFault appendCode(std::uint32_t code, std::vector<std::uint8_t>* out, std::size_t base);
 
  private:
   const CompNode* nodeAt(std::uint16_t code) const {
@@ -108,13 +101,28 @@ class CompressionEngine {
   std::uint16_t childOf(std::uint16_t node, std::uint8_t b) const {
     return children_.find(node, b);
   }
-  // learnByte for each byte in order.
-  void learnBytes(const std::uint8_t* bytes, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) learnByte(bytes[i]);
+  // learnByte on a cursor held by the caller; returns the new cursor. Cursors travel by
+  // value so that they stay in registers on the hot paths.
+  std::uint16_t learnStep(std::uint16_t cursor, std::uint8_t b) {
+    if (cursor != kNoNode) {
+      const std::uint16_t child = childOf(cursor, b);
+      if (child != kNoNode) return child;
+      if (nextCode_ < kDictionaryFull) giveCode(cursor, b);
+    }
+    return topLevel_[b];
   }
-  // Learns the string of `node`, given as `head` followed by `tail`.
-  void learnMatch(std::uint16_t node, const std::uint8_t* head, std::size_t headCount,
-                  const std::uint8_t* tail, std::size_t tailCount);
+  std::uint16_t learnSteps(std::uint16_t cursor, const std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) cursor = learnStep(cursor, bytes[i]);
+    return cursor;
+  }
+  // Learns the whole string of `node`, whose first byte is `first`, with one lookup when the
+  // cursor cannot take that byte (or stands nowhere) and returns the new cursor; returns
+  // kNotAtOnce, having done nothing, otherwise.
+  static constexpr std::uint32_t kNotAtOnce = 0x10000;
+  std::uint32_t learnAtOnce(std::uint16_t cursor, std::uint16_t node, std::uint8_t first);
+  // The encoder while no byte was rejected; returns the bytes consumed, fewer than `count`
+  // only when a rejected byte set the status.
+  std::size_t encodeExact(const std::uint8_t* bytes, std::size_t count);
   // The encoder step for an engine whose status is already set.
   void encodeByteSlow(std::uint8_t b);
   // Makes a node and gives it the next code; parent kNoNode makes a top-level node.
@@ -128,10 +136,10 @@ class CompressionEngine {
   void appendPending(const std::uint8_t* bytes, std::size_t count);
   void freeStorage();
 
-  std::vector<CompNode> nodes_;        // the pool: node k has code k
-  ChildIndex children_;                // finds a node's child for a byte
-  std::uint16_t topLevel_[256];        // top-level node of each byte, or kNoNode
-  std::uint16_t current_ = kNoNode;    // the encoder's match
+  std::vector<CompNode> nodes_;      // the pool: node k has code k
+  ChildIndex children_;              // finds a node's child for a byte
+  std::uint16_t topLevel_[256];      // top-level node of each byte, or kNoNode
+  std::uint16_t current_ = kNoNode;  // the encoder's match
   std::uint16_t learnCursor_ = kNoNode;
   std::uint16_t nextCode_ = 0;
   std::uint16_t codeWidth_ = 0;
@@ -141,9 +149,13 @@ class CompressionEngine {
   std::unique_ptr<std::uint8_t[]> pending_;
   std::size_t pendingCount_ = 0;
   std::size_t pendingCapacity_ = 0;
-  std::uint16_t lastNode_ = kNoNode;   // newest node
-  std::uint32_t bitBuffer_ = 0;        // bits not yet written (encoder) or not yet used
-  std::uint16_t bitCount_ = 0;         // valid bits in bitBuffer; below 8 between calls
+  std::uint16_t lastNode_ = kNoNode;  // newest node
+  // For appendCode: each node's string length, and where it starts in out[base, end).
+  std::vector<std::uint16_t> depth_;
+  std::vector<std::uint32_t> origin_;
+  std::vector<std::uint16_t> jump_;  // a descendant eight levels down, or kNoNode
+  std::uint32_t bitBuffer_ = 0;      // bits not yet written (encoder) or not yet used
+  std::uint16_t bitCount_ = 0;       // valid bits in bitBuffer; below 8 between calls
 };
 
 }  // namespace mrnx::lzw

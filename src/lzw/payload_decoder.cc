@@ -22,7 +22,7 @@ std::string progress(std::size_t done, std::uint32_t count) {
 
 PayloadDecoder::PayloadDecoder(std::span<const std::uint8_t> codes, std::uint16_t mode,
                                std::uint32_t count)
-    : CompressionEngine(mode), codes_(codes), count_(count) {
+    : CompressionEngine(mode), codes_(codes), count_(count), seededCodes_(nextCode()) {
   setRemaining(count);
 }
 
@@ -35,29 +35,44 @@ std::uint8_t PayloadDecoder::getByte() {
 }
 
 bool PayloadDecoder::decodeAll(std::vector<std::uint8_t>* out, std::string* error) {
+  if (readPos_ != 0 || nextCode() != seededCodes_ || remaining() != count_) {
+    return fail(error, "the decoder has already been used");
+  }
   const std::size_t start = out->size();
-  // Each code stands for at least one byte and takes at least one bit, so the output never
-  // needs to grow beyond what the codes produce; the count alone is not trusted for memory.
+  // Each code stands for at least one byte and takes at least six bits, so the output never
+  // needs more than the codes produce; the count alone is not trusted for memory.
   out->reserve(start + std::min<std::size_t>(count_, codes_.size() * 2 + 16));
-  std::uint32_t length = 0;
+  // The bit reader of decodeString, reading the span directly.
+  std::uint32_t bits = 0;
+  std::uint32_t held = 0;
   while (remaining() > 0) {
+    const std::uint32_t width = codeWidth();
     const std::size_t codeStart = readPos_;
-    const std::uint8_t* text = decodeString(&length);
-    const std::size_t done = out->size() - start;
-    if (overrun_) return fail(error, "code stream ends after " + progress(done, count_));
-    if (text == nullptr) {
-      if (decodeFault() == DecodeFault::kPastCount) {
-        return fail(error, "a code decodes past the byte count after " + progress(done, count_));
+    while (held < width) {
+      if (readPos_ >= codes_.size()) {
+        return fail(error, "code stream ends after " + progress(out->size() - start, count_));
       }
-      return fail(error, "code near byte " + std::to_string(codeStart + kCountBytes) +
-                             " is not in the dictionary (after " + progress(done, count_) + ")");
+      bits |= static_cast<std::uint32_t>(codes_[readPos_++]) << held;
+      held += 8;
     }
-    out->insert(out->end(), text, text + length);
+    const std::uint32_t code = bits & ((1u << width) - 1);
+    bits >>= width;
+    held -= width;
+    const std::size_t done = out->size() - start;
+    switch (appendCode(code, out, start)) {
+      case DecodeFault::kNone:
+        break;
+      case DecodeFault::kPastCount:
+        return fail(error, "a code decodes past the byte count after " + progress(done, count_));
+      case DecodeFault::kUnknownCode:
+        return fail(error, "code near byte " + std::to_string(codeStart + kCountBytes) +
+                               " is not in the dictionary (after " + progress(done, count_) + ")");
+    }
   }
   if (readPos_ < codes_.size()) {
     return fail(error, "codes continue past the byte count " + std::to_string(count_));
   }
-  if (heldBits() != 0) return fail(error, "nonzero bits follow the last code");
+  if (bits != 0) return fail(error, "nonzero bits follow the last code");
   return true;
 }
 
@@ -67,10 +82,9 @@ bool decodePayload(std::span<const std::uint8_t> payload, std::uint16_t mode,
   if (payload.size() < kCountBytes) {
     return fail(error, std::to_string(payload.size()) + " bytes, shorter than the byte count");
   }
-  const std::uint32_t count = static_cast<std::uint32_t>(payload[0]) |
-                              static_cast<std::uint32_t>(payload[1]) << 8 |
-                              static_cast<std::uint32_t>(payload[2]) << 16 |
-                              static_cast<std::uint32_t>(payload[3]) << 24;
+  const std::uint32_t count =
+      static_cast<std::uint32_t>(payload[0]) | static_cast<std::uint32_t>(payload[1]) << 8 |
+      static_cast<std::uint32_t>(payload[2]) << 16 | static_cast<std::uint32_t>(payload[3]) << 24;
   PayloadDecoder decoder(payload.subspan(kCountBytes), mode, count);
   if (!decoder.decodeAll(out, error)) {
     out->clear();

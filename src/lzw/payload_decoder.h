@@ -17,16 +17,20 @@
 
 namespace mrnx::lzw {
 
-// A decoding engine whose byte source is a code stream in memory. Asking for a byte past the
-// end yields 0 and marks the source as overrun.
+// A decoding engine whose byte source is a code stream in memory. For decodeString, asking
+// for a byte past the end yields 0 (and marks the source as overrun).
 class PayloadDecoder : public CompressionEngine {
  public:
   // `codes` must outlive the decoder; `count` is the number of bytes the codes stand for.
   PayloadDecoder(std::span<const std::uint8_t> codes, std::uint16_t mode, std::uint32_t count);
 
-  // Decodes every code into `out` (appended). False with a message in *error when the codes
-  // and the count disagree or the stream is damaged.
+  // Decodes every code into `out` (appended), on a fresh decoder only. False with a message
+  // in *error when the codes and the count disagree or the stream is damaged. decodeString
+  // may be used instead, one code at a time, but not mixed with this.
   [[nodiscard]] bool decodeAll(std::vector<std::uint8_t>* out, std::string* error);
+
+  // Whether decodeString asked for a byte past the end of the codes.
+  bool overrun() const { return overrun_; }
 
  protected:
   std::uint8_t getByte() override;
@@ -35,8 +39,9 @@ class PayloadDecoder : public CompressionEngine {
  private:
   std::span<const std::uint8_t> codes_;
   std::size_t readPos_ = 0;
-  bool overrun_ = false;
+  bool overrun_ = false;  // getByte was asked for a byte past the end
   std::uint32_t count_;
+  std::uint16_t seededCodes_;  // nextCode of the fresh decoder
 };
 
 // Decodes a payload made in seeding mode `mode` into `out` (replacing its content). False

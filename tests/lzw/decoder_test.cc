@@ -25,6 +25,7 @@ std::vector<std::string> decodedStrings(const std::string& payloadHex, std::uint
   }
   EXPECT_EQ(decoder.status(), kStatusOk);
   EXPECT_EQ(decoder.remaining(), 0u);
+  EXPECT_FALSE(decoder.overrun());
   return strings;
 }
 
@@ -38,6 +39,22 @@ TEST(DecoderTest, WorkedPayloadsStringByString) {
   EXPECT_EQ(decodedStrings("01 00 00 00 00", 1), (Strings{z}));
   // A count of 0 yields nothing and reads nothing, even with no code bytes at all.
   EXPECT_EQ(decodedStrings("00 00 00 00", 2), Strings{});
+}
+
+TEST(DecoderTest, DecodeStringNoticesTheEndOfTheCodes) {
+  const std::vector<std::uint8_t> codes = unhex("81");  // code 1, then 2 of 6 bits
+  PayloadDecoder decoder(codes, 3, 3);
+  std::uint32_t length = 0;
+  ASSERT_NE(decoder.decodeString(&length), nullptr);
+  EXPECT_EQ(length, 1u);
+  EXPECT_FALSE(decoder.overrun());
+  decoder.decodeString(&length);
+  EXPECT_TRUE(decoder.overrun());
+  // The whole-stream path needs a fresh decoder.
+  std::vector<std::uint8_t> out;
+  std::string error;
+  EXPECT_FALSE(decoder.decodeAll(&out, &error));
+  EXPECT_EQ(error, "LZW payload: the decoder has already been used");
 }
 
 TEST(DecoderTest, RoundTripsInEveryMode) {

@@ -3,6 +3,7 @@
 // text, inputs that fill the dictionary, long runs, and bytes outside the seeding set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -35,17 +36,32 @@ std::vector<Input> generatedInputs(std::uint16_t mode) {
   return inputs;
 }
 
-// Feeds both engines the same bytes and compares what each wrote and reports.
+// Feeds the reference and the engine the same bytes, the engine once in one call and once
+// in pieces of random size (a match then spans calls), and compares what each wrote.
 void expectSameStream(std::uint16_t mode, const std::vector<std::uint8_t>& bytes) {
-  VectorEngine fast(mode);
   LinearReference reference(mode);
-  fast.encodeBytes(bytes.data(), bytes.size());
   for (std::uint8_t b : bytes) reference.encodeByte(b);
-  ASSERT_EQ(fast.status(), reference.status());
-  ASSERT_EQ(fast.nextCode(), reference.nextCode());
-  if (!bytes.empty() && fast.status() == kStatusOk) fast.putCode(fast.current(), true);
   if (reference.status() == kStatusOk) reference.finish();
-  ASSERT_EQ(fast.out, reference.codeBytes());
+
+  VectorEngine whole(mode);
+  whole.encodeBytes(bytes.data(), bytes.size());
+  VectorEngine pieces(mode);
+  std::mt19937 rng(static_cast<std::uint32_t>(bytes.size()));
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t n = std::min<std::size_t>(bytes.size() - at, rng() % 40);
+    if (n == 1) {
+      pieces.encodeByte(bytes[at]);
+    } else {
+      pieces.encodeBytes(bytes.data() + at, n);
+    }
+    at += n;
+  }
+  for (VectorEngine* fast : {&whole, &pieces}) {
+    ASSERT_EQ(fast->status(), reference.status());
+    ASSERT_EQ(fast->nextCode(), reference.nextCode());
+    if (!bytes.empty() && fast->status() == kStatusOk) fast->putCode(fast->current(), true);
+    ASSERT_EQ(fast->out, reference.codeBytes());
+  }
 }
 
 TEST(ReferenceCompareTest, SameCodeStreamsAndDecoding) {
@@ -53,6 +69,11 @@ TEST(ReferenceCompareTest, SameCodeStreamsAndDecoding) {
     for (const Input& input : generatedInputs(mode)) {
       SCOPED_TRACE("mode " + std::to_string(mode) + " " + input.name);
       expectSameStream(mode, input.bytes);
+      if (input.name == "random") {
+        VectorEngine engine(mode);
+        engine.encodeBytes(input.bytes.data(), input.bytes.size());
+        EXPECT_EQ(engine.nextCode(), kDictionaryFull);
+      }
       const std::vector<std::uint8_t> payload = compressBytes(mode, input.bytes);
       std::vector<std::uint8_t> expected = input.bytes;
       if (!expected.empty() && expected.back() != 0) expected.push_back(0);
@@ -87,6 +108,10 @@ TEST(ReferenceCompareTest, SameStreamsWithBytesOutsideTheSet) {
       }
       expectSameStream(mode, bytes);
     }
+    // A rejected stretch longer than 64 KiB stays in pending as one growing run.
+    std::vector<std::uint8_t> bytes = longText(mode, 3000, 1);
+    bytes.insert(bytes.begin() + 1000, 70000, 0x7F);
+    expectSameStream(mode, bytes);
   }
 }
 

@@ -40,6 +40,10 @@ TEST_F(IntegrityTest, EarlierFileSurvivesEveryFailure) {
       {"ENTRY\nSUBENTRY STRING\nSTRFILE missing.txt\nENDSUB\n", 6},            // include
       {"ENTRY\nSUBENTRY FORMATTED\nFORMAT CHAR\nDATA nope\nENDSUB\n", 9},      // pass two
       {"ENTRY\nSUBENTRY RAWDATA\nDB 1\n", 5},                                  // end of file
+      {"ENTRY\nSUBENTRY STRCMPK\nSTRING lower\nENDSUB\n", 3},                    // compression
+      {"ENTRY\nSUBENTRY STRCMP\nSTRING a\nVERSION 1\nENDSUB\n", 5},             // LZW body
+      {"ENTRY\nSUBENTRY STRCMPX\nSTRFILE missing.txt\nENDSUB\n", 6},            // LZSS body
+      {"ENTRY\nSUBENTRY RAWDATACOMPX\nDB 1\nSUBENTRY STRING\nENDSUB\n", 5},      // block
   };
   for (const auto& failure : failures) {
     write("in.def", failure.definition);

@@ -72,18 +72,48 @@ void CompressionEngineX::startIndex() {
   if (finder_ != nullptr) finder_->record(window, 0, window, windowFill, 0, window, false);
 }
 
+Match CompressionEngineX::findInSmallWindow() const {
+  // The candidates are the positions holding the first waiting byte, visited in increasing
+  // order, so the longest match at the lowest position wins as in the scan.
+  Match best;
+  const int count = lookaheadCount;
+  const std::uint64_t* words = positionsOf_[lookahead[0]];
+  for (int w = 0; w < kSmallWords; ++w) {
+    for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
+      const int i = w * 64 + std::countr_zero(bits);
+      int length;
+      if (i + kLookaheadSize <= windowFill) {
+        length = commonLength(window + i, lookahead, count);  // no wrap within 16 bytes
+      } else {
+        length = 1;
+        for (int j = i + 1; length < count; ++length, ++j) {
+          if (j == windowFill) j = 0;
+          if (window[j] != lookahead[length]) break;
+        }
+      }
+      if (length > best.length) {
+        best.position = i;
+        best.length = length;
+        if (length == count) return best;
+      }
+    }
+  }
+  return best;
+}
+
 void CompressionEngineX::emitToken() {
   // A small window is scanned faster than the index can be set up, which matters for the
   // many small subentries of a data file; the index takes over once the window has grown.
   if (!indexTried_ && !referenceSearch_ && windowFill >= kIndexFromFill) startIndex();
   Match match;
   if (lookaheadCount >= kMinMatchLength) {
-    if (referenceSearch_) {
-      match = findMatchReference(window, windowFill, lookahead, lookaheadCount);
-    } else if (finder_ != nullptr) {
+    if (finder_ != nullptr) {
       match = finder_->find(window, windowFill, writePos, lookahead, lookaheadCount);
+    } else if (!indexTried_ && !referenceSearch_) {
+      match = findInSmallWindow();
     } else {
-      match = findMatchScan(window, windowFill, lookahead, lookaheadCount);
+      // Asked for, or the heap could not supply the index: the same tokens, found slowly.
+      match = findMatchReference(window, windowFill, lookahead, lookaheadCount);
     }
   }
   int covered = 1;
@@ -140,7 +170,14 @@ void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
     unchanged =
         fillBefore == kWindowSize && std::memcmp(old, bytes, static_cast<std::size_t>(count)) == 0;
   }
-  if (finder_ != nullptr) finder_->record(window, first, bytes, count, fillBefore, old, unchanged);
+  if (finder_ != nullptr) {
+    finder_->record(window, first, bytes, count, fillBefore, old, unchanged);
+  } else if (!indexTried_ && fillBefore < kIndexFromFill) {
+    for (int k = 0; k < count; ++k) {
+      const int p = first + k;  // below kIndexFromFill + 16: the window has not wrapped
+      positionsOf_[bytes[k]][p >> 6] |= std::uint64_t{1} << (p & 63);
+    }
+  }
 }
 
 void CompressionEngineX::putBits(int n, std::uint16_t value) {

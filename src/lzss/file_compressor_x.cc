@@ -11,7 +11,8 @@ FileCompressorX::FileCompressorX(std::ostream* outFile) : outFile(outFile), head
 }
 
 void FileCompressorX::putByte(std::uint8_t byte) {
-  if (outFile != nullptr) outFile->put(static_cast<char>(byte));
+  // Straight into the stream buffer: a byte per call, without a sentry each time.
+  if (outFile != nullptr) outFile->rdbuf()->sputc(static_cast<char>(byte));
 }
 
 void FileCompressorX::compress() {

@@ -21,24 +21,4 @@ Match findMatchReference(const std::uint8_t* window, int windowFill, const std::
   return best;
 }
 
-Match findMatchScan(const std::uint8_t* window, int windowFill, const std::uint8_t* lookahead,
-                    int count) {
-  Match best;
-  const std::uint8_t first = lookahead[0];
-  for (int i = 0; i < windowFill; ++i) {
-    if (window[i] != first) continue;
-    int length = 1;
-    for (int j = i + 1; length < count; ++length, ++j) {
-      if (j == windowFill) j = 0;
-      if (window[j] != lookahead[length]) break;
-    }
-    if (length > best.length) {
-      best.position = i;
-      best.length = length;
-      if (length == count) break;
-    }
-  }
-  return best;
-}
-
 }  // namespace mrnx::lzss

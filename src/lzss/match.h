@@ -3,7 +3,9 @@
 #ifndef MRNX_LZSS_MATCH_H_
 #define MRNX_LZSS_MATCH_H_
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace mrnx::lzss {
 
@@ -18,17 +20,38 @@ struct Match {
   int length = 0;
 };
 
+// Length of the common prefix of a and b, at most `count` (up to 16) bytes; both readable for
+// 16 bytes.
+inline int commonLength(const std::uint8_t* a, const std::uint8_t* b, int count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t x;
+    std::uint64_t y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    std::uint64_t diff = x ^ y;
+    int length;
+    if (diff != 0) {
+      length = std::countr_zero(diff) / 8;
+    } else {
+      std::memcpy(&x, a + 8, 8);
+      std::memcpy(&y, b + 8, 8);
+      diff = x ^ y;
+      length = diff != 0 ? 8 + std::countr_zero(diff) / 8 : 16;
+    }
+    return length < count ? length : count;
+  } else {
+    int length = 0;
+    while (length < count && a[length] == b[length]) ++length;
+    return length;
+  }
+}
+
 // The exhaustive scan that defines the token choice: every filled position whose byte equals
 // lookahead[0] is extended, indexes wrapping modulo windowFill; the longest match wins, the
 // lowest position among equally long ones, and the scan ends at a match covering all `count`
 // waiting bytes.
 Match findMatchReference(const std::uint8_t* window, int windowFill, const std::uint8_t* lookahead,
                          int count);
-
-// The same scan made quicker for small windows, where the encoder uses it before its index
-// is worth setting up: indexes wrap without a division. Gives exactly the match of findMatchReference.
-Match findMatchScan(const std::uint8_t* window, int windowFill, const std::uint8_t* lookahead,
-                    int count);
 
 }  // namespace mrnx::lzss
 

@@ -10,32 +10,6 @@
 namespace mrnx::lzss {
 namespace {
 
-// Length of the common prefix of a and b, at most `count` (up to 16) bytes; both readable for
-// 16 bytes.
-inline int commonLength(const std::uint8_t* a, const std::uint8_t* b, int count) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t x;
-    std::uint64_t y;
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
-    std::uint64_t diff = x ^ y;
-    int length;
-    if (diff != 0) {
-      length = std::countr_zero(diff) / 8;
-    } else {
-      std::memcpy(&x, a + 8, 8);
-      std::memcpy(&y, b + 8, 8);
-      diff = x ^ y;
-      length = diff != 0 ? 8 + std::countr_zero(diff) / 8 : 16;
-    }
-    return length < count ? length : count;
-  } else {
-    int length = 0;
-    while (length < count && a[length] == b[length]) ++length;
-    return length;
-  }
-}
-
 // Word w of `set` shifted down by `shift` (1..63) bits across the word boundary.
 inline std::uint64_t shifted(const std::uint64_t* set, int w, int shift) {
   return (set[w] >> shift) | (set[w + 1] << (64 - shift));

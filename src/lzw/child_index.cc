@@ -3,6 +3,8 @@
 // starts small, so a short subentry or a small damaged payload costs little.
 #include "lzw/child_index.h"
 
+#include <algorithm>
+
 namespace mrnx::lzw {
 namespace {
 
@@ -12,7 +14,11 @@ constexpr std::uint32_t kInitialHashBits = 8;
 
 void ChildIndex::reset(std::uint16_t topCount) {
   topCount_ = topCount;
-  top_.assign(static_cast<std::size_t>(topCount) << 8, kNoNode);
+  const std::size_t topSize = static_cast<std::size_t>(topCount) << 8;
+  if (topCapacity_ < topSize) {
+    top_ = std::make_unique_for_overwrite<std::uint16_t[]>(topSize);
+    topCapacity_ = topSize;
+  }
   hints_.assign(topCount, kNoChildHint);
   slots_.assign(std::size_t{1} << kInitialHashBits, Slot{kEmptyKey, kNoNode});
   mask_ = (1u << kInitialHashBits) - 1;
@@ -22,8 +28,12 @@ void ChildIndex::reset(std::uint16_t topCount) {
 
 void ChildIndex::add(std::uint16_t parent, std::uint8_t b, std::uint16_t child) {
   hints_.push_back(kNoChildHint);  // the child's own entry: no children yet
-  if (parent < topCount_) top_[static_cast<std::uint32_t>(parent) << 8 | b] = child;
   std::uint32_t& hint = hints_[parent];
+  if (parent < topCount_) {
+    std::uint16_t* row = &top_[static_cast<std::uint32_t>(parent) << 8];
+    if ((hint & kHasChild) == 0) std::fill(row, row + 256, kNoNode);
+    row[b] = child;
+  }
   if ((hint & kHasChild) == 0) {
     hint = kHasChild | static_cast<std::uint32_t>(b) << 16 | child;
     return;

@@ -8,6 +8,7 @@
 #define MRNX_LZW_CHILD_INDEX_H_
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "lzw/comp_node.h"
@@ -21,8 +22,11 @@ class ChildIndex {
 
   // The child of `parent` for `b`, or kNoNode.
   std::uint16_t find(std::uint16_t parent, std::uint8_t b) const {
-    if (parent < topCount_) return top_[static_cast<std::uint32_t>(parent) << 8 | b];
     const std::uint32_t hint = hints_[parent];
+    if (parent < topCount_) {
+      // A top-level node's row of the dense table is filled when it gets its first child.
+      return (hint & kHasChild) == 0 ? kNoNode : top_[static_cast<std::uint32_t>(parent) << 8 | b];
+    }
     if (firstChildIs(hint, b)) return static_cast<std::uint16_t>(hint);
     if ((hint & kMoreChildren) == 0) return kNoNode;
     return hashFind(keyOf(parent, b));
@@ -68,7 +72,10 @@ class ChildIndex {
   void growHash();
 
   std::uint16_t topCount_ = 0;
-  std::vector<std::uint16_t> top_;    // [top-level code * 256 + byte] -> child
+  // [top-level code * 256 + byte] -> child; a node's row holds values only once it has a
+  // child, so setting up a dictionary costs no fill of the whole table.
+  std::unique_ptr<std::uint16_t[]> top_;
+  std::size_t topCapacity_ = 0;
   std::vector<std::uint32_t> hints_;  // [code]: the hint word
   std::vector<Slot> slots_;           // later children; at most half full
   std::uint32_t mask_ = 0;

@@ -28,7 +28,8 @@ void StringCompressor::encodeString(std::string_view text) {
 }
 
 void StringCompressor::putByte(std::uint8_t b) {
-  if (file_ != nullptr) file_->put(static_cast<char>(b));
+  // Straight into the stream buffer: a byte per call, without a sentry each time.
+  if (file_ != nullptr) file_->rdbuf()->sputc(static_cast<char>(b));
 }
 
 void StringCompressor::finish() {

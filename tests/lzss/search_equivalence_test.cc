@@ -80,30 +80,3 @@ TEST(SearchEquivalenceTest, WordsAndMixedRegions) {
 
 }  // namespace
 }  // namespace mrnx::lzss
-
-namespace mrnx::lzss {
-namespace {
-
-// The quick scan that small windows use must pick the reference's match on every window it
-// can meet: every fill below the index threshold and beyond, tiny alphabets, wrapping matches.
-TEST(SearchEquivalenceTest, QuickScanMatchesReferenceScan) {
-  std::mt19937 random(11);
-  std::uint8_t window[kWindowSize];
-  std::uint8_t lookahead[kLookaheadSize];
-  for (int trial = 0; trial < 20000; ++trial) {
-    const int fill = 1 + static_cast<int>(random() % (trial % 10 == 0 ? kWindowSize : 300));
-    const int letters = 1 + static_cast<int>(random() % (trial % 3 == 0 ? 256 : 3));
-    for (int i = 0; i < fill; ++i) window[i] = static_cast<std::uint8_t>(random() % letters);
-    const int count = 2 + static_cast<int>(random() % (kLookaheadSize - 1));
-    for (int i = 0; i < count; ++i) lookahead[i] = static_cast<std::uint8_t>(random() % letters);
-    const Match expected = findMatchReference(window, fill, lookahead, count);
-    const Match got = findMatchScan(window, fill, lookahead, count);
-    ASSERT_EQ(got.length, expected.length) << "trial " << trial;
-    if (expected.length > 0) {
-      ASSERT_EQ(got.position, expected.position) << "trial " << trial;
-    }
-  }
-}
-
-}  // namespace
-}  // namespace mrnx::lzss

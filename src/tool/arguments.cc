@@ -27,7 +27,7 @@ const std::string* Arguments::last(char letter) const {
   return &it->second.back();
 }
 
-bool parseArguments(const std::vector<std::string>& args, const ArgumentSpec& spec,
+bool parseArguments(const std::vector<std::string>& args, const ArgumentGrammar& grammar,
                     Arguments* parsed, std::string* error) {
   *parsed = Arguments();
   bool optionsEnded = false;
@@ -37,9 +37,9 @@ bool parseArguments(const std::vector<std::string>& args, const ArgumentSpec& sp
       parsed->positional.push_back(a);
     } else if (a == "--") {
       optionsEnded = true;
-    } else if (spec.flags.count(a) != 0) {
+    } else if (grammar.flags.count(a) != 0) {
       parsed->flags.insert(a);
-    } else if (a[1] != '-' && spec.valued.count(a[1]) != 0) {
+    } else if (a[1] != '-' && grammar.valued.count(a[1]) != 0) {
       if (a.size() > 2) {
         parsed->values[a[1]].push_back(a.substr(2));
       } else if (i + 1 < args.size()) {

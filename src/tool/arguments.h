@@ -12,7 +12,7 @@
 
 namespace mrnx::tool {
 
-struct ArgumentSpec {
+struct ArgumentGrammar {
   std::set<std::string> flags;  // "--json", "-n", ...
   std::set<char> valued;        // short options that take a value: 'o', 'd'
 };
@@ -27,7 +27,7 @@ struct Arguments {
   const std::string* last(char letter) const;
 };
 
-[[nodiscard]] bool parseArguments(const std::vector<std::string>& args, const ArgumentSpec& spec,
+[[nodiscard]] bool parseArguments(const std::vector<std::string>& args, const ArgumentGrammar& grammar,
                                   Arguments* parsed, std::string* error);
 
 // Parses "N" or "N:K" (decimal, from 1); k is 0 when ":K" is absent and `allowEntryOnly`.

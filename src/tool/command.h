@@ -37,6 +37,11 @@ int fileError(CommandContext& context, std::string_view file, std::string_view m
 // kExitTrouble (unreadable) or kExitUnsound (not a sound data file), else kExitOk.
 int openDataFile(CommandContext& context, const std::string& path, reader::DataFile* file);
 
+// Writes `bytes` as the whole file at `path`, put in place only when every byte is written
+// (the compiler's own temporary-file-then-rename output). On failure prints the diagnostic
+// and returns kExitTrouble.
+int writeOutputFile(CommandContext& context, const std::string& path, std::string_view bytes);
+
 // What verify prints for the bytes of the file `name`: every fault on `err`, or the summary
 // on `out`; returns kExitUnsound or kExitOk.
 int reportCheck(std::string_view name, std::span<const std::uint8_t> bytes, std::ostream& out,

@@ -2,6 +2,8 @@
 // "mrnxtool: FILE: message" and every status follows the same rule.
 #include "tool/command.h"
 
+#include "driver/output_target.h"
+
 namespace mrnx::tool {
 
 int usageError(CommandContext& context, std::string_view message) {
@@ -13,6 +15,13 @@ int usageError(CommandContext& context, std::string_view message) {
 int fileError(CommandContext& context, std::string_view file, std::string_view message, int code) {
   context.err << "mrnxtool: " << file << ": " << message << "\n";
   return code;
+}
+
+int writeOutputFile(CommandContext& context, const std::string& path, std::string_view bytes) {
+  driver::OutputTarget target;
+  if (!target.open(path)) return fileError(context, path, "cannot be opened for writing", kExitTrouble);
+  if (!target.commit(bytes)) return fileError(context, path, "could not be written", kExitTrouble);
+  return kExitOk;
 }
 
 int openDataFile(CommandContext& context, const std::string& path, reader::DataFile* file) {

@@ -7,24 +7,18 @@
 #include "tool/arguments.h"
 #include "tool/command.h"
 #include "tool/definition_writer.h"
-#include "tool/output_file.h"
 
 namespace mrnx::tool {
 namespace {
 
 constexpr const char* kDefinitionName = "mrnxdata.def";
 
-bool writeText(const std::filesystem::path& path, const std::string& text, std::string* error) {
-  OutputFile file;
-  return file.open(path.string(), error) && file.write(text, error) && file.commit(error);
-}
-
 }  // namespace
 
 int runDecompile(CommandContext& context) {
   Arguments args;
   std::string error;
-  if (!parseArguments(context.args, ArgumentSpec{{}, {'o'}}, &args, &error)) {
+  if (!parseArguments(context.args, ArgumentGrammar{{}, {'o'}}, &args, &error)) {
     return usageError(context, error);
   }
   if (args.positional.size() != 1) {
@@ -47,15 +41,12 @@ int runDecompile(CommandContext& context) {
   if (ec) return fileError(context, *dir, ec.message(), kExitTrouble);
   for (const IncludeFile& include : definition.includes) {
     std::filesystem::path target = std::filesystem::path(*dir) / include.name;
-    if (!writeText(target, include.text, &error)) {
-      return fileError(context, target.string(), error, kExitTrouble);
+    if (int status = writeOutputFile(context, target.string(), include.text); status != kExitOk) {
+      return status;
     }
   }
   std::filesystem::path target = std::filesystem::path(*dir) / kDefinitionName;
-  if (!writeText(target, definition.text, &error)) {
-    return fileError(context, target.string(), error, kExitTrouble);
-  }
-  return kExitOk;
+  return writeOutputFile(context, target.string(), definition.text);
 }
 
 }  // namespace mrnx::tool

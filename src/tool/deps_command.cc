@@ -13,7 +13,7 @@ namespace mrnx::tool {
 int runDeps(CommandContext& context) {
   Arguments args;
   std::string error;
-  if (!parseArguments(context.args, ArgumentSpec{{"-n"}, {'o', 'd'}}, &args, &error)) {
+  if (!parseArguments(context.args, ArgumentGrammar{{"-n"}, {'o', 'd'}}, &args, &error)) {
     return usageError(context, error);
   }
   if (args.positional.size() != 1) {

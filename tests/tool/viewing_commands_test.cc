@@ -40,7 +40,7 @@ bool parseFlatJson(const std::string& line, std::map<std::string, std::string>* 
   return i + 1 == line.size();
 }
 
-class InspectCommandsTest : public TempDirTest {
+class ViewingCommandsTest : public TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
@@ -57,7 +57,7 @@ class InspectCommandsTest : public TempDirTest {
   std::string compressed_;
 };
 
-TEST_F(InspectCommandsTest, ListPrintsOneRowPerSubentryAndTotals) {
+TEST_F(ViewingCommandsTest, ListPrintsOneRowPerSubentryAndTotals) {
   ToolRun run = runMrnxTool({"list", example_});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
@@ -78,7 +78,7 @@ TEST_F(InspectCommandsTest, ListPrintsOneRowPerSubentryAndTotals) {
             "25.0%\n");
 }
 
-TEST_F(InspectCommandsTest, ListJsonParsesBack) {
+TEST_F(ViewingCommandsTest, ListJsonParsesBack) {
   ToolRun run = runMrnxTool({"list", "--json", compressed_});
   ASSERT_EQ(run.status, 0) << run.err;
   std::vector<std::map<std::string, std::string>> rows;
@@ -104,7 +104,7 @@ TEST_F(InspectCommandsTest, ListJsonParsesBack) {
   EXPECT_EQ(rows[2]["uncompressed"], "40");
 }
 
-TEST_F(InspectCommandsTest, ShowMakesEveryByteVisible) {
+TEST_F(ViewingCommandsTest, ShowMakesEveryByteVisible) {
   Bytes strings = DataFileBuilder()
                       .entry()
                       .sub(0, {'a', ' ', '"', '\\', 0, 0, '\t', 0x01, 0x7F, 0xE9, '\n', 0})
@@ -132,7 +132,7 @@ TEST_F(InspectCommandsTest, ShowMakesEveryByteVisible) {
             "  00000000  01 41 34 12 fe ff ff ff                          |.A4.....|\n");
 }
 
-TEST_F(InspectCommandsTest, ExtractWritesPayloadBytes) {
+TEST_F(ViewingCommandsTest, ExtractWritesPayloadBytes) {
   ToolRun run = runMrnxTool({"extract", example_, "1:1"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, std::string("ab\0\0", 4));
@@ -147,7 +147,7 @@ TEST_F(InspectCommandsTest, ExtractWritesPayloadBytes) {
   EXPECT_EQ(run.out, std::string("\x28\0\0\0\x11\x22", 6));
 }
 
-TEST_F(InspectCommandsTest, FailuresGiveTheirStatusAndMessage) {
+TEST_F(ViewingCommandsTest, FailuresGiveTheirStatusAndMessage) {
   std::string truncated = writeFile("truncated.dat", Bytes{1, 2, 3});
   struct Case {
     std::vector<std::string> args;
@@ -191,7 +191,7 @@ TEST_F(InspectCommandsTest, FailuresGiveTheirStatusAndMessage) {
   }
 }
 
-TEST_F(InspectCommandsTest, VerifyListsEveryProblem) {
+TEST_F(ViewingCommandsTest, VerifyListsEveryProblem) {
   ToolRun run = runMrnxTool({"verify", example_});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, example_ + ": ok, 2 entries, 2 subentries, 0 compressed payloads decoded\n");

@@ -9,16 +9,15 @@
 #include "tool/command.h"
 #include "tool/content_view.h"
 #include "tool/listing.h"
-#include "tool/output_file.h"
 
 namespace mrnx::tool {
 namespace {
 
 // Parses the arguments and insists on `count` positional words.
-bool parseFor(CommandContext& context, const ArgumentSpec& spec, std::size_t count,
+bool parseFor(CommandContext& context, const ArgumentGrammar& grammar, std::size_t count,
               Arguments* parsed, int* status) {
   std::string error;
-  if (!parseArguments(context.args, spec, parsed, &error)) {
+  if (!parseArguments(context.args, grammar, parsed, &error)) {
     *status = usageError(context, error);
     return false;
   }
@@ -35,7 +34,7 @@ bool parseFor(CommandContext& context, const ArgumentSpec& spec, std::size_t cou
 int runList(CommandContext& context) {
   Arguments args;
   int status = kExitOk;
-  if (!parseFor(context, ArgumentSpec{{"--json"}, {}}, 1, &args, &status)) return status;
+  if (!parseFor(context, ArgumentGrammar{{"--json"}, {}}, 1, &args, &status)) return status;
   reader::DataFile file;
   if ((status = openDataFile(context, args.positional[0], &file)) != kExitOk) return status;
   writeListing(file, args.has("--json"), context.out);
@@ -45,7 +44,7 @@ int runList(CommandContext& context) {
 int runShow(CommandContext& context) {
   Arguments args;
   int status = kExitOk;
-  if (!parseFor(context, ArgumentSpec{}, 2, &args, &status)) return status;
+  if (!parseFor(context, ArgumentGrammar{}, 2, &args, &status)) return status;
   std::uint32_t n = 0;
   std::uint32_t k = 0;
   if (!parseAddress(args.positional[1], true, &n, &k)) {
@@ -79,7 +78,7 @@ int runShow(CommandContext& context) {
 int runExtract(CommandContext& context) {
   Arguments args;
   int status = kExitOk;
-  if (!parseFor(context, ArgumentSpec{{"--stored"}, {'o'}}, 2, &args, &status)) return status;
+  if (!parseFor(context, ArgumentGrammar{{"--stored"}, {'o'}}, 2, &args, &status)) return status;
   std::uint32_t n = 0;
   std::uint32_t k = 0;
   if (!parseAddress(args.positional[1], false, &n, &k)) {
@@ -106,11 +105,8 @@ int runExtract(CommandContext& context) {
                       static_cast<std::streamsize>(bytes.size()));
     return kExitOk;
   }
-  OutputFile output;
-  if (!output.open(*out, &error) || !output.write(bytes, &error) || !output.commit(&error)) {
-    return fileError(context, *out, error, kExitTrouble);
-  }
-  return kExitOk;
+  return writeOutputFile(context, *out,
+                         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 int reportCheck(std::string_view name, std::span<const std::uint8_t> bytes, std::ostream& out,
@@ -133,7 +129,7 @@ int reportCheck(std::string_view name, std::span<const std::uint8_t> bytes, std:
 int runVerify(CommandContext& context) {
   Arguments args;
   int status = kExitOk;
-  if (!parseFor(context, ArgumentSpec{}, 1, &args, &status)) return status;
+  if (!parseFor(context, ArgumentGrammar{}, 1, &args, &status)) return status;
   const std::string& path = args.positional[0];
   std::vector<std::uint8_t> bytes;
   std::string error;

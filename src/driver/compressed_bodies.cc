@@ -30,7 +30,8 @@ class StringListSink final : public StringSink {
 
 // The seeding mode of each LZW kind: STRCMP 0, STRCMPK 1, STRCMPT 2, STRCMPA 3.
 std::uint16_t seedingMode(SubentryType type) {
-  return static_cast<std::uint16_t>(static_cast<int>(type) - static_cast<int>(SubentryType::kStrCmp));
+  return static_cast<std::uint16_t>(static_cast<int>(type) -
+                                    static_cast<int>(SubentryType::kStrCmp));
 }
 
 }  // namespace

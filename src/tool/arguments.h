@@ -27,8 +27,9 @@ struct Arguments {
   const std::string* last(char letter) const;
 };
 
-[[nodiscard]] bool parseArguments(const std::vector<std::string>& args, const ArgumentGrammar& grammar,
-                                  Arguments* parsed, std::string* error);
+[[nodiscard]] bool parseArguments(const std::vector<std::string>& args,
+                                  const ArgumentGrammar& grammar, Arguments* parsed,
+                                  std::string* error);
 
 // Parses "N" or "N:K" (decimal, from 1); k is 0 when ":K" is absent and `allowEntryOnly`.
 [[nodiscard]] bool parseAddress(const std::string& text, bool allowEntryOnly, std::uint32_t* n,

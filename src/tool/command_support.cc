@@ -1,8 +1,7 @@
 // Diagnostics and file opening shared by the subcommands, so every message has the form
 // "mrnxtool: FILE: message" and every status follows the same rule.
-#include "tool/command.h"
-
 #include "driver/output_target.h"
+#include "tool/command.h"
 
 namespace mrnx::tool {
 
@@ -19,7 +18,8 @@ int fileError(CommandContext& context, std::string_view file, std::string_view m
 
 int writeOutputFile(CommandContext& context, const std::string& path, std::string_view bytes) {
   driver::OutputTarget target;
-  if (!target.open(path)) return fileError(context, path, "cannot be opened for writing", kExitTrouble);
+  if (!target.open(path))
+    return fileError(context, path, "cannot be opened for writing", kExitTrouble);
   if (!target.commit(bytes)) return fileError(context, path, "could not be written", kExitTrouble);
   return kExitOk;
 }

@@ -105,8 +105,8 @@ int runExtract(CommandContext& context) {
                       static_cast<std::streamsize>(bytes.size()));
     return kExitOk;
   }
-  return writeOutputFile(context, *out,
-                         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return writeOutputFile(
+      context, *out, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 int reportCheck(std::string_view name, std::span<const std::uint8_t> bytes, std::ostream& out,

@@ -45,7 +45,7 @@ bool fieldTypeFromKeyword(const char* keyword, FieldType* type) {
 class FormattedBody {
  public:
   FormattedBody(PassTwoContext& context, SubentryType type)
-      : context_(context), block_(makeBlockWriter(context.data, type)) {}
+      : context_(context), block_(context.data, type) {}
 
   int run();
 
@@ -55,7 +55,7 @@ class FormattedBody {
   int data();
 
   PassTwoContext& context_;
-  std::unique_ptr<BlockWriter> block_;
+  BlockWriter block_;
   deffile::RecordList<FieldRecord> fields_;
   long long fieldCount_ = 0;
   deffile::RecordList<DefineRecord> defines_;
@@ -75,7 +75,7 @@ int FormattedBody::run() {
     } else if (command == deffile::Command::kEndsub) {
       defines_.freeAll();
       fields_.freeAll();
-      block_->close();
+      block_.close();
       return kExitOk;
     } else {
       return context_.internalError(kInternalFormattedBody);
@@ -133,9 +133,9 @@ int FormattedBody::data() {
       }
       value = static_cast<std::uint32_t>(found->value);
     }
-    bool appended = field.type == FieldType::kChar  ? block_->appendByte(std::uint8_t(value))
-                    : field.type == FieldType::kInt ? block_->appendWord(std::uint16_t(value))
-                                                    : block_->appendLong(value);
+    bool appended = field.type == FieldType::kChar  ? block_.appendByte(std::uint8_t(value))
+                    : field.type == FieldType::kInt ? block_.appendWord(std::uint16_t(value))
+                                                    : block_.appendLong(value);
     if (!appended) return outOfMemory(context_);
   }
   return kExitOk;

@@ -35,7 +35,7 @@ int writeStringBody(PassTwoContext& context) {
 }
 
 int writeRawDataBody(PassTwoContext& context, SubentryType type) {
-  std::unique_ptr<BlockWriter> block = makeBlockWriter(context.data, type);
+  BlockWriter block(context.data, type);
   BodyReader& line = context.reader;
   while (line.nextBodyLine()) {
     const Command command = line.command();
@@ -51,7 +51,7 @@ int writeRawDataBody(PassTwoContext& context, SubentryType type) {
       width = 4;
       isUnsigned = true;
     } else if (command == Command::kEndsub) {
-      block->close();
+      block.close();
       return kExitOk;
     } else {
       return context.internalError(kInternalRawDataBody);
@@ -59,9 +59,9 @@ int writeRawDataBody(PassTwoContext& context, SubentryType type) {
     // Values are cut to their low bytes without a range check.
     for (int i = 1; i < line.count(); ++i) {
       std::uint32_t value = parseNumber(line.token(i), isUnsigned);
-      bool appended = width == 1   ? block->appendByte(std::uint8_t(value))
-                      : width == 2 ? block->appendWord(std::uint16_t(value))
-                                   : block->appendLong(value);
+      bool appended = width == 1   ? block.appendByte(std::uint8_t(value))
+                      : width == 2 ? block.appendWord(std::uint16_t(value))
+                                   : block.appendLong(value);
       if (!appended) return outOfMemory(context);
     }
   }

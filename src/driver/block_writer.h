@@ -1,13 +1,13 @@
 // BlockWriter: where the values of a byte block go. RAWDATA and FORMATTED bodies write their
 // values straight into the data file; RAWDATACOMPX and FORMATTEDCOMPX bodies hand them to a
 // block compressor, which reserves the uncompressed length when it is made and compresses the
-// whole block when the body closes it. The writer lives on the body's stack: no allocation per
-// subentry for the plain kinds.
+// whole block when the body closes it. The writer lives on the body's stack, so the plain
+// kinds allocate nothing per subentry.
 #ifndef MRNX_DRIVER_BLOCK_WRITER_H_
 #define MRNX_DRIVER_BLOCK_WRITER_H_
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <ostream>
 
 #include "driver/pass_two_context.h"
@@ -21,7 +21,7 @@ class BlockWriter {
   // A writer for a body of `type`, made with the data file at the start of the payload.
   BlockWriter(std::ostream& data, SubentryType type) : data_(data) {
     if (type == SubentryType::kRawDataCompX || type == SubentryType::kFormattedCompX) {
-      compressor_.emplace(&data);
+      compressor_ = std::make_unique<lzss::BlockCompressorX>(&data);
     }
   }
 
@@ -49,7 +49,7 @@ class BlockWriter {
 
  private:
   std::ostream& data_;
-  std::optional<lzss::BlockCompressorX> compressor_;
+  std::unique_ptr<lzss::BlockCompressorX> compressor_;  // only for the compressed kinds
 };
 
 }  // namespace mrnx::driver

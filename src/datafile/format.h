@@ -47,7 +47,7 @@ static_assert(slotOffset(1) == 8 && slotOffset(2) == 12);
 constexpr bool isWrittenType(std::uint16_t code) { return code <= 6 || code == 9; }
 
 // Whether payloads of `code` begin with an uncompressed length.
-constexpr bool isCompressed(std::uint16_t code) { return code >= 2 && code != 7 && code <= 9; }
+constexpr bool isCompressed(std::uint16_t code) { return (code >= 2 && code <= 6) || code == 9; }
 
 // The LZW seeding mode of an LZW string code (2..5).
 constexpr std::uint16_t lzwMode(std::uint16_t code) { return std::uint16_t(code - 2); }

@@ -1,11 +1,11 @@
 // Reading numbers from value tokens.
 #include "driver/number_rule.h"
 
+// The C conversions pass over the same six white-space bytes that separate tokens.
+#include "deffile/ascii.h"
+
 namespace mrnx::driver {
 namespace {
-
-// The white space that the C conversions pass over: blank, \t, \n, \v, \f, \r.
-bool isCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 int digitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -19,7 +19,7 @@ int digitValue(char c) {
 std::uint32_t parseNumber(const char* token, bool isUnsigned) {
   const int base = (token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) ? 16 : 10;
   const char* p = token;
-  while (isCSpace(*p)) ++p;
+  while (deffile::isSeparator(*p)) ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = (*p++ == '-');
   if (base == 16 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digitValue(p[2]) < 16) {
@@ -47,7 +47,7 @@ std::uint32_t parseNumber(const char* token, bool isUnsigned) {
 
 std::int32_t parseDecimal(const char* text) {
   const char* p = text;
-  while (isCSpace(*p)) ++p;
+  while (deffile::isSeparator(*p)) ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = (*p++ == '-');
   std::uint32_t value = 0;

@@ -6,9 +6,7 @@ namespace mrnx::reader {
 
 bool isKnownTypeCode(std::uint16_t code) { return datafile::isWrittenType(code); }
 
-bool isCompressedCode(std::uint16_t code) {
-  return datafile::isWrittenType(code) && datafile::isCompressed(code);
-}
+bool isCompressedCode(std::uint16_t code) { return datafile::isCompressed(code); }
 
 bool holdsStrings(std::uint16_t code) {
   return code == kCodeString || (code >= kCodeStrCmp && code <= kCodeStrCmpX);

@@ -69,7 +69,7 @@ void CompressionEngineX::startIndex() {
   indexTried_ = true;
   // The window has not wrapped yet, so it holds every byte stored so far, in order from
   // position 0; recording them at once leaves the index as recording them token by token.
-  if (finder_ != nullptr) finder_->record(window, 0, window, windowFill, 0, window, false);
+  if (finder_ != nullptr) finder_->record(window, windowFill, false);
 }
 
 Match CompressionEngineX::findInSmallWindow() const {
@@ -135,7 +135,7 @@ void CompressionEngineX::emitToken() {
 void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
   const int first = writePos;
   const int fillBefore = windowFill;
-  std::uint8_t old[kLookaheadSize];
+  // Whether a full window keeps its content: then the search may answer as it did before.
   bool unchanged = false;
   if (std::endian::native == std::endian::little && fillBefore == kWindowSize &&
       first + kLookaheadSize <= kWindowSize) {
@@ -145,7 +145,6 @@ void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
     std::uint64_t put[2];
     std::memcpy(was, window + first, 16);
     std::memcpy(put, bytes, 16);
-    std::memcpy(old, window + first, 16);
     const std::uint64_t mask[2] = {
         count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1,
         count >= 16  ? ~std::uint64_t{0}
@@ -158,8 +157,9 @@ void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
   } else {
     int pos = writePos;
     int fill = windowFill;
+    unchanged = fillBefore == kWindowSize;
     for (int k = 0; k < count; ++k) {
-      old[k] = window[pos];
+      unchanged = unchanged && window[pos] == bytes[k];
       window[pos] = bytes[k];
       ++pos;
       if (pos > fill) fill = pos;
@@ -167,11 +167,9 @@ void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
     }
     writePos = static_cast<std::int16_t>(pos);
     windowFill = static_cast<std::int16_t>(fill);
-    unchanged =
-        fillBefore == kWindowSize && std::memcmp(old, bytes, static_cast<std::size_t>(count)) == 0;
   }
   if (finder_ != nullptr) {
-    finder_->record(window, first, bytes, count, fillBefore, old, unchanged);
+    finder_->record(bytes, count, unchanged);
   } else if (!indexTried_ && fillBefore < kIndexFromFill) {
     for (int k = 0; k < count; ++k) {
       const int p = first + k;  // below kIndexFromFill + 16: the window has not wrapped

@@ -62,6 +62,28 @@ TEST(SearchEquivalenceTest, RunsAndPeriodsNearTheWindowSize) {
   expectSameTokens(Bytes(20000, 0x55), "one long run");
 }
 
+// A phrase of runs broken by other bytes, seen twice: first near the end of the window
+// ring, then after the ring wrapped, at lower positions, where its breaks are coded inside
+// long match tokens. A variant of it follows that matches both copies equally far, short of
+// a full token: the second copy must win the tie by its lower position, so the index must
+// have filed the positions around its breaks under their real keys. Every offset of the
+// breaks within a token is tried.
+TEST(SearchEquivalenceTest, RunsBrokenByOtherBytesAcrossTheWrap) {
+  for (int lead = 0; lead < 16; ++lead) {
+    Bytes phrase(static_cast<std::size_t>(40 + lead), 'a');
+    phrase.push_back('x');
+    phrase.insert(phrase.end(), 20, 'a');
+    Bytes variant(phrase.begin(), phrase.end() - 12);
+    variant.push_back('z');
+    Bytes input = testing::randomBytes(3500, 256, static_cast<std::uint32_t>(lead));
+    Bytes filler = testing::randomBytes(700, 256, 99);
+    for (const Bytes* part : {&phrase, &filler, &phrase, &variant}) {
+      input.insert(input.end(), part->begin(), part->end());
+    }
+    expectSameTokens(input, "lead " + std::to_string(lead));
+  }
+}
+
 // Text-like input: common pairs cross the list-or-sets threshold back and forth.
 TEST(SearchEquivalenceTest, WordsAndMixedRegions) {
   const char* words[] = {"the ", "of ", "and ", "window ", "match ", "token ", "a ", "in "};

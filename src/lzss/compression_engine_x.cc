@@ -137,7 +137,17 @@ void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
   const int fillBefore = windowFill;
   // Whether a full window keeps its content: then the search may answer as it did before.
   bool unchanged = false;
-  if (std::endian::native == std::endian::little && fillBefore == kWindowSize &&
+  if (count == 1) {
+    // A literal, or a short token while the window fills.
+    unchanged = fillBefore == kWindowSize && window[first] == bytes[0];
+    window[first] = bytes[0];
+    writePos = static_cast<std::int16_t>((first + 1) & 0xFFF);
+    if (fillBefore < kWindowSize) windowFill = static_cast<std::int16_t>(fillBefore + 1);
+    if (finder_ != nullptr) {
+      finder_->recordByte(bytes[0], unchanged);
+      return;
+    }
+  } else if (std::endian::native == std::endian::little && fillBefore == kWindowSize &&
       first + kLookaheadSize <= kWindowSize) {
     // A full window and no wrap: merge the token into 16 window bytes with two word masks.
     // `bytes` is readable for 16 bytes (the lookahead's spare half).

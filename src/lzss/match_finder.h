@@ -27,6 +27,22 @@ class MatchFinder {
   // Records that `count` more bytes were stored in the window, in this order; `unchanged`
   // tells that each of them equals the byte it replaced in a full window.
   void record(const std::uint8_t* bytes, int count, bool unchanged);
+  // The same for a single byte, the token of most of the input where matches are rare.
+  void recordByte(std::uint8_t byte, bool unchanged) {
+    changed_ = changed_ || !unchanged;
+    const std::uint64_t recent = recent_ << 8 | byte;
+    const std::uint32_t start = clock_;
+    if (start - kFirstOffset < 5) {
+      record(&byte, 1, unchanged);
+      return;
+    }
+    recent_ = recent;
+    clock_ = start + 1;
+    markPairs(&recent, 1, clock_);
+    pairs_.insert(recent, start - 1);
+    triples_.insert(recent, start - 2);
+    sixes_.insert(recent, start - 5);
+  }
 
   // The token for `count` (2..16) waiting bytes, the same as findMatchReference gives on the
   // window as it stands; `writePos` is the engine's next store position.

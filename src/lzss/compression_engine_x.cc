@@ -125,11 +125,30 @@ void CompressionEngineX::emitToken() {
   } else {
     putBits(9, static_cast<std::uint16_t>(lookahead[0] << 1));  // flag 0, then the byte
   }
-  storeBytes(lookahead, covered);
+  if (covered == 1) {
+    storeByte(lookahead);
+  } else {
+    storeBytes(lookahead, covered);
+  }
   lookaheadCount = static_cast<std::int16_t>(lookaheadCount - covered);
   std::uint8_t rest[kLookaheadSize];
   std::memcpy(rest, lookahead + covered, kLookaheadSize);
   std::memcpy(lookahead, rest, kLookaheadSize);
+}
+
+inline void CompressionEngineX::storeByte(const std::uint8_t* bytes) {
+  if (finder_ == nullptr) {
+    storeBytes(bytes, 1);
+    return;
+  }
+  const std::uint8_t byte = bytes[0];
+  const int first = writePos;
+  const int fillBefore = windowFill;
+  const bool unchanged = fillBefore == kWindowSize && window[first] == byte;
+  window[first] = byte;
+  writePos = static_cast<std::int16_t>((first + 1) & 0xFFF);
+  if (fillBefore < kWindowSize) windowFill = static_cast<std::int16_t>(fillBefore + 1);
+  finder_->recordByte(byte, unchanged);
 }
 
 void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
@@ -137,17 +156,7 @@ void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
   const int fillBefore = windowFill;
   // Whether a full window keeps its content: then the search may answer as it did before.
   bool unchanged = false;
-  if (count == 1) {
-    // A literal, or a short token while the window fills.
-    unchanged = fillBefore == kWindowSize && window[first] == bytes[0];
-    window[first] = bytes[0];
-    writePos = static_cast<std::int16_t>((first + 1) & 0xFFF);
-    if (fillBefore < kWindowSize) windowFill = static_cast<std::int16_t>(fillBefore + 1);
-    if (finder_ != nullptr) {
-      finder_->recordByte(bytes[0], unchanged);
-      return;
-    }
-  } else if (std::endian::native == std::endian::little && fillBefore == kWindowSize &&
+  if (std::endian::native == std::endian::little && fillBefore == kWindowSize &&
       first + kLookaheadSize <= kWindowSize) {
     // A full window and no wrap: merge the token into 16 window bytes with two word masks.
     // `bytes` is readable for 16 bytes (the lookahead's spare half).

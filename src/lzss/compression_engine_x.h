@@ -80,6 +80,9 @@ class CompressionEngineX {
  private:
   // Stores a token's 1 to 16 bytes in the window, in order, and tells the search index.
   void storeBytes(const std::uint8_t* bytes, int count);
+  // The same for the one byte of a literal, the most common token; `bytes` is readable
+  // for 16 bytes, as for storeBytes.
+  void storeByte(const std::uint8_t* bytes);
 
   // Builds the search index over the window filled so far.
   void startIndex();

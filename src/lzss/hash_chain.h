@@ -32,22 +32,9 @@ class HashChain {
     next_[at & (kWindowSize - 1)] = head;
     head = at;
   }
-  // Files `n` positions from stream offset `at` on, the k-th under keys[k]. Runs of equal
-  // keys, as in long runs of a byte, keep the head in a register.
+  // Files `n` positions from stream offset `at` on, the k-th under keys[k].
   void insertRun(const std::uint64_t* keys, int n, std::uint32_t at) {
-    std::uint32_t b = bucket(keys[0]);
-    std::uint32_t head = heads_[b];
-    for (int k = 0; k < n; ++k, ++at) {
-      const std::uint32_t nb = bucket(keys[k]);
-      if (nb != b) {
-        heads_[b] = head;
-        b = nb;
-        head = heads_[b];
-      }
-      next_[at & (kWindowSize - 1)] = head;
-      head = at;
-    }
-    heads_[b] = head;
+    for (int k = 0; k < n; ++k) insert(keys[k], at + static_cast<std::uint32_t>(k));
   }
   // Files `n` positions from stream offset `at` on, all under `key`, as in a run of one byte:
   // each position's next entry is the one before it.

@@ -33,14 +33,16 @@ class MatchFinder::Search {
   }
 
   // Considers every entry of a chain from `at` on; false when the chain holds more than
-  // `limit` entries or a full-length match (the sets find the lowest of those at once).
+  // `limit` entries, or more than a few and a full-length match.
   template <class Chain>
   bool walk(const Chain& chain, std::uint32_t at, int limit) {
     const std::uint32_t now = finder_.clock_;
     for (int steps = 0; now - at <= kWindowSize; at = chain.next(at)) {
       if (++steps > limit) return false;
       consider(static_cast<int>(at & (kWindowSize - 1)));
-      if (bestLength() == count_) return false;
+      // A long chain that already gave a full-length match, as in long runs: the sets find
+      // the lowest such position at once.
+      if (bestLength() == count_ && steps >= kFullLengthSteps) return false;
     }
     return true;
   }
@@ -114,9 +116,12 @@ void MatchFinder::recordRun(const std::uint8_t* bytes, int n) {
   const std::uint32_t start = clock_;
   clock_ += static_cast<std::uint32_t>(n);
   if (start - kFirstOffset >= 5) {
-    std::uint64_t differ = 0;
-    for (int k = 0; k < n; ++k) differ |= keys[k] ^ recent;
-    if (differ == 0 && (recent >> 8) == (recent & 0x00FFFFFFFFFFFFFF)) {
+    // The last eight bytes all alike: then test every key.
+    std::uint64_t differ = (recent >> 8) ^ (recent & 0x00FFFFFFFFFFFFFF);
+    if (differ == 0) {
+      for (int k = 0; k < n; ++k) differ |= keys[k] ^ recent;
+    }
+    if (differ == 0) {
       // A run of one byte that began at least eight bytes back: every key is the same.
       markPairs(keys, 1, clock_);
       pairs_.insertRepeated(recent, n, start - 1);
@@ -143,52 +148,34 @@ void MatchFinder::recordRun(const std::uint8_t* bytes, int n) {
   }
 }
 
-void MatchFinder::markPairs(const std::uint64_t* keys, int n, std::uint32_t clock) {
-  // Pairs filed late in the previous stretch are marked in this one, which keeps them longer.
-  const std::uint32_t stretch = clock / kWindowSize;
-  if (stretch != stretch_) {
-    stretch_ = stretch;
-    std::memset(pairSeen_[stretch & 1], 0, sizeof pairSeen_[0]);
-  }
-  std::uint64_t* seen = pairSeen_[stretch & 1];
-  for (int k = 0; k < n; ++k) {
-    const std::uint32_t pair = static_cast<std::uint32_t>(keys[k] & 0xFFFF);
-    // Long runs mark the same pair again and again: testing first spares the store.
-    const std::uint64_t bit = std::uint64_t{1} << (pair & 63);
-    if ((seen[pair >> 6] & bit) == 0) seen[pair >> 6] |= bit;
-  }
-}
-
-Match MatchFinder::find(const std::uint8_t* window, int windowFill, int writePos,
-                        const std::uint8_t* lookahead, int count) {
-  // A window that kept its content, as in long runs, gives the same bytes the same token.
-  if (!changed_ && count == lastCount_ && commonLength(lookahead, lastLookahead_, count) == count) {
-    return lastMatch_;
-  }
-  const Match match = search(window, windowFill, writePos, lookahead, count);
-  changed_ = false;
-  std::memcpy(lastLookahead_, lookahead, kLookaheadSize);
-  lastCount_ = count;
-  lastMatch_ = match;
-  return match;
+Match MatchFinder::matchAt(const std::uint8_t* window, int windowFill, int writePos,
+                           const std::uint8_t* lookahead, int count, int i) {
+  Search search(*this, window, windowFill, writePos, lookahead, count);
+  search.consider(i);
+  return search.best();
 }
 
 Match MatchFinder::search(const std::uint8_t* window, int windowFill, int writePos,
                           const std::uint8_t* lookahead, int count) {
+  const Match match = searchChains(window, windowFill, writePos, lookahead, count);
+  if (match.length == count) {
+    // Only a full-length answer is kept: that is the answer of long runs.
+    changed_ = false;
+    std::memcpy(lastLookahead_, lookahead, kLookaheadSize);
+    lastCount_ = count;
+    lastMatch_ = match;
+  }
+  return match;
+}
+
+Match MatchFinder::searchChains(const std::uint8_t* window, int windowFill, int writePos,
+                                const std::uint8_t* lookahead, int count) {
   Search search(*this, window, windowFill, writePos, lookahead, count);
   // The waiting bytes as one number, the first in the highest place: its top bytes are the
   // keys of each chain.
   const std::uint64_t ahead = bigEndian64(lookahead);
   const std::uint32_t pair = static_cast<std::uint32_t>(ahead >> 48);
   const int newest = windowFill == kWindowSize ? writePos : windowFill;
-  const std::uint32_t pairAt = pairs_.head(pair);
-  if (!pairSeen(pair) || clock_ - pairAt > kWindowSize) {
-    // No filed position starts with the first two waiting bytes; only the newest position,
-    // whose pair is not filed yet, may.
-    const int i = (newest - 1) & (kWindowSize - 1);
-    if (window[i] == lookahead[0]) search.consider(i);
-    return search.best();
-  }
   // The newest positions are on no chain of the longest key yet.
   for (int back = 1; back <= kUnfiled; ++back) {
     const int i = (newest - back) & (kWindowSize - 1);
@@ -204,7 +191,7 @@ Match MatchFinder::search(const std::uint8_t* window, int windowFill, int writeP
     }
     if (search.bestLength() >= 3) return search.best();
   }
-  if (!search.walk(pairs_, pairAt, kPairLimit)) return search.fromSets();
+  if (!search.walk(pairs_, pairs_.head(pair), kPairLimit)) return search.fromSets();
   return search.best();
 }
 

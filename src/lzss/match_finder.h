@@ -47,7 +47,23 @@ class MatchFinder {
   // The token for `count` (2..16) waiting bytes, the same as findMatchReference gives on the
   // window as it stands; `writePos` is the engine's next store position.
   Match find(const std::uint8_t* window, int windowFill, int writePos,
-             const std::uint8_t* lookahead, int count);
+             const std::uint8_t* lookahead, int count) {
+    // A window that kept its content, as in long runs, gives the same bytes the same token.
+    if (!changed_ && count == lastCount_ &&
+        commonLength(lookahead, lastLookahead_, count) == count) {
+      return lastMatch_;
+    }
+    const std::uint32_t pair = std::uint32_t{lookahead[0]} << 8 | lookahead[1];
+    if (pairSeen(pair) && clock_ - pairs_.head(pair) <= kWindowSize) {
+      return search(window, windowFill, writePos, lookahead, count);
+    }
+    // No filed position starts with the first two waiting bytes, as for most bytes where
+    // matches are rare; only the newest position, whose pair is not filed yet, may.
+    const int newest = windowFill == kWindowSize ? writePos : windowFill;
+    const int i = (newest - 1) & (kWindowSize - 1);
+    if (window[i] != lookahead[0]) return Match{};
+    return matchAt(window, windowFill, writePos, lookahead, count, i);
+  }
 
  private:
   // Stream offset of the first stored byte. Chain heads start at 0, more than a window
@@ -60,17 +76,38 @@ class MatchFinder {
   static constexpr int kSixLimit = 96;
   static constexpr int kTripleLimit = 256;
   static constexpr int kPairLimit = 256;
+  static constexpr int kFullLengthSteps = 32;
 
   class Search;
+  // The search once some filed position starts with the first two waiting bytes; it keeps
+  // a full-length answer for find to give again.
   Match search(const std::uint8_t* window, int windowFill, int writePos,
                const std::uint8_t* lookahead, int count);
+  Match searchChains(const std::uint8_t* window, int windowFill, int writePos,
+                     const std::uint8_t* lookahead, int count);
+  // The match at window position i alone.
+  Match matchAt(const std::uint8_t* window, int windowFill, int writePos,
+                const std::uint8_t* lookahead, int count, int i);
 
   // Files the positions whose keys the `n` (1..16) bytes complete.
   void recordRun(const std::uint8_t* bytes, int n);
   // Marks pairs as seen in this stretch of 4096 stored bytes, `clock` the offset after the
   // last of them. Every filed position still in the window was filed in this stretch or the
   // one before, so a pair marked in neither starts no filed position.
-  void markPairs(const std::uint64_t* keys, int n, std::uint32_t clock);
+  void markPairs(const std::uint64_t* keys, int n, std::uint32_t clock) {
+    // Pairs filed late in the previous stretch are marked in this one, which keeps them
+    // longer.
+    const std::uint32_t stretch = clock / kWindowSize;
+    if (stretch != stretch_) {
+      stretch_ = stretch;
+      std::memset(pairSeen_[stretch & 1], 0, sizeof pairSeen_[0]);
+    }
+    std::uint64_t* seen = pairSeen_[stretch & 1];
+    for (int k = 0; k < n; ++k) {
+      const std::uint32_t pair = static_cast<std::uint32_t>(keys[k] & 0xFFFF);
+      seen[pair >> 6] |= std::uint64_t{1} << (pair & 63);
+    }
+  }
   bool pairSeen(std::uint32_t pair) const {
     return ((pairSeen_[0][pair >> 6] | pairSeen_[1][pair >> 6]) >> (pair & 63) & 1) != 0;
   }
@@ -85,8 +122,8 @@ class MatchFinder {
   std::uint32_t clock_ = kFirstOffset;
   // The clock when the position sets last caught up with the window.
   std::uint32_t setsClock_ = kFirstOffset;
-  // The last search, which answers again while the window keeps its content and the same
-  // bytes wait.
+  // The last full-length answer, which holds again while the window keeps its content and
+  // the same bytes wait.
   bool changed_ = true;
   std::uint8_t lastLookahead_[kLookaheadSize] = {};
   int lastCount_ = 0;

@@ -39,8 +39,18 @@ void PositionSets::catchUp(const std::uint8_t* window, int writePos, std::uint32
     occupied_[byte] |= std::uint64_t{1} << w;
   };
   if (behind >= kWindowSize) {
-    // A whole window behind: every position may have changed.
-    for (int p = 0; p < kWindowSize; ++p) update(p);
+    // A whole window behind, the window is full and every position may have changed: empty
+    // each word that held a position, then file every position afresh.
+    for (int p = 0; p < covered_; ++p) {
+      sets_[seen_[p]][p >> 6] = 0;
+      occupied_[seen_[p]] = 0;
+    }
+    for (int p = 0; p < kWindowSize; ++p) {
+      sets_[window[p]][p >> 6] |= std::uint64_t{1} << (p & 63);
+      occupied_[window[p]] |= std::uint64_t{1} << (p >> 6);
+    }
+    std::memcpy(seen_, window, kWindowSize);
+    covered_ = kWindowSize;
     return;
   }
   // The positions stored since the last catch-up, which end just before writePos; while the

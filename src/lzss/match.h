@@ -65,6 +65,18 @@ inline std::uint64_t bigEndian64(const std::uint8_t* bytes) {
   return value;
 }
 
+// The eight bytes at `bytes` as one number, the first in the lowest place.
+inline std::uint64_t littleEndian64(const std::uint8_t* bytes) {
+  std::uint64_t value;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&value, bytes, 8);
+  } else {
+    value = 0;
+    for (int k = 7; k >= 0; --k) value = value << 8 | bytes[k];
+  }
+  return value;
+}
+
 // The exhaustive scan that defines the token choice: every filled position whose byte equals
 // lookahead[0] is extended, indexes wrapping modulo windowFill; the longest match wins, the
 // lowest position among equally long ones, and the scan ends at a match covering all `count`

@@ -33,17 +33,41 @@ class MatchFinder::Search {
   }
 
   // Considers every entry of a chain from `at` on; false when the chain holds more than
-  // `limit` entries, or more than a few and a full-length match.
+  // `limit` entries, or more than a few and a full-length match. The hot loop of the
+  // encoder: everything it needs is held in locals.
   template <class Chain>
   bool walk(const Chain& chain, std::uint32_t at, int limit) {
     const std::uint32_t now = finder_.clock_;
+    const std::uint8_t* const window = window_;
+    const int linearMax = linearMax_;
+    const int count = count_;
+    const std::uint64_t ahead0 = littleEndian64(lookahead_);
+    const std::uint64_t ahead1 = littleEndian64(lookahead_ + 8);
+    int score = score_;
     for (int steps = 0; now - at <= kWindowSize; at = chain.next(at)) {
       if (++steps > limit) return false;
-      consider(static_cast<int>(at & (kWindowSize - 1)));
-      // A long chain that already gave a full-length match, as in long runs: the sets find
-      // the lowest such position at once.
-      if (bestLength() == count_ && steps >= kFullLengthSteps) return false;
+      const int i = static_cast<int>(at & (kWindowSize - 1));
+      int n;
+      if (i <= linearMax) {
+        // The first differing byte of the 16 from i, found a word at a time.
+        const std::uint64_t low = littleEndian64(window + i) ^ ahead0;
+        const std::uint64_t high = littleEndian64(window + i + 8) ^ ahead1;
+        n = low != 0    ? std::countr_zero(low) >> 3
+            : high != 0 ? 8 + (std::countr_zero(high) >> 3)
+                        : 16;
+        n = n < count ? n : count;
+      } else {
+        n = length(i);
+      }
+      const int candidate = n << 12 | static_cast<int>(~at & (kWindowSize - 1));
+      score = candidate > score ? candidate : score;
+      // A long chain that gave a full-length match, as in long runs: the sets find the
+      // lowest such position at once, so the walk goes on only a little further.
+      if (n == count && limit > kFullLengthSteps) {
+        limit = steps > kFullLengthSteps ? steps : kFullLengthSteps;
+      }
     }
+    score_ = score;
     return true;
   }
 

@@ -119,8 +119,7 @@ class MatchFinder::Search {
   int score_ = -1;
 };
 
-void MatchFinder::record(const std::uint8_t* bytes, int count, bool unchanged) {
-  changed_ = changed_ || !unchanged;
+void MatchFinder::recordLong(const std::uint8_t* bytes, int count) {
   for (; count > kLookaheadSize; count -= kLookaheadSize, bytes += kLookaheadSize) {
     recordRun(bytes, kLookaheadSize);
   }
@@ -128,48 +127,51 @@ void MatchFinder::record(const std::uint8_t* bytes, int count, bool unchanged) {
 }
 
 void MatchFinder::recordRun(const std::uint8_t* bytes, int n) {
-  // keys[k]: the last eight bytes stored once bytes[k] is, the newest lowest. The byte at
-  // offset `start` + k completes the key of m bytes of the position at offset start + k + 1 - m.
-  std::uint64_t keys[kLookaheadSize];
+  // After the byte at offset `at` is stored, the last eight stored bytes (`recent`, the newest
+  // lowest) complete the key of m bytes of the position at offset at + 1 - m.
   std::uint64_t recent = recent_;
-  for (int k = 0; k < n; ++k) {
-    recent = recent << 8 | bytes[k];
-    keys[k] = recent;
-  }
-  recent_ = recent;
   const std::uint32_t start = clock_;
   clock_ += static_cast<std::uint32_t>(n);
-  if (start - kFirstOffset >= 5) {
-    // The last eight bytes all alike: then test every key.
-    std::uint64_t differ = (recent >> 8) ^ (recent & 0x00FFFFFFFFFFFFFF);
-    if (differ == 0) {
-      for (int k = 0; k < n; ++k) differ |= keys[k] ^ recent;
+  if (start - kFirstOffset < 5) {
+    // The first bytes of all: a position is filed only once its key bytes exist.
+    for (int k = 0; k < n; ++k) {
+      recent = recent << 8 | bytes[k];
+      const std::uint32_t end = start + static_cast<std::uint32_t>(k) + 1;
+      const std::uint32_t stored = end - kFirstOffset;
+      if (stored >= 2) {
+        markPairs(&recent, 1, end);
+        pairs_.insert(recent, end - 2);
+      }
+      if (stored >= 3) triples_.insert(recent, end - 3);
+      if (stored >= 5) fives_.insert(recent, end - 5);
     }
-    if (differ == 0) {
-      // A run of one byte that began at least eight bytes back: every key is the same.
-      markPairs(keys, 1, clock_);
-      pairs_.insertRepeated(recent, n, start - 1);
-      triples_.insertRepeated(recent, n, start - 2);
-      sixes_.insertRepeated(recent, n, start - 5);
-      return;
-    }
-    markPairs(keys, n, clock_);
-    pairs_.insertRun(keys, n, start - 1);
-    triples_.insertRun(keys, n, start - 2);
-    sixes_.insertRun(keys, n, start - 5);
+    recent_ = recent;
     return;
   }
-  // The first bytes of all: a position is filed only once its key bytes exist.
-  for (int k = 0; k < n; ++k) {
-    const std::uint32_t stored = start + static_cast<std::uint32_t>(k) + 1 - kFirstOffset;
-    const std::uint32_t end = start + static_cast<std::uint32_t>(k) + 1;
-    if (stored >= 2) {
-      markPairs(keys + k, 1, end);
-      pairs_.insertRun(keys + k, 1, end - 2);
+  if ((recent >> 8) == (recent & 0x00FFFFFFFFFFFFFF)) {
+    // The last eight bytes alike: if these are the same byte again, every key is the same.
+    int k = 0;
+    while (k < n && bytes[k] == static_cast<std::uint8_t>(recent)) ++k;
+    if (k == n) {
+      markPairs(&recent, 1, clock_);
+      pairs_.insertRepeated(recent, n, start - 1);
+      triples_.insertRepeated(recent, n, start - 2);
+      fives_.insertRepeated(recent, n, start - 4);
+      return;
     }
-    if (stored >= 3) triples_.insertRun(keys + k, 1, end - 3);
-    if (stored >= 6) sixes_.insertRun(keys + k, 1, end - 6);
   }
+  markPairs(nullptr, 0, clock_);  // starts the stretch the pairs below are marked in
+  std::uint64_t* seen = pairSeen_[stretch_ & 1];
+  for (int k = 0; k < n; ++k) {
+    recent = recent << 8 | bytes[k];
+    const std::uint32_t at = start + static_cast<std::uint32_t>(k);
+    const std::uint32_t pair = static_cast<std::uint32_t>(recent & 0xFFFF);
+    seen[pair >> 6] |= std::uint64_t{1} << (pair & 63);
+    pairs_.insert(recent, at - 1);
+    triples_.insert(recent, at - 2);
+    fives_.insert(recent, at - 4);
+  }
+  recent_ = recent;
 }
 
 Match MatchFinder::matchAt(const std::uint8_t* window, int windowFill, int writePos,
@@ -181,19 +183,6 @@ Match MatchFinder::matchAt(const std::uint8_t* window, int windowFill, int write
 
 Match MatchFinder::search(const std::uint8_t* window, int windowFill, int writePos,
                           const std::uint8_t* lookahead, int count) {
-  const Match match = searchChains(window, windowFill, writePos, lookahead, count);
-  if (match.length == count) {
-    // Only a full-length answer is kept: that is the answer of long runs.
-    changed_ = false;
-    std::memcpy(lastLookahead_, lookahead, kLookaheadSize);
-    lastCount_ = count;
-    lastMatch_ = match;
-  }
-  return match;
-}
-
-Match MatchFinder::searchChains(const std::uint8_t* window, int windowFill, int writePos,
-                                const std::uint8_t* lookahead, int count) {
   Search search(*this, window, windowFill, writePos, lookahead, count);
   // The waiting bytes as one number, the first in the highest place: its top bytes are the
   // keys of each chain.
@@ -205,9 +194,9 @@ Match MatchFinder::searchChains(const std::uint8_t* window, int windowFill, int 
     const int i = (newest - back) & (kWindowSize - 1);
     if (window[i] == lookahead[0]) search.consider(i);
   }
-  if (count >= 6) {
-    if (!search.walk(sixes_, sixes_.head(ahead >> 16), kSixLimit)) return search.fromSets();
-    if (search.bestLength() >= 6) return search.best();
+  if (count >= 5) {
+    if (!search.walk(fives_, fives_.head(ahead >> 24), kSixLimit)) return search.fromSets();
+    if (search.bestLength() >= 5) return search.best();
   }
   if (count >= 3) {
     if (!search.walk(triples_, triples_.head(ahead >> 40), kTripleLimit)) {

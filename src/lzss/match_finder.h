@@ -26,7 +26,14 @@ class MatchFinder {
 
   // Records that `count` more bytes were stored in the window, in this order; `unchanged`
   // tells that each of them equals the byte it replaced in a full window.
-  void record(const std::uint8_t* bytes, int count, bool unchanged);
+  void record(const std::uint8_t* bytes, int count, bool unchanged) {
+    changed_ = changed_ || !unchanged;
+    if (count <= kLookaheadSize) {
+      recordRun(bytes, count);
+    } else {
+      recordLong(bytes, count);
+    }
+  }
   // The same for a single byte, the token of most of the input where matches are rare.
   void recordByte(std::uint8_t byte, bool unchanged) {
     changed_ = changed_ || !unchanged;
@@ -41,7 +48,7 @@ class MatchFinder {
     markPairs(&recent, 1, clock_);
     pairs_.insert(recent, start - 1);
     triples_.insert(recent, start - 2);
-    sixes_.insert(recent, start - 5);
+    fives_.insert(recent, start - 4);
   }
 
   // The token for `count` (2..16) waiting bytes, the same as findMatchReference gives on the
@@ -55,7 +62,15 @@ class MatchFinder {
     }
     const std::uint32_t pair = std::uint32_t{lookahead[0]} << 8 | lookahead[1];
     if (pairSeen(pair) && clock_ - pairs_.head(pair) <= kWindowSize) {
-      return search(window, windowFill, writePos, lookahead, count);
+      const Match match = search(window, windowFill, writePos, lookahead, count);
+      if (match.length == count) {
+        // Only a full-length answer is kept: that is the answer of long runs.
+        changed_ = false;
+        std::memcpy(lastLookahead_, lookahead, kLookaheadSize);
+        lastCount_ = count;
+        lastMatch_ = match;
+      }
+      return match;
     }
     // No filed position starts with the first two waiting bytes, as for most bytes where
     // matches are rare; only the newest position, whose pair is not filed yet, may.
@@ -71,26 +86,25 @@ class MatchFinder {
   static constexpr std::uint32_t kFirstOffset = 2 * kWindowSize;
   // The newest positions whose six key bytes are not all stored yet; they are on no chain of
   // that level and are compared directly.
-  static constexpr int kUnfiled = 5;
+  static constexpr int kUnfiled = 4;
   // Most positions a walk visits before the sets take over.
-  static constexpr int kSixLimit = 96;
+  static constexpr int kSixLimit = 256;
   static constexpr int kTripleLimit = 256;
   static constexpr int kPairLimit = 256;
   static constexpr int kFullLengthSteps = 32;
 
   class Search;
-  // The search once some filed position starts with the first two waiting bytes; it keeps
-  // a full-length answer for find to give again.
+  // The search once some filed position starts with the first two waiting bytes.
   Match search(const std::uint8_t* window, int windowFill, int writePos,
                const std::uint8_t* lookahead, int count);
-  Match searchChains(const std::uint8_t* window, int windowFill, int writePos,
-                     const std::uint8_t* lookahead, int count);
   // The match at window position i alone.
   Match matchAt(const std::uint8_t* window, int windowFill, int writePos,
                 const std::uint8_t* lookahead, int count, int i);
 
   // Files the positions whose keys the `n` (1..16) bytes complete.
   void recordRun(const std::uint8_t* bytes, int n);
+  // The same for more than 16 bytes, 16 at a time.
+  void recordLong(const std::uint8_t* bytes, int count);
   // Marks pairs as seen in this stretch of 4096 stored bytes, `clock` the offset after the
   // last of them. Every filed position still in the window was filed in this stretch or the
   // one before, so a pair marked in neither starts no filed position.
@@ -115,7 +129,7 @@ class MatchFinder {
   PositionSets sets_;
   HashChain<2, 12> pairs_;
   HashChain<3, 13> triples_;
-  HashChain<6, 13> sixes_;
+  HashChain<5, 13> fives_;
   std::uint64_t pairSeen_[2][65536 / 64] = {};
   std::uint32_t stretch_ = kFirstOffset / kWindowSize;
   std::uint64_t recent_ = 0;

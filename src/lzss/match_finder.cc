@@ -6,6 +6,11 @@
 #include <cstring>
 
 namespace mrnx::lzss {
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101;  // one in every byte
+
+}  // namespace
 
 // The state of one search: the window, the waiting bytes and the best match so far, scored
 // so that a longer match, then a lower position, scores higher.
@@ -23,13 +28,14 @@ class MatchFinder::Search {
 
   // Measures the match at window position i and keeps it if it is the best so far.
   void consider(int i) {
-    const int score = length(i) << 12 | (kWindowSize - 1 - i);
+    const int score = (length(i) << 12) - i;
     if (score > score_) score_ = score;
   }
-  int bestLength() const { return score_ >> 12; }
+  // A score is length * 4096 - position: longer wins, then lower.
+  int bestLength() const { return (score_ + kWindowSize - 1) >> 12; }
   Match best() const {
     if (bestLength() < kMinMatchLength) return Match{};
-    return Match{kWindowSize - 1 - (score_ & (kWindowSize - 1)), bestLength()};
+    return Match{bestLength() * kWindowSize - score_, bestLength()};
   }
 
   // Considers every entry of a chain from `at` on; false when the chain holds more than
@@ -50,16 +56,15 @@ class MatchFinder::Search {
       int n;
       if (i <= linearMax) {
         // The first differing byte of the 16 from i, found a word at a time.
-        const std::uint64_t low = littleEndian64(window + i) ^ ahead0;
-        const std::uint64_t high = littleEndian64(window + i + 8) ^ ahead1;
-        n = low != 0    ? std::countr_zero(low) >> 3
-            : high != 0 ? 8 + (std::countr_zero(high) >> 3)
-                        : 16;
+        // (A zero word counts 64 trailing zeros: eight equal bytes.)
+        const int low = std::countr_zero(littleEndian64(window + i) ^ ahead0) >> 3;
+        const int high = std::countr_zero(littleEndian64(window + i + 8) ^ ahead1) >> 3;
+        n = low + (low == 8 ? high : 0);
         n = n < count ? n : count;
       } else {
         n = length(i);
       }
-      const int candidate = n << 12 | static_cast<int>(~at & (kWindowSize - 1));
+      const int candidate = (n << 12) - i;
       score = candidate > score ? candidate : score;
       // A long chain that gave a full-length match, as in long runs: the sets find the
       // lowest such position at once, so the walk goes on only a little further.
@@ -116,7 +121,7 @@ class MatchFinder::Search {
   int linearMax_;  // the last position whose 16 bytes follow it without a wrap
   const std::uint8_t* lookahead_;
   int count_;
-  int score_ = -1;
+  int score_ = -kWindowSize;  // below every score
 };
 
 void MatchFinder::recordLong(const std::uint8_t* bytes, int count) {
@@ -190,9 +195,18 @@ Match MatchFinder::search(const std::uint8_t* window, int windowFill, int writeP
   const std::uint32_t pair = static_cast<std::uint32_t>(ahead >> 48);
   const int newest = windowFill == kWindowSize ? writePos : windowFill;
   // The newest positions are on no chain of the longest key yet.
-  for (int back = 1; back <= kUnfiled; ++back) {
-    const int i = (newest - back) & (kWindowSize - 1);
-    if (window[i] == lookahead[0]) search.consider(i);
+  if (std::endian::native == std::endian::little && newest >= 8) {
+    // The eight bytes before the newest as one word: a zero byte of the word XOR the first
+    // waiting byte in each place marks a position that starts with it.
+    const std::uint64_t x = littleEndian64(window + newest - 8) ^ (lookahead[0] * kOnes);
+    std::uint64_t zero = ~(((x & (kOnes * 0x7F)) + kOnes * 0x7F) | x) & (kOnes * 0x80);
+    zero &= ~std::uint64_t{0} << (8 * (8 - kUnfiled));
+    for (; zero != 0; zero &= zero - 1) search.consider(newest - 8 + (std::countr_zero(zero) >> 3));
+  } else {
+    for (int back = 1; back <= kUnfiled; ++back) {
+      const int i = (newest - back) & (kWindowSize - 1);
+      if (window[i] == lookahead[0]) search.consider(i);
+    }
   }
   if (count >= 5) {
     if (!search.walk(fives_, fives_.head(ahead >> 24), kSixLimit)) return search.fromSets();

@@ -165,13 +165,12 @@ void MatchFinder::recordRun(const std::uint8_t* bytes, int n) {
       return;
     }
   }
-  markPairs(nullptr, 0, clock_);  // starts the stretch the pairs below are marked in
-  std::uint64_t* seen = pairSeen_[stretch_ & 1];
+  // Pairs filed late in the previous stretch are marked in this one, which keeps them longer.
+  const auto stretch = static_cast<std::uint8_t>(clock_ / kWindowSize);
   for (int k = 0; k < n; ++k) {
     recent = recent << 8 | bytes[k];
     const std::uint32_t at = start + static_cast<std::uint32_t>(k);
-    const std::uint32_t pair = static_cast<std::uint32_t>(recent & 0xFFFF);
-    seen[pair >> 6] |= std::uint64_t{1} << (pair & 63);
+    pairStretch_[recent & 0xFFFF] = stretch;
     pairs_.insert(recent, at - 1);
     triples_.insert(recent, at - 2);
     fives_.insert(recent, at - 4);

@@ -22,7 +22,7 @@ namespace mrnx::lzss {
 
 class MatchFinder {
  public:
-  MatchFinder() = default;
+  MatchFinder() { std::memset(pairStretch_, kFirstOffset / kWindowSize + 128, sizeof pairStretch_); }
 
   // Records that `count` more bytes were stored in the window, in this order; `unchanged`
   // tells that each of them equals the byte it replaced in a full window.
@@ -105,33 +105,26 @@ class MatchFinder {
   void recordRun(const std::uint8_t* bytes, int n);
   // The same for more than 16 bytes, 16 at a time.
   void recordLong(const std::uint8_t* bytes, int count);
-  // Marks pairs as seen in this stretch of 4096 stored bytes, `clock` the offset after the
-  // last of them. Every filed position still in the window was filed in this stretch or the
-  // one before, so a pair marked in neither starts no filed position.
+  // Marks the pair of each key as seen in this stretch of 4096 stored bytes, `clock` the
+  // offset after the last of them. Every filed position still in the window was filed in
+  // this stretch or the one before, so a pair marked in neither starts no filed position.
+  // A mark is the low byte of the stretch number, so marks need no clearing; one left from
+  // 256 stretches ago reads as recent, which costs a look at the chain and nothing more.
   void markPairs(const std::uint64_t* keys, int n, std::uint32_t clock) {
-    // Pairs filed late in the previous stretch are marked in this one, which keeps them
-    // longer.
-    const std::uint32_t stretch = clock / kWindowSize;
-    if (stretch != stretch_) {
-      stretch_ = stretch;
-      std::memset(pairSeen_[stretch & 1], 0, sizeof pairSeen_[0]);
-    }
-    std::uint64_t* seen = pairSeen_[stretch & 1];
-    for (int k = 0; k < n; ++k) {
-      const std::uint32_t pair = static_cast<std::uint32_t>(keys[k] & 0xFFFF);
-      seen[pair >> 6] |= std::uint64_t{1} << (pair & 63);
-    }
+    const auto stretch = static_cast<std::uint8_t>(clock / kWindowSize);
+    for (int k = 0; k < n; ++k) pairStretch_[keys[k] & 0xFFFF] = stretch;
   }
   bool pairSeen(std::uint32_t pair) const {
-    return ((pairSeen_[0][pair >> 6] | pairSeen_[1][pair >> 6]) >> (pair & 63) & 1) != 0;
+    const auto stretch = static_cast<std::uint8_t>(clock_ / kWindowSize);
+    return static_cast<std::uint8_t>(stretch - pairStretch_[pair]) <= 1;
   }
 
   PositionSets sets_;
   HashChain<2, 12> pairs_;
   HashChain<3, 13> triples_;
   HashChain<5, 13> fives_;
-  std::uint64_t pairSeen_[2][65536 / 64] = {};
-  std::uint32_t stretch_ = kFirstOffset / kWindowSize;
+  // Per pair, the stretch it was last marked in; all start out of reach of the first.
+  std::uint8_t pairStretch_[65536];
   std::uint64_t recent_ = 0;
   std::uint32_t clock_ = kFirstOffset;
   // The clock when the position sets last caught up with the window.

@@ -119,11 +119,12 @@ void CompressionEngineX::emitToken() {
   int covered = 1;
   if (match.length >= kMinMatchLength) {
     // Flag 1 and the 12-bit position, then length - 1 in 4 bits.
-    putBits(13, static_cast<std::uint16_t>(1 | match.position << 1));
-    putBits(4, static_cast<std::uint16_t>(match.length - 1));
+    // Flag 1, the 12-bit position and length - 1 in 4 bits, the flag lowest.
+    putToken(17, 1u | static_cast<std::uint32_t>(match.position) << 1 |
+                     static_cast<std::uint32_t>(match.length - 1) << 13);
     covered = match.length;
   } else {
-    putBits(9, static_cast<std::uint16_t>(lookahead[0] << 1));  // flag 0, then the byte
+    putToken(9, static_cast<std::uint32_t>(lookahead[0]) << 1);  // flag 0, then the byte
   }
   if (covered == 1) {
     storeByte(lookahead);
@@ -195,6 +196,19 @@ void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
       positionsOf_[bytes[k]][p >> 6] |= std::uint64_t{1} << (p & 63);
     }
   }
+}
+
+inline void CompressionEngineX::putToken(int n, std::uint32_t value) {
+  // The pending bits and the token fit in 24 bits; every whole byte leaves at once.
+  std::uint32_t bits = bitBuffer | value << bitCount;
+  int count = bitCount + n;
+  while (count >= 8) {
+    putByte(static_cast<std::uint8_t>(bits));
+    bits >>= 8;
+    count -= 8;
+  }
+  bitBuffer = static_cast<std::uint8_t>(bits);
+  bitCount = static_cast<std::int16_t>(count);
 }
 
 void CompressionEngineX::putBits(int n, std::uint16_t value) {

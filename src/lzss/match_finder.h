@@ -122,7 +122,7 @@ class MatchFinder {
   PositionSets sets_;
   HashChain<2, 12> pairs_;
   HashChain<3, 13> triples_;
-  HashChain<5, 13> fives_;
+  HashChain<5, 14> fives_;
   // Per pair, the stretch it was last marked in; all start out of reach of the first.
   std::uint8_t pairStretch_[65536];
   std::uint64_t recent_ = 0;

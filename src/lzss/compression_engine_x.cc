@@ -118,7 +118,6 @@ void CompressionEngineX::emitToken() {
   }
   int covered = 1;
   if (match.length >= kMinMatchLength) {
-    // Flag 1 and the 12-bit position, then length - 1 in 4 bits.
     // Flag 1, the 12-bit position and length - 1 in 4 bits, the flag lowest.
     putToken(17, 1u | static_cast<std::uint32_t>(match.position) << 1 |
                      static_cast<std::uint32_t>(match.length - 1) << 13);

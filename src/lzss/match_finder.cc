@@ -16,8 +16,8 @@ constexpr std::uint64_t kOnes = 0x0101010101010101;  // one in every byte
 // so that a longer match, then a lower position, scores higher.
 class MatchFinder::Search {
  public:
-  Search(MatchFinder& finder, const std::uint8_t* window, int windowFill,
-         int writePos, const std::uint8_t* lookahead, int count)
+  Search(MatchFinder& finder, const std::uint8_t* window, int windowFill, int writePos,
+         const std::uint8_t* lookahead, int count)
       : finder_(finder),
         window_(window),
         fill_(windowFill),
@@ -42,8 +42,15 @@ class MatchFinder::Search {
   // `limit` entries, or more than a few and a full-length match. The hot loop of the
   // encoder: everything it needs is held in locals.
   template <class Chain>
-  bool walk(const Chain& chain, std::uint32_t at, int limit) {
+  //
+  // `most` is the longest match the walk can find: less than the waiting bytes when a walk
+  // of a longer key found nothing that long. The entries come newest first, so in a full
+  // window their positions fall from just below writePos to 0, then once jump up and fall
+  // from 4095 to writePos. A best match of `most` bytes below writePos cannot lose to an
+  // entry above it, so the walk ends at the jump.
+  bool walk(const Chain& chain, std::uint32_t at, int limit, int most) {
     const std::uint32_t now = finder_.clock_;
+    int previous = kWindowSize;
     const std::uint8_t* const window = window_;
     const int linearMax = linearMax_;
     const int count = count_;
@@ -53,6 +60,11 @@ class MatchFinder::Search {
     for (int steps = 0; now - at <= kWindowSize; at = chain.next(at)) {
       if (++steps > limit) return false;
       const int i = static_cast<int>(at & (kWindowSize - 1));
+      if (i > previous && (score + kWindowSize - 1) >> 12 == most &&
+          ((score + kWindowSize - 1) >> 12) * kWindowSize - score < writePos_) {
+        break;
+      }
+      previous = i;
       int n;
       if (i <= linearMax) {
         // The first differing byte of the 16 from i, found a word at a time.
@@ -81,8 +93,8 @@ class MatchFinder::Search {
   Match fromSets() {
     finder_.sets_.catchUp(window_, writePos_, finder_.clock_ - finder_.setsClock_);
     finder_.setsClock_ = finder_.clock_;
-    const int eligible = fill_ == kWindowSize ? kWindowSize - (kLookaheadSize - 1)
-                                              : fill_ - (kLookaheadSize - 1);
+    const int eligible =
+        fill_ == kWindowSize ? kWindowSize - (kLookaheadSize - 1) : fill_ - (kLookaheadSize - 1);
     Match best = finder_.sets_.longest(window_, eligible, lookahead_, count_);
     if (best.length == count_) return best;
     // The last positions lie above every eligible one, so they win only by being longer. The
@@ -208,16 +220,17 @@ Match MatchFinder::search(const std::uint8_t* window, int windowFill, int writeP
     }
   }
   if (count >= 5) {
-    if (!search.walk(fives_, fives_.head(ahead >> 24), kSixLimit)) return search.fromSets();
+    if (!search.walk(fives_, fives_.head(ahead >> 24), kSixLimit, count)) return search.fromSets();
     if (search.bestLength() >= 5) return search.best();
   }
   if (count >= 3) {
-    if (!search.walk(triples_, triples_.head(ahead >> 40), kTripleLimit)) {
+    if (!search.walk(triples_, triples_.head(ahead >> 40), kTripleLimit, count >= 5 ? 4 : count)) {
       return search.fromSets();
     }
     if (search.bestLength() >= 3) return search.best();
   }
-  if (!search.walk(pairs_, pairs_.head(pair), kPairLimit)) return search.fromSets();
+  if (!search.walk(pairs_, pairs_.head(pair), kPairLimit, count >= 3 ? 2 : count))
+    return search.fromSets();
   return search.best();
 }
 

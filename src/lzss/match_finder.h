@@ -22,7 +22,9 @@ namespace mrnx::lzss {
 
 class MatchFinder {
  public:
-  MatchFinder() { std::memset(pairStretch_, kFirstOffset / kWindowSize + 128, sizeof pairStretch_); }
+  MatchFinder() {
+    std::memset(pairStretch_, kFirstOffset / kWindowSize + 128, sizeof pairStretch_);
+  }
 
   // Records that `count` more bytes were stored in the window, in this order; `unchanged`
   // tells that each of them equals the byte it replaced in a full window.

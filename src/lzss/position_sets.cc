@@ -62,8 +62,8 @@ void PositionSets::catchUp(const std::uint8_t* window, int writePos, std::uint32
   }
 }
 
-Match PositionSets::longest(const std::uint8_t* window, int eligible,
-                            const std::uint8_t* lookahead, int count) const {
+Match PositionSets::longest(const std::uint8_t* window, int eligible, const std::uint8_t* lookahead,
+                            int count) const {
   // The candidates are the positions matching the first `length` waiting bytes, kept as their
   // nonzero words (word index and bits) in position order. Each pass keeps those that also
   // match the next two bytes, or the next one, until none would be kept; a pass costs one

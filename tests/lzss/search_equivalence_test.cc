@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "lzss_test_util.h"
 
@@ -81,6 +82,32 @@ TEST(SearchEquivalenceTest, RunsBrokenByOtherBytesAcrossTheWrap) {
       input.insert(input.end(), part->begin(), part->end());
     }
     expectSameTokens(input, "lead " + std::to_string(lead));
+  }
+}
+
+// Stretches that the chains answer alternate with runs and tiny alphabets that hand tokens
+// to the position sets, so the sets catch up after gaps of every size: a few tokens, more
+// than a window, and while the window still fills.
+TEST(SearchEquivalenceTest, ChainsAndSetsTakingTurns) {
+  struct Part {
+    std::size_t size;
+    int alphabet;  // 0: a run of one byte
+  };
+  const std::vector<std::vector<Part>> layouts = {
+      {{300, 256}, {3000, 0}, {2000, 256}, {500, 2}, {9000, 256}, {4000, 0}, {700, 256}},
+      {{9000, 256}, {5000, 0}, {9000, 256}, {3000, 0}},
+      {{5000, 4}, {40, 256}, {60, 0}, {40, 256}, {6000, 2}, {4096, 256}, {20, 0}},
+  };
+  std::uint32_t seed = 7;
+  for (std::size_t l = 0; l < layouts.size(); ++l) {
+    Bytes input;
+    for (const Part& part : layouts[l]) {
+      const Bytes bytes = part.alphabet == 0 ? Bytes(part.size, static_cast<std::uint8_t>(seed))
+                                             : testing::randomBytes(part.size, part.alphabet, seed);
+      input.insert(input.end(), bytes.begin(), bytes.end());
+      ++seed;
+    }
+    expectSameTokens(input, "layout " + std::to_string(l));
   }
 }
 

@@ -39,32 +39,35 @@ class MatchFinder::Search {
   }
 
   // Considers every entry of a chain from `at` on; false when the chain holds more than
-  // `limit` entries, or more than a few and a full-length match. The hot loop of the
-  // encoder: everything it needs is held in locals.
-  template <class Chain>
+  // `limit` entries. The hot loop of the encoder: everything it needs is held in locals.
   //
-  // `most` is the longest match the walk can find: less than the waiting bytes when a walk
-  // of a longer key found nothing that long. The entries come newest first, so in a full
-  // window their positions fall from just below writePos to 0, then once jump up and fall
-  // from 4095 to writePos. A best match of `most` bytes below writePos cannot lose to an
-  // entry above it, so the walk ends at the jump.
+  // The first walk of a search (kBounded false) may meet a full-length match; in a long
+  // chain, as in long runs, the sets then find the lowest such position at once, so the walk
+  // goes on only a little further. A later walk (kBounded true) follows one of a longer key
+  // that found nothing that long: `most` is the longest match it can find. Its entries come
+  // newest first, so in a full window their positions fall from just below writePos to 0,
+  // then once jump up and fall from 4095 to writePos; a best match of `most` bytes below
+  // writePos cannot lose to an entry above it, so the walk ends at the jump.
+  template <bool kBounded, class Chain>
   bool walk(const Chain& chain, std::uint32_t at, int limit, int most) {
     const std::uint32_t now = finder_.clock_;
-    int previous = kWindowSize;
     const std::uint8_t* const window = window_;
     const int linearMax = linearMax_;
     const int count = count_;
     const std::uint64_t ahead0 = littleEndian64(lookahead_);
     const std::uint64_t ahead1 = littleEndian64(lookahead_ + 8);
     int score = score_;
+    int previous = kWindowSize;
     for (int steps = 0; now - at <= kWindowSize; at = chain.next(at)) {
       if (++steps > limit) return false;
       const int i = static_cast<int>(at & (kWindowSize - 1));
-      if (i > previous && (score + kWindowSize - 1) >> 12 == most &&
-          ((score + kWindowSize - 1) >> 12) * kWindowSize - score < writePos_) {
-        break;
+      if constexpr (kBounded) {
+        if (i > previous && (score + kWindowSize - 1) >> 12 == most &&
+            ((score + kWindowSize - 1) >> 12) * kWindowSize - score < writePos_) {
+          break;
+        }
+        previous = i;
       }
-      previous = i;
       int n;
       if (i <= linearMax) {
         // The first differing byte of the 16 from i, found a word at a time.
@@ -78,10 +81,10 @@ class MatchFinder::Search {
       }
       const int candidate = (n << 12) - i;
       score = candidate > score ? candidate : score;
-      // A long chain that gave a full-length match, as in long runs: the sets find the
-      // lowest such position at once, so the walk goes on only a little further.
-      if (n == count && limit > kFullLengthSteps) {
-        limit = steps > kFullLengthSteps ? steps : kFullLengthSteps;
+      if constexpr (!kBounded) {
+        if (n == count && limit > kFullLengthSteps) {
+          limit = steps > kFullLengthSteps ? steps : kFullLengthSteps;
+        }
       }
     }
     score_ = score;
@@ -219,18 +222,27 @@ Match MatchFinder::search(const std::uint8_t* window, int windowFill, int writeP
       if (window[i] == lookahead[0]) search.consider(i);
     }
   }
+  // The first walk is of the longest key the waiting bytes allow; each later one, of a
+  // shorter key, runs only when no match was as long as the key before.
   if (count >= 5) {
-    if (!search.walk(fives_, fives_.head(ahead >> 24), kSixLimit, count)) return search.fromSets();
+    if (!search.walk<false>(fives_, fives_.head(ahead >> 24), kFiveLimit, count)) {
+      return search.fromSets();
+    }
     if (search.bestLength() >= 5) return search.best();
   }
   if (count >= 3) {
-    if (!search.walk(triples_, triples_.head(ahead >> 40), kTripleLimit, count >= 5 ? 4 : count)) {
+    const std::uint32_t at = triples_.head(ahead >> 40);
+    if (count >= 5 ? !search.walk<true>(triples_, at, kTripleLimit, 4)
+                   : !search.walk<false>(triples_, at, kTripleLimit, count)) {
       return search.fromSets();
     }
     if (search.bestLength() >= 3) return search.best();
   }
-  if (!search.walk(pairs_, pairs_.head(pair), kPairLimit, count >= 3 ? 2 : count))
+  const std::uint32_t at = pairs_.head(pair);
+  if (count >= 3 ? !search.walk<true>(pairs_, at, kPairLimit, 2)
+                 : !search.walk<false>(pairs_, at, kPairLimit, count)) {
     return search.fromSets();
+  }
   return search.best();
 }
 

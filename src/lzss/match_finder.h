@@ -90,7 +90,7 @@ class MatchFinder {
   // that level and are compared directly.
   static constexpr int kUnfiled = 4;
   // Most positions a walk visits before the sets take over.
-  static constexpr int kSixLimit = 256;
+  static constexpr int kFiveLimit = 256;
   static constexpr int kTripleLimit = 256;
   static constexpr int kPairLimit = 256;
   static constexpr int kFullLengthSteps = 32;

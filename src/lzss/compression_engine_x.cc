@@ -17,18 +17,6 @@ constexpr std::uint16_t lowBitMask[17] = {0x0000, 0x0001, 0x0003, 0x0007, 0x000F
                                           0x003F, 0x007F, 0x00FF, 0x01FF, 0x03FF, 0x07FF,
                                           0x0FFF, 0x1FFF, 0x3FFF, 0x7FFF, 0xFFFF};
 
-// kTokenMasks[n]: the two words of 16 bytes whose first n bytes are all ones.
-struct TokenMasks {
-  std::uint64_t words[kLookaheadSize + 1][2];
-  constexpr TokenMasks() : words() {
-    for (int n = 0; n <= kLookaheadSize; ++n) {
-      for (int k = 0; k < n; ++k) words[n][k / 8] |= std::uint64_t{0xFF} << (8 * (k % 8));
-    }
-  }
-};
-constexpr TokenMasks kTokenMaskTable;
-constexpr const std::uint64_t (&kTokenMasks)[kLookaheadSize + 1][2] = kTokenMaskTable.words;
-
 }  // namespace
 
 CompressionEngineX::CompressionEngineX() = default;
@@ -176,7 +164,7 @@ void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
     std::uint64_t put[2];
     std::memcpy(was, window + first, 16);
     std::memcpy(put, bytes, 16);
-    const std::uint64_t* mask = kTokenMasks[count];
+    const std::uint64_t* mask = kPrefixMasks[count];
     unchanged = ((was[0] ^ put[0]) & mask[0]) == 0 && ((was[1] ^ put[1]) & mask[1]) == 0;
     for (int k = 0; k < 2; ++k) was[k] = (put[k] & mask[k]) | (was[k] & ~mask[k]);
     std::memcpy(window + first, was, 16);

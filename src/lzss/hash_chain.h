@@ -41,11 +41,13 @@ class HashChain {
   void insertRepeated(std::uint64_t key, int n, std::uint32_t at) {
     std::uint32_t& head = heads_[bucket(key)];
     next_[at & (kWindowSize - 1)] = head;
-    for (int k = 1; k < n; ++k) {
-      next_[(at + static_cast<std::uint32_t>(k)) & (kWindowSize - 1)] =
-          at + static_cast<std::uint32_t>(k) - 1;
-    }
-    head = at + static_cast<std::uint32_t>(n) - 1;
+    // Up to the end of the ring and from its start on: two runs of consecutive entries.
+    const std::uint32_t first = (at + 1) & (kWindowSize - 1);
+    const std::uint32_t rest = static_cast<std::uint32_t>(n) - 1;
+    const std::uint32_t before = rest < kWindowSize - first ? rest : kWindowSize - first;
+    for (std::uint32_t k = 0; k < before; ++k) next_[first + k] = at + k;
+    for (std::uint32_t k = before; k < rest; ++k) next_[k - before] = at + k;
+    head = at + rest;
   }
   // The newest entry filed under `key`'s hash.
   std::uint32_t head(std::uint64_t key) const { return heads_[bucket(key)]; }

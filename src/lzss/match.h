@@ -77,6 +77,19 @@ inline std::uint64_t littleEndian64(const std::uint8_t* bytes) {
   return value;
 }
 
+// kPrefixMasks[n]: the two little-endian words of 16 bytes whose first n bytes are all ones.
+struct PrefixMaskTable {
+  std::uint64_t words[kLookaheadSize + 1][2];
+  constexpr PrefixMaskTable() : words() {
+    for (int n = 0; n <= kLookaheadSize; ++n) {
+      for (int k = 0; k < n; ++k) words[n][k / 8] |= std::uint64_t{0xFF} << (8 * (k % 8));
+    }
+  }
+};
+inline constexpr PrefixMaskTable kPrefixMaskTable;
+inline constexpr const std::uint64_t (&kPrefixMasks)[kLookaheadSize + 1][2] =
+    kPrefixMaskTable.words;
+
 // The exhaustive scan that defines the token choice: every filled position whose byte equals
 // lookahead[0] is extended, indexes wrapping modulo windowFill; the longest match wins, the
 // lowest position among equally long ones, and the scan ends at a match covering all `count`

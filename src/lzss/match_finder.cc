@@ -2,6 +2,7 @@
 // longest key down, and the position sets when a chain runs too long.
 #include "lzss/match_finder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -170,9 +171,13 @@ void MatchFinder::recordRun(const std::uint8_t* bytes, int n) {
   }
   if ((recent >> 8) == (recent & 0x00FFFFFFFFFFFFFF)) {
     // The last eight bytes alike: if these are the same byte again, every key is the same.
-    int k = 0;
-    while (k < n && bytes[k] == static_cast<std::uint8_t>(recent)) ++k;
-    if (k == n) {
+    // A whole lookahead of them compares as two words (in any byte order, as all are alike).
+    const bool same = n == kLookaheadSize
+                          ? littleEndian64(bytes) == recent && littleEndian64(bytes + 8) == recent
+                          : std::all_of(bytes, bytes + n, [&](std::uint8_t b) {
+                              return b == static_cast<std::uint8_t>(recent);
+                            });
+    if (same) {
       markPairs(&recent, 1, clock_);
       pairs_.insertRepeated(recent, n, start - 1);
       triples_.insertRepeated(recent, n, start - 2);

@@ -131,6 +131,7 @@ bool bulkPathAvailable(BulkPath path) {
 void decodeBulk(std::span<const std::uint8_t> stream, std::uint8_t* out, std::size_t outSize,
                 DecodeCursor& cursor, BulkPath path) {
   if constexpr (std::endian::native != std::endian::little) return;
+  if (path == BulkPath::kNone) return;
   const bool wide = path == BulkPath::kBest || path == BulkPath::kVector;
   if (wide && vectorStepsAvailable()) {
     decodeVectorSteps(stream.data(), stream.size(), out, outSize, cursor);

@@ -21,10 +21,11 @@ struct DecodeCursor {
 // The instruction sets the bulk step can use. kPortable is plain C++; kBitExtract uses the
 // processor's parallel bit extract (BMI2); kVector 512-bit byte permutes and bit shuffles
 // (AVX-512 VBMI and BITALG) for most of the stream and bit extract for its last kilobytes.
-// kBest takes the fastest the processor has.
-enum class BulkPath { kBest, kPortable, kBitExtract, kVector };
+// kBest takes the fastest the processor has; kNone takes no bulk step, leaving every token to
+// the caller.
+enum class BulkPath { kBest, kNone, kPortable, kBitExtract, kVector };
 
-// True when `path` can run on this processor (kBest and kPortable always can).
+// True when `path` can run on this processor (kBest, kNone and kPortable always can).
 bool bulkPathAvailable(BulkPath path);
 
 // Decodes tokens from `cursor` into `out` (of `outSize` bytes, which also bounds the count)

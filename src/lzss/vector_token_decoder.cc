@@ -1,15 +1,17 @@
-// A chunk is 64 blocks of 63 stream bytes; a block holds 56 slots of 9 bits. Row r of a
-// chunk holds bit r of each of its 3584 slots, 7 bytes per block. Splitting a block takes,
-// for each r, one byte permute (lane l gets the 8 stream bytes holding slots 7l..7l+6) and
-// one bit shuffle (bit r of each of those slots). The decode position is then (slot i,
-// residue r): the token starts at bit 9i + r of the chunk, and the literals ahead of it are
-// the trailing zeros of row r from bit i. A match moves it 17 bits on: to (i + k + 2, r - 1),
-// or (i + k + 1, 8) from r = 0. The literal bytes of a run are cut out of the stream 48 at a
-// time by a byte permute, a multishift and a packing permute.
+// A chunk is 64 blocks of 72 stream bytes; a block holds 64 slots of 9 bits. Row r of a
+// chunk holds bit r of each of its 4096 slots, 8 bytes per block. Splitting a block puts in
+// qword lane l, by two byte permutes and one funnel shift per row, the 64 stream bits from bit
+// 72l + r on; a bit shuffle then takes bits 0, 9, ..., 63 of each lane: bit r of slots 8l to
+// 8l + 7. The decode position is (slot i, residue r): the token starts at bit 9i + r of the
+// chunk, and the literals ahead of it are the trailing zeros of row r from bit i. A match
+// moves it 17 bits on: to (i + k + 2, r - 1), or (i + k + 1, 8) from r = 0. The literal bytes
+// of a run are cut out of the stream 48 at a time by a byte permute, a multishift and a
+// packing permute.
 #include "lzss/vector_token_decoder.h"
 
 #include <array>
 #include <bit>
+#include <utility>
 #include <cstring>
 
 #include "lzss/bulk_token_steps.h"
@@ -26,34 +28,37 @@ namespace mrnx::lzss {
 namespace {
 
 constexpr int kRows = 9;
-constexpr std::size_t kBlockBytes = 63;
+constexpr std::size_t kBlockBytes = 72;
 constexpr std::size_t kBlocks = 64;
-constexpr std::size_t kChunkSlots = kBlocks * 56;
-constexpr std::size_t kRowBytes = kBlocks * 7 + 8;
+constexpr std::size_t kChunkSlots = kBlocks * 64;
+constexpr std::size_t kRowBytes = kBlocks * 8 + 8;  // the last window load reads 8 past
 constexpr std::size_t kRunSlots = 48;  // literals taken per step at most
 // The last slot a step may start from: its window of kRunSlots + 1 flags stays in the row.
 constexpr std::size_t kLastSlot = kChunkSlots - kRunSlots - 1;
-// Stream bytes a chunk needs from its first byte: its blocks, and the literal and match loads
-// of a step starting at its last slot.
+// Stream bytes a chunk needs from its first byte: its blocks (each read as 128 bytes), and the
+// literal and match loads of a step starting at its last slot.
 constexpr std::size_t kChunkReach = kBlocks * kBlockBytes + 128;
+// Chunks start this many bytes apart, so a step leaving one starts past the next one's first
+// byte (its slot is above kLastSlot, beyond bit 8 * kChunkStride).
+constexpr std::size_t kChunkStride = 4544;
+static_assert(9 * (kLastSlot + 1) > 8 * kChunkStride);
 
 using Vector = std::array<std::uint8_t, 64>;
 
-// For row r: the byte permute and the bit indexes that put bit r of slot 7l + m in bit
-// 8l + m of the shuffle mask (bit 8l + 7 is unused).
+// The two byte permutes of a block (lane l gets bytes 9l to 9l + 7, and the 8 after them) and
+// the bit shuffle indexes 0, 9, ..., 63 of every lane.
 struct RowTables {
-  alignas(64) Vector permute[kRows];
-  alignas(64) Vector bits[kRows];
+  alignas(64) Vector low;
+  alignas(64) Vector high;
+  alignas(64) Vector bits;
 };
 constexpr RowTables makeRowTables() {
   RowTables t{};
-  for (int r = 0; r < kRows; ++r) {
-    for (int l = 0; l < 8; ++l) {
-      const int first = 63 * l + r;
-      for (int j = 0; j < 8; ++j) {
-        t.permute[r][8 * l + j] = static_cast<std::uint8_t>((first >> 3) + j);
-        t.bits[r][8 * l + j] = static_cast<std::uint8_t>(j < 7 ? (first & 7) + 9 * j : 0);
-      }
+  for (int l = 0; l < 8; ++l) {
+    for (int j = 0; j < 8; ++j) {
+      t.low[8 * l + j] = static_cast<std::uint8_t>(9 * l + j);
+      t.high[8 * l + j] = static_cast<std::uint8_t>(9 * l + 8 + j);
+      t.bits[8 * l + j] = static_cast<std::uint8_t>(9 * j);
     }
   }
   return t;
@@ -85,7 +90,7 @@ constexpr LiteralTables makeLiteralTables() {
 constexpr LiteralTables kLiteralTables = makeLiteralTables();
 
 #define MRNX_LZSS_VECTOR_TARGET \
-  gnu::target("avx512f,avx512bw,avx512vbmi,avx512bitalg,bmi,bmi2")
+  gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,avx512bitalg,bmi,bmi2")
 
 [[MRNX_LZSS_VECTOR_TARGET]] __m512i loadVector(const void* p) { return _mm512_loadu_si512(p); }
 
@@ -99,24 +104,40 @@ constexpr __mmask64 kAllBytes = ~__mmask64{0};
   return _mm512_maskz_multishift_epi64_epi8(kAllBytes, controls, v);
 }
 
-// Splits the chunk starting at `chunk` into its nine rows.
-[[MRNX_LZSS_VECTOR_TARGET]] void splitChunk(const std::uint8_t* chunk,
-                                            std::uint8_t (&rows)[kRows][kRowBytes]) {
-  __m512i permute[kRows];
-  __m512i bits[kRows];
-  for (int r = 0; r < kRows; ++r) {
-    permute[r] = loadVector(kRowTables.permute[r].data());
-    bits[r] = loadVector(kRowTables.bits[r].data());
-  }
-  for (std::size_t b = 0; b < kBlocks; ++b) {
-    const __m512i block = loadVector(chunk + kBlockBytes * b);
-    for (int r = 0; r < kRows; ++r) {
-      const __mmask64 m =
-          _mm512_bitshuffle_epi64_mask(permuteBytes(permute[r], block), bits[r]);
-      const std::uint64_t packed = _pext_u64(_cvtmask64_u64(m), 0x7F7F7F7F7F7F7F7Full);
-      std::memcpy(&rows[r][7 * b], &packed, 8);
-    }
-  }
+[[MRNX_LZSS_VECTOR_TARGET]] __m512i permuteBytes2(__m512i a, __m512i index, __m512i b) {
+  return _mm512_maskz_permutex2var_epi8(kAllBytes, a, index, b);
+}
+
+using Rows = std::uint8_t[kRows][kRowBytes];
+
+// Bit r of every slot of a block: the two permuted halves shifted down by r bits each lane.
+template <int r>
+[[MRNX_LZSS_VECTOR_TARGET, gnu::always_inline]] inline void splitRow(__m512i low, __m512i high,
+                                                                    __m512i bits, Rows& rows,
+                                                                    std::size_t b) {
+  const __m512i lane = r == 0 ? low : _mm512_shrdi_epi64(low, high, r);
+  const std::uint64_t row = _cvtmask64_u64(_mm512_bitshuffle_epi64_mask(lane, bits));
+  std::memcpy(&rows[r][8 * b], &row, 8);
+}
+
+// Splits block `b` of the chunk starting at `chunk` into its nine rows.
+[[MRNX_LZSS_VECTOR_TARGET, gnu::always_inline]] inline void splitBlock(const std::uint8_t* chunk,
+                                                                      Rows& rows, std::size_t b) {
+  const __m512i bits = loadVector(kRowTables.bits.data());
+  const std::uint8_t* block = chunk + kBlockBytes * b;
+  const __m512i first = loadVector(block);
+  const __m512i second = loadVector(block + 64);
+  const __m512i low = permuteBytes2(first, loadVector(kRowTables.low.data()), second);
+  const __m512i high = permuteBytes2(first, loadVector(kRowTables.high.data()), second);
+  splitRow<0>(low, high, bits, rows, b);
+  splitRow<1>(low, high, bits, rows, b);
+  splitRow<2>(low, high, bits, rows, b);
+  splitRow<3>(low, high, bits, rows, b);
+  splitRow<4>(low, high, bits, rows, b);
+  splitRow<5>(low, high, bits, rows, b);
+  splitRow<6>(low, high, bits, rows, b);
+  splitRow<7>(low, high, bits, rows, b);
+  splitRow<8>(low, high, bits, rows, b);
 }
 
 }  // namespace
@@ -124,7 +145,8 @@ constexpr __mmask64 kAllBytes = ~__mmask64{0};
 bool vectorStepsAvailable() {
   static const bool available =
       __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-      __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bitalg") &&
+      __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+      __builtin_cpu_supports("avx512bitalg") &&
       __builtin_cpu_supports("bmi2");
   return available;
 }
@@ -133,19 +155,27 @@ bool vectorStepsAvailable() {
                                                    std::size_t streamSize, std::uint8_t* out,
                                                    std::size_t outSize, DecodeCursor& cursor) {
   if (cursor.produced < kWindowSize || outSize < kBulkOutputMargin) return;
+  std::size_t chunk = cursor.bit >> 3;
+  if (chunk + kChunkReach > streamSize) return;
   const std::size_t lastProduced = outSize - kBulkOutputMargin;
-  std::uint8_t rows[kRows][kRowBytes];
+  Rows rowsA = {};
+  Rows rowsB = {};
+  Rows* rows = &rowsA;
+  Rows* nextRows = &rowsB;
+  for (std::size_t b = 0; b < kBlocks; ++b) splitBlock(stream + chunk, *rows, b);
   const __m512i pack = loadVector(kLiteralTables.pack.data());
   std::size_t produced = cursor.produced;
-  std::size_t bit = cursor.bit;
-  while ((bit >> 3) + kChunkReach <= streamSize && produced <= lastProduced) {
-    const std::size_t chunk = bit >> 3;
-    splitChunk(stream + chunk, rows);
-    std::size_t slot = 0;
-    std::size_t residue = bit & 7;
+  std::size_t slot = 0;
+  std::size_t residue = cursor.bit & 7;
+  while (produced <= lastProduced) {
+    // The next chunk is split a block per step, beside the serial chain of this one.
+    const std::size_t next = chunk + kChunkStride;
+    const bool nextFits = next + kChunkReach <= streamSize;
+    std::size_t nextBlocks = nextFits ? 0 : kBlocks;
     while (slot <= kLastSlot && produced <= lastProduced) {
+      if (nextBlocks < kBlocks) splitBlock(stream + next, *nextRows, nextBlocks++);
       const std::size_t at = 8 * chunk + 9 * slot + residue;
-      const std::uint64_t flags = bulk::load64(&rows[residue][slot >> 3]) >> (slot & 7);
+      const std::uint64_t flags = bulk::load64(&(*rows)[residue][slot >> 3]) >> (slot & 7);
       const std::size_t literals = static_cast<std::size_t>(_tzcnt_u64(flags | 1ull << kRunSlots));
       const std::size_t s = at & 7;
       const __m512i bytes =
@@ -162,9 +192,15 @@ bool vectorStepsAvailable() {
       slot += literals + 1 + (residue != 0);
       residue = residue != 0 ? residue - 1 : kRows - 1;
     }
-    bit = 8 * chunk + 9 * slot + residue;
+    if (slot <= kLastSlot || !nextFits) break;
+    while (nextBlocks < kBlocks) splitBlock(stream + next, *nextRows, nextBlocks++);
+    std::swap(rows, nextRows);
+    const std::size_t at = 9 * slot + residue - 8 * kChunkStride;  // from the next chunk
+    chunk = next;
+    slot = at / 9;
+    residue = at % 9;
   }
-  cursor = {bit, produced};
+  cursor = {8 * chunk + 9 * slot + residue, produced};
 }
 
 #else

@@ -42,7 +42,11 @@ inline std::uint64_t bitsFrom(const std::uint8_t* stream, std::size_t bit) {
   // The window holds the last kWindowSize bytes; `offset` counts from the oldest of them.
   const std::size_t offset = ((token >> 1) - produced) & (kWindowSize - 1);
   const std::size_t from = produced - kWindowSize + offset;
-  if (offset + length <= kWindowSize) {
+  if (length <= 2 && offset + 2 <= kWindowSize) {
+    // Byte moves: a wide load across the output just stored would wait for those stores.
+    out[produced] = out[from];
+    out[produced + 1] = out[from + 1];
+  } else if (offset + length <= kWindowSize) {
     std::uint8_t copy[kLookaheadSize];  // fixed sizes: two moves, and no overlap
     std::memcpy(copy, out + from, kLookaheadSize);
     std::memcpy(out + produced, copy, kLookaheadSize);

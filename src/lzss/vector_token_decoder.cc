@@ -188,9 +188,27 @@ bool vectorStepsAvailable() {
         slot += kRunSlots;
         continue;
       }
-      produced += bulk::copyMatch(bulk::bitsFrom(stream, at + 9 * literals), out, produced);
+      std::size_t match = at + 9 * literals;
+      std::uint64_t token = bulk::bitsFrom(stream, match);
+      produced += bulk::copyMatch(token, out, produced);
       slot += literals + 1 + (residue != 0);
       residue = residue != 0 ? residue - 1 : kRows - 1;
+      // Three or more matches straight after it (17 bits apart, so their flags are in the word
+      // just read) are copied in a loop. Fewer go through the steps, which keeps this branch
+      // predictable where matches are rare.
+      constexpr std::uint64_t kNextThree = 1ull << 17 | 1ull << 34 | 1ull << 51;
+      if ((token & kNextThree) == kNextThree) {
+        const std::size_t lastMatch = 8 * chunk + 9 * kLastSlot;
+        match += 17;
+        while (match <= lastMatch && produced <= lastProduced) {
+          token = bulk::bitsFrom(stream, match);
+          if ((token & 1) == 0) break;
+          produced += bulk::copyMatch(token, out, produced);
+          match += 17;
+        }
+        slot = (match - 8 * chunk) / 9;
+        residue = (match - 8 * chunk) % 9;
+      }
     }
     if (slot <= kLastSlot || !nextFits) break;
     while (nextBlocks < kBlocks) splitBlock(stream + next, *nextRows, nextBlocks++);

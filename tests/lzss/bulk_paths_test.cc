@@ -144,10 +144,14 @@ class TokenWriter {
 
 enum class Positions { kAnywhere, kNearNewest, kNearOldest };
 
+// Tokens come in bursts: a literal run of 0 to `literalRun` - 1 tokens, then a run of 0 to
+// `matchRun` - 1 matches; a burst ending on a literal becomes a match with `literalPercent`.
 struct TokenMix {
   const char* name;
   int literalPercent;
   Positions positions;
+  int literalRun = 1;
+  int matchRun = 1;
 };
 
 // A stream of `tokens` tokens opening with a literal, and the number of bytes it restores.
@@ -155,8 +159,22 @@ std::pair<Bytes, std::size_t> tokenStream(std::mt19937& rng, std::size_t tokens,
                                           const TokenMix& mix) {
   TokenWriter w;
   std::size_t produced = 0;
+  int literalsLeft = 0;
+  int matchesLeft = 0;
   for (std::size_t t = 0; t < tokens; ++t) {
-    if (t == 0 || static_cast<int>(rng() % 100) < mix.literalPercent) {
+    if (literalsLeft == 0 && matchesLeft == 0 && (mix.literalRun > 1 || mix.matchRun > 1)) {
+      literalsLeft = static_cast<int>(rng() % static_cast<unsigned>(mix.literalRun));
+      matchesLeft = static_cast<int>(rng() % static_cast<unsigned>(mix.matchRun));
+    }
+    bool literal = static_cast<int>(rng() % 100) < mix.literalPercent;
+    if (literalsLeft > 0) {
+      --literalsLeft;
+      literal = true;
+    } else if (matchesLeft > 0) {
+      --matchesLeft;
+      literal = false;
+    }
+    if (t == 0 || literal) {
       w.put(1, 0);
       w.put(8, rng() & 0xFF);
       ++produced;
@@ -183,18 +201,22 @@ TEST(BulkPathsTest, GeneratedTokenStreamsDecodeAlike) {
       {"copies past the newest byte", 60, Positions::kNearNewest},
       {"copies from the oldest byte", 60, Positions::kNearOldest},
       {"long literal runs", 99, Positions::kNearNewest},
+      {"literal runs, then match runs", 50, Positions::kAnywhere, 60, 8},
+      {"short bursts", 50, Positions::kNearNewest, 4, 4},
   };
   std::mt19937 rng(11);
   for (const TokenMix& mix : mixes) {
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 8; ++round) {
       const std::size_t tokens = 2000 + rng() % 30000;
       const auto [stream, produced] = tokenStream(rng, tokens, mix);
       const std::string name = std::string(mix.name) + " " + std::to_string(round);
       // The exact count, counts cutting the stream short (often inside the last token, or
-      // long before the end) and counts the stream cannot reach.
-      const std::size_t counts[] = {produced,        produced - 1,       produced - rng() % 16,
-                                    produced / 2,    produced + 1,       produced + 5000,
-                                    0xFFFFFFFFu};
+      // anywhere in the middle, where the output ends long before the stream) and counts the
+      // stream cannot reach.
+      std::vector<std::size_t> counts = {produced,     produced - 1,     produced - rng() % 16,
+                                         produced - rng() % 80, produced + 1, produced + 5000,
+                                         0xFFFFFFFFu};
+      for (int k = 0; k < 12; ++k) counts.push_back(produced / 4 + rng() % (produced / 2));
       for (std::size_t count : counts) {
         expectAllPathsAgree(withHeader(static_cast<std::uint32_t>(count), stream),
                             name + " count " + std::to_string(count));

@@ -32,8 +32,8 @@ constexpr std::uint64_t kByteBits = 0x003FDFEFF7FBFDFE;  // bits 1..8, 10..17, .
 // no partial products carry into them), the bytes by closing the one-bit gaps in three rounds.
 struct PortableBits {
   static std::uint64_t flags(std::uint64_t w) {
-    constexpr std::uint64_t kGather = (1ull << 58) | (1ull << 50) | (1ull << 42) | (1ull << 34) |
-                                      (1ull << 26) | (1ull << 18);
+    constexpr std::uint64_t kGather =
+        (1ull << 58) | (1ull << 50) | (1ull << 42) | (1ull << 34) | (1ull << 26) | (1ull << 18);
     return ((w & kFlagBits) * kGather) >> 58;
   }
   static std::uint64_t bytes(std::uint64_t w) {
@@ -63,8 +63,8 @@ struct ExtractBits {
 
 template <class Bits>
 [[gnu::always_inline]] inline void decodeSteps(const std::uint8_t* stream, std::size_t streamSize,
-                                                std::uint8_t* out, std::size_t outSize,
-                                                DecodeCursor& cursor) {
+                                               std::uint8_t* out, std::size_t outSize,
+                                               DecodeCursor& cursor) {
   if (streamSize < kBulkStreamMargin || outSize < kBulkOutputMargin) return;
   const std::size_t lastByte = streamSize - kBulkStreamMargin;
   const std::size_t lastProduced = outSize - kBulkOutputMargin;
@@ -105,8 +105,8 @@ void decodePortable(const std::uint8_t* stream, std::size_t streamSize, std::uin
 // Bit extract is microcoded, and far slower than the portable code, on the first two
 // generations of one processor family that has it.
 bool extractIsFast() {
-  static const bool fast = __builtin_cpu_supports("bmi2") && !__builtin_cpu_is("znver1") &&
-                           !__builtin_cpu_is("znver2");
+  static const bool fast =
+      __builtin_cpu_supports("bmi2") && !__builtin_cpu_is("znver1") && !__builtin_cpu_is("znver2");
   return fast;
 }
 #endif

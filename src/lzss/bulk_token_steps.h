@@ -24,9 +24,8 @@ inline std::uint64_t bitsFrom(const std::uint8_t* stream, std::size_t bit) {
 
 // A match whose bytes reach past the newest window byte: those continue with the oldest one.
 // `from` is the index of the first byte, `offset` its distance from the oldest window byte.
-[[gnu::noinline]] inline void copyWrapping(std::uint8_t* out, std::size_t produced,
-                                           std::size_t from, std::size_t offset,
-                                           std::size_t length) {
+inline void copyWrapping(std::uint8_t* out, std::size_t produced, std::size_t from,
+                         std::size_t offset, std::size_t length) {
   std::uint8_t token[kLookaheadSize];
   for (std::size_t k = 0; k < length; ++k) {
     token[k] = out[offset + k < kWindowSize ? from + k : from + k - kWindowSize];

@@ -24,8 +24,7 @@ namespace mrnx::lzss {
 // The same with the middle of the stream decoded by the given bulk path, so that the tests
 // prove each path against the plain token-by-token decode.
 [[nodiscard]] bool decodePayload(std::span<const std::uint8_t> payload,
-                                 std::vector<std::uint8_t>* out, std::string* error,
-                                 BulkPath path);
+                                 std::vector<std::uint8_t>* out, std::string* error, BulkPath path);
 
 }  // namespace mrnx::lzss
 

@@ -11,8 +11,8 @@
 
 #include <array>
 #include <bit>
-#include <utility>
 #include <cstring>
+#include <utility>
 
 #include "lzss/bulk_token_steps.h"
 #include "lzss/match.h"
@@ -32,7 +32,7 @@ constexpr std::size_t kBlockBytes = 72;
 constexpr std::size_t kBlocks = 64;
 constexpr std::size_t kChunkSlots = kBlocks * 64;
 constexpr std::size_t kRowBytes = kBlocks * 8 + 8;  // the last window load reads 8 past
-constexpr std::size_t kRunSlots = 48;  // literals taken per step at most
+constexpr std::size_t kRunSlots = 48;               // literals taken per step at most
 // The last slot a step may start from: its window of kRunSlots + 1 flags stays in the row.
 constexpr std::size_t kLastSlot = kChunkSlots - kRunSlots - 1;
 // Stream bytes a chunk needs from its first byte: its blocks (each read as 128 bytes), and the
@@ -84,7 +84,8 @@ constexpr LiteralTables makeLiteralTables() {
       }
     }
   }
-  for (int b = 0; b < 64; ++b) t.pack[b] = static_cast<std::uint8_t>(b < 48 ? b / 6 * 8 + b % 6 : 0);
+  for (int b = 0; b < 64; ++b)
+    t.pack[b] = static_cast<std::uint8_t>(b < 48 ? b / 6 * 8 + b % 6 : 0);
   return t;
 }
 constexpr LiteralTables kLiteralTables = makeLiteralTables();
@@ -113,8 +114,8 @@ using Rows = std::uint8_t[kRows][kRowBytes];
 // Bit r of every slot of a block: the two permuted halves shifted down by r bits each lane.
 template <int r>
 [[MRNX_LZSS_VECTOR_TARGET, gnu::always_inline]] inline void splitRow(__m512i low, __m512i high,
-                                                                    __m512i bits, Rows& rows,
-                                                                    std::size_t b) {
+                                                                     __m512i bits, Rows& rows,
+                                                                     std::size_t b) {
   const __m512i lane = r == 0 ? low : _mm512_shrdi_epi64(low, high, r);
   const std::uint64_t row = _cvtmask64_u64(_mm512_bitshuffle_epi64_mask(lane, bits));
   std::memcpy(&rows[r][8 * b], &row, 8);
@@ -122,7 +123,7 @@ template <int r>
 
 // Splits block `b` of the chunk starting at `chunk` into its nine rows.
 [[MRNX_LZSS_VECTOR_TARGET, gnu::always_inline]] inline void splitBlock(const std::uint8_t* chunk,
-                                                                      Rows& rows, std::size_t b) {
+                                                                       Rows& rows, std::size_t b) {
   const __m512i bits = loadVector(kRowTables.bits.data());
   const std::uint8_t* block = chunk + kBlockBytes * b;
   const __m512i first = loadVector(block);
@@ -146,8 +147,7 @@ bool vectorStepsAvailable() {
   static const bool available =
       __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
       __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
-      __builtin_cpu_supports("avx512bitalg") &&
-      __builtin_cpu_supports("bmi2");
+      __builtin_cpu_supports("avx512bitalg") && __builtin_cpu_supports("bmi2");
   return available;
 }
 
@@ -178,10 +178,9 @@ bool vectorStepsAvailable() {
       const std::uint64_t flags = bulk::load64(&(*rows)[residue][slot >> 3]) >> (slot & 7);
       const std::size_t literals = static_cast<std::size_t>(_tzcnt_u64(flags | 1ull << kRunSlots));
       const std::size_t s = at & 7;
-      const __m512i bytes =
-          multishift(loadVector(kLiteralTables.shifts[s].data()),
-                     permuteBytes(loadVector(kLiteralTables.permute[s].data()),
-                                  loadVector(stream + (at >> 3))));
+      const __m512i bytes = multishift(loadVector(kLiteralTables.shifts[s].data()),
+                                       permuteBytes(loadVector(kLiteralTables.permute[s].data()),
+                                                    loadVector(stream + (at >> 3))));
       _mm512_storeu_si512(out + produced, permuteBytes(pack, bytes));
       produced += literals;
       if (literals == kRunSlots) {

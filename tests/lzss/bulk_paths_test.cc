@@ -68,8 +68,8 @@ Bytes withHeader(std::uint32_t count, const Bytes& stream) {
 }
 
 Bytes textLike(std::size_t n, std::uint32_t seed) {
-  static const char* const kWords[] = {"the ", "window ", "of ", "a ", "record ", "table ",
-                                       "and ", "compressed ", "value\n", "data, "};
+  static const char* const kWords[] = {"the ",   "window ", "of ",         "a ",      "record ",
+                                       "table ", "and ",    "compressed ", "value\n", "data, "};
   std::mt19937 rng(seed);
   Bytes out;
   while (out.size() < n) {
@@ -213,9 +213,9 @@ TEST(BulkPathsTest, GeneratedTokenStreamsDecodeAlike) {
       // The exact count, counts cutting the stream short (often inside the last token, or
       // anywhere in the middle, where the output ends long before the stream) and counts the
       // stream cannot reach.
-      std::vector<std::size_t> counts = {produced,     produced - 1,     produced - rng() % 16,
-                                         produced - rng() % 80, produced + 1, produced + 5000,
-                                         0xFFFFFFFFu};
+      std::vector<std::size_t> counts = {
+          produced,        produced - 1, produced - rng() % 16, produced - rng() % 80, produced + 1,
+          produced + 5000, 0xFFFFFFFFu};
       for (int k = 0; k < 12; ++k) counts.push_back(produced / 4 + rng() % (produced / 2));
       for (std::size_t count : counts) {
         expectAllPathsAgree(withHeader(static_cast<std::uint32_t>(count), stream),

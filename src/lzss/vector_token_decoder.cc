@@ -141,6 +141,51 @@ template <int r>
   splitRow<8>(low, high, bits, rows, b);
 }
 
+// Where a step stands in its chunk: the token starts at bit 9 * slot + residue.
+struct Position {
+  std::size_t slot;
+  std::size_t residue;
+};
+
+// One step from `at` in the chunk starting at `base`: the run of literals ahead and the match
+// ending it, and three or more matches after that.
+[[MRNX_LZSS_VECTOR_TARGET, gnu::always_inline]] inline void step(
+    const std::uint8_t* base, const Rows& rows, __m512i pack, std::uint8_t* out,
+    std::size_t lastProduced, Position& at, std::size_t& produced) {
+  const std::uint64_t flags = bulk::load64(&rows[at.residue][at.slot >> 3]) >> (at.slot & 7);
+  const std::size_t literals = static_cast<std::size_t>(_tzcnt_u64(flags | 1ull << kRunSlots));
+  const std::size_t bit = 9 * at.slot + at.residue;
+  const std::size_t s = bit & 7;
+  const __m512i bytes = multishift(
+      loadVector(kLiteralTables.shifts[s].data()),
+      permuteBytes(loadVector(kLiteralTables.permute[s].data()), loadVector(base + (bit >> 3))));
+  _mm512_storeu_si512(out + produced, permuteBytes(pack, bytes));
+  produced += literals;
+  if (literals == kRunSlots) {
+    at.slot += kRunSlots;
+    return;
+  }
+  std::size_t match = bit + 9 * literals;
+  std::uint64_t token = bulk::bitsFrom(base, match);
+  produced += bulk::copyMatch(token, out, produced);
+  at.slot += literals + 1 + (at.residue != 0);
+  at.residue = at.residue != 0 ? at.residue - 1 : kRows - 1;
+  // Three or more matches straight after it (17 bits apart, so their flags are in the word
+  // just read) are copied in a loop. Fewer go through the steps, which keeps this branch
+  // predictable where matches are rare.
+  constexpr std::uint64_t kNextThree = 1ull << 17 | 1ull << 34 | 1ull << 51;
+  if ((token & kNextThree) == kNextThree) {
+    match += 17;
+    while (match <= 9 * kLastSlot && produced <= lastProduced) {
+      token = bulk::bitsFrom(base, match);
+      if ((token & 1) == 0) break;
+      produced += bulk::copyMatch(token, out, produced);
+      match += 17;
+    }
+    at = {match / 9, match % 9};
+  }
+}
+
 }  // namespace
 
 bool vectorStepsAvailable() {
@@ -165,59 +210,28 @@ bool vectorStepsAvailable() {
   for (std::size_t b = 0; b < kBlocks; ++b) splitBlock(stream + chunk, *rows, b);
   const __m512i pack = loadVector(kLiteralTables.pack.data());
   std::size_t produced = cursor.produced;
-  std::size_t slot = 0;
-  std::size_t residue = cursor.bit & 7;
+  Position at = {0, cursor.bit & 7};
   while (produced <= lastProduced) {
     // The next chunk is split a block per step, beside the serial chain of this one.
     const std::size_t next = chunk + kChunkStride;
     const bool nextFits = next + kChunkReach <= streamSize;
     std::size_t nextBlocks = nextFits ? 0 : kBlocks;
-    while (slot <= kLastSlot && produced <= lastProduced) {
-      if (nextBlocks < kBlocks) splitBlock(stream + next, *nextRows, nextBlocks++);
-      const std::size_t at = 8 * chunk + 9 * slot + residue;
-      const std::uint64_t flags = bulk::load64(&(*rows)[residue][slot >> 3]) >> (slot & 7);
-      const std::size_t literals = static_cast<std::size_t>(_tzcnt_u64(flags | 1ull << kRunSlots));
-      const std::size_t s = at & 7;
-      const __m512i bytes = multishift(loadVector(kLiteralTables.shifts[s].data()),
-                                       permuteBytes(loadVector(kLiteralTables.permute[s].data()),
-                                                    loadVector(stream + (at >> 3))));
-      _mm512_storeu_si512(out + produced, permuteBytes(pack, bytes));
-      produced += literals;
-      if (literals == kRunSlots) {
-        slot += kRunSlots;
-        continue;
-      }
-      std::size_t match = at + 9 * literals;
-      std::uint64_t token = bulk::bitsFrom(stream, match);
-      produced += bulk::copyMatch(token, out, produced);
-      slot += literals + 1 + (residue != 0);
-      residue = residue != 0 ? residue - 1 : kRows - 1;
-      // Three or more matches straight after it (17 bits apart, so their flags are in the word
-      // just read) are copied in a loop. Fewer go through the steps, which keeps this branch
-      // predictable where matches are rare.
-      constexpr std::uint64_t kNextThree = 1ull << 17 | 1ull << 34 | 1ull << 51;
-      if ((token & kNextThree) == kNextThree) {
-        const std::size_t lastMatch = 8 * chunk + 9 * kLastSlot;
-        match += 17;
-        while (match <= lastMatch && produced <= lastProduced) {
-          token = bulk::bitsFrom(stream, match);
-          if ((token & 1) == 0) break;
-          produced += bulk::copyMatch(token, out, produced);
-          match += 17;
-        }
-        slot = (match - 8 * chunk) / 9;
-        residue = (match - 8 * chunk) % 9;
-      }
+    const std::uint8_t* base = stream + chunk;
+    for (; nextBlocks < kBlocks && at.slot <= kLastSlot && produced <= lastProduced; ++nextBlocks) {
+      splitBlock(stream + next, *nextRows, nextBlocks);
+      step(base, *rows, pack, out, lastProduced, at, produced);
     }
-    if (slot <= kLastSlot || !nextFits) break;
-    while (nextBlocks < kBlocks) splitBlock(stream + next, *nextRows, nextBlocks++);
+    while (at.slot <= kLastSlot && produced <= lastProduced) {
+      step(base, *rows, pack, out, lastProduced, at, produced);
+    }
+    if (at.slot <= kLastSlot || !nextFits) break;
+    for (; nextBlocks < kBlocks; ++nextBlocks) splitBlock(stream + next, *nextRows, nextBlocks);
     std::swap(rows, nextRows);
-    const std::size_t at = 9 * slot + residue - 8 * kChunkStride;  // from the next chunk
+    const std::size_t bit = 9 * at.slot + at.residue - 8 * kChunkStride;  // in the next chunk
     chunk = next;
-    slot = at / 9;
-    residue = at % 9;
+    at = {bit / 9, bit % 9};
   }
-  cursor = {8 * chunk + 9 * slot + residue, produced};
+  cursor = {8 * chunk + 9 * at.slot + at.residue, produced};
 }
 
 #else

@@ -68,9 +68,12 @@ constexpr RowTables kRowTables = makeRowTables();
 // For a run starting at bit offset s (0..7) of the loaded byte: the byte permute and the
 // multishift controls putting the byte of literal 6l + m in byte 8l + m, and the packing
 // permute moving it to byte 6l + m.
+struct LiteralControls {
+  alignas(64) Vector permute;
+  alignas(64) Vector shifts;
+};
 struct LiteralTables {
-  alignas(64) Vector permute[8];
-  alignas(64) Vector shifts[8];
+  LiteralControls controls[8];
   alignas(64) Vector pack;
 };
 constexpr LiteralTables makeLiteralTables() {
@@ -79,8 +82,9 @@ constexpr LiteralTables makeLiteralTables() {
     for (int l = 0; l < 8; ++l) {
       const int first = s + 54 * l + 1;
       for (int j = 0; j < 8; ++j) {
-        t.permute[s][8 * l + j] = static_cast<std::uint8_t>((first >> 3) + j);
-        t.shifts[s][8 * l + j] = static_cast<std::uint8_t>(j < 6 ? (first & 7) + 9 * j : 0);
+        t.controls[s].permute[8 * l + j] = static_cast<std::uint8_t>((first >> 3) + j);
+        t.controls[s].shifts[8 * l + j] =
+            static_cast<std::uint8_t>(j < 6 ? (first & 7) + 9 * j : 0);
       }
     }
   }
@@ -156,9 +160,10 @@ struct Position {
   const std::size_t literals = static_cast<std::size_t>(_tzcnt_u64(flags | 1ull << kRunSlots));
   const std::size_t bit = 9 * at.slot + at.residue;
   const std::size_t s = bit & 7;
-  const __m512i bytes = multishift(
-      loadVector(kLiteralTables.shifts[s].data()),
-      permuteBytes(loadVector(kLiteralTables.permute[s].data()), loadVector(base + (bit >> 3))));
+  const __m512i bytes =
+      multishift(loadVector(kLiteralTables.controls[s].shifts.data()),
+                 permuteBytes(loadVector(kLiteralTables.controls[s].permute.data()),
+                              loadVector(base + (bit >> 3))));
   _mm512_storeu_si512(out + produced, permuteBytes(pack, bytes));
   produced += literals;
   if (literals == kRunSlots) {

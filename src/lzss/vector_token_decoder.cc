@@ -151,6 +151,27 @@ struct Position {
   std::size_t residue;
 };
 
+// Where a run of matches ended: the bit of the token after it, and the bytes produced.
+struct MatchRunEnd {
+  std::size_t match;
+  std::size_t produced;
+};
+
+// Copies the matches from bit `match` of the chunk starting at `base` on, up to the first
+// literal, the end of the chunk or the output margin. Out of line, so that its registers do
+// not weigh on the steps where matches are rare.
+[[gnu::noinline]] MatchRunEnd copyMatchRun(const std::uint8_t* base, std::uint8_t* out,
+                                           std::size_t lastProduced, std::size_t match,
+                                           std::size_t produced) {
+  while (match <= 9 * kLastSlot && produced <= lastProduced) {
+    const std::uint64_t token = bulk::bitsFrom(base, match);
+    if ((token & 1) == 0) break;
+    produced += bulk::copyMatch(token, out, produced);
+    match += 17;
+  }
+  return {match, produced};
+}
+
 // One step from `at` in the chunk starting at `base`: the run of literals ahead and the match
 // ending it, and three or more matches after that.
 [[MRNX_LZSS_VECTOR_TARGET, gnu::always_inline]] inline void step(
@@ -171,7 +192,7 @@ struct Position {
     return;
   }
   std::size_t match = bit + 9 * literals;
-  std::uint64_t token = bulk::bitsFrom(base, match);
+  const std::uint64_t token = bulk::bitsFrom(base, match);
   produced += bulk::copyMatch(token, out, produced);
   at.slot += literals + 1 + (at.residue != 0);
   at.residue = at.residue != 0 ? at.residue - 1 : kRows - 1;
@@ -180,14 +201,9 @@ struct Position {
   // predictable where matches are rare.
   constexpr std::uint64_t kNextThree = 1ull << 17 | 1ull << 34 | 1ull << 51;
   if ((token & kNextThree) == kNextThree) {
-    match += 17;
-    while (match <= 9 * kLastSlot && produced <= lastProduced) {
-      token = bulk::bitsFrom(base, match);
-      if ((token & 1) == 0) break;
-      produced += bulk::copyMatch(token, out, produced);
-      match += 17;
-    }
-    at = {match / 9, match % 9};
+    const MatchRunEnd end = copyMatchRun(base, out, lastProduced, match + 17, produced);
+    produced = end.produced;
+    at = {end.match / 9, end.match % 9};
   }
 }
 

@@ -42,9 +42,10 @@ inline void copyWrapping(std::uint8_t* out, std::size_t produced, std::size_t fr
   const std::size_t offset = ((token >> 1) - produced) & (kWindowSize - 1);
   const std::size_t from = produced - kWindowSize + offset;
   if (length <= 2 && offset + 2 <= kWindowSize) {
-    // Byte moves: a wide load across the output just stored would wait for those stores.
-    out[produced] = out[from];
-    out[produced + 1] = out[from + 1];
+    // Two bytes only: a wide load across output just stored would wait for those stores.
+    std::uint16_t pair;
+    std::memcpy(&pair, out + from, 2);
+    std::memcpy(out + produced, &pair, 2);
   } else if (offset + length <= kWindowSize) {
     std::uint8_t copy[kLookaheadSize];  // fixed sizes: two moves, and no overlap
     std::memcpy(copy, out + from, kLookaheadSize);

@@ -1,7 +1,7 @@
 // The middle of a payload decode: once the window is full and both the stream and the output
 // keep a margin, tokens are decoded in steps that take a whole run of literals and the match
 // ending it at once, with no branch per literal and no bounds test per byte. The payload
-// decoder handles the start, the end and every error; this part never fails.
+// decoder handles the start, the end and every error; the bulk steps never fail.
 #ifndef MRNX_LZSS_BULK_TOKEN_DECODER_H_
 #define MRNX_LZSS_BULK_TOKEN_DECODER_H_
 

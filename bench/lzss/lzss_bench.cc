@@ -20,16 +20,25 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Encodes a span held in memory into a byte vector: the codec without the data file.
+// Encodes a span held in memory into a byte vector: the codec without the data file. The
+// vector is sized for the longest stream beforehand (9 bits per input byte and a spare
+// byte) and cut to the stream at the end, so a byte out costs a store, as in deflate's
+// buffer.
 class MemoryEncoder : public CompressionEngineX {
  public:
-  MemoryEncoder(std::span<const std::uint8_t> in, Bytes* out) : in_(in), out_(out) {}
+  MemoryEncoder(std::span<const std::uint8_t> in, Bytes* out) : in_(in), out_(out) {
+    used_ = out_->size();
+    out_->resize(used_ + in.size() + in.size() / 8 + 2);
+    data_ = out_->data();
+  }
+  // Cuts the vector to the bytes written.
+  void finish() { out_->resize(used_); }
   bool getByte(std::uint8_t& byte) override {
     if (next_ >= in_.size()) return false;
     byte = in_[next_++];
     return true;
   }
-  void putByte(std::uint8_t byte) override { out_->push_back(byte); }
+  void putByte(std::uint8_t byte) override { data_[used_++] = byte; }
   bool atEnd() override { return next_ >= in_.size(); }
 
  protected:
@@ -43,16 +52,18 @@ class MemoryEncoder : public CompressionEngineX {
  private:
   std::span<const std::uint8_t> in_;
   Bytes* out_;
+  std::uint8_t* data_;
+  std::size_t used_;
   std::size_t next_ = 0;
 };
 
 // A payload (header and stream) for `in`.
 Bytes encodePayload(std::span<const std::uint8_t> in, bool reference) {
   Bytes out(4, 0);
-  out.reserve(in.size() + in.size() / 8 + 16);
   MemoryEncoder encoder(in, &out);
   encoder.useReferenceSearch(reference);
   encoder.encode();
+  encoder.finish();
   const std::uint32_t n = encoder.bytesInCount();
   for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>(n >> (8 * k));
   return out;

@@ -69,7 +69,7 @@ void CompressionEngineX::startIndex() {
   indexTried_ = true;
   // The window has not wrapped yet, so it holds every byte stored so far, in order from
   // position 0; recording them at once leaves the index as recording them token by token.
-  if (finder_ != nullptr) finder_->record(window, 0, window, windowFill, 0, window, false);
+  if (finder_ != nullptr) finder_->record(window, windowFill, false);
 }
 
 Match CompressionEngineX::findInSmallWindow() const {
@@ -118,24 +118,43 @@ void CompressionEngineX::emitToken() {
   }
   int covered = 1;
   if (match.length >= kMinMatchLength) {
-    // Flag 1 and the 12-bit position, then length - 1 in 4 bits.
-    putBits(13, static_cast<std::uint16_t>(1 | match.position << 1));
-    putBits(4, static_cast<std::uint16_t>(match.length - 1));
+    // Flag 1, the 12-bit position and length - 1 in 4 bits, the flag lowest.
+    putToken(17, 1u | static_cast<std::uint32_t>(match.position) << 1 |
+                     static_cast<std::uint32_t>(match.length - 1) << 13);
     covered = match.length;
   } else {
-    putBits(9, static_cast<std::uint16_t>(lookahead[0] << 1));  // flag 0, then the byte
+    putToken(9, static_cast<std::uint32_t>(lookahead[0]) << 1);  // flag 0, then the byte
   }
-  storeBytes(lookahead, covered);
+  if (covered == 1) {
+    storeByte(lookahead);
+  } else {
+    storeBytes(lookahead, covered);
+  }
   lookaheadCount = static_cast<std::int16_t>(lookaheadCount - covered);
   std::uint8_t rest[kLookaheadSize];
   std::memcpy(rest, lookahead + covered, kLookaheadSize);
   std::memcpy(lookahead, rest, kLookaheadSize);
 }
 
+inline void CompressionEngineX::storeByte(const std::uint8_t* bytes) {
+  if (finder_ == nullptr) {
+    storeBytes(bytes, 1);
+    return;
+  }
+  const std::uint8_t byte = bytes[0];
+  const int first = writePos;
+  const int fillBefore = windowFill;
+  const bool unchanged = fillBefore == kWindowSize && window[first] == byte;
+  window[first] = byte;
+  writePos = static_cast<std::int16_t>((first + 1) & 0xFFF);
+  if (fillBefore < kWindowSize) windowFill = static_cast<std::int16_t>(fillBefore + 1);
+  finder_->recordByte(byte, unchanged);
+}
+
 void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
   const int first = writePos;
   const int fillBefore = windowFill;
-  std::uint8_t old[kLookaheadSize];
+  // Whether a full window keeps its content: then the search may answer as it did before.
   bool unchanged = false;
   if (std::endian::native == std::endian::little && fillBefore == kWindowSize &&
       first + kLookaheadSize <= kWindowSize) {
@@ -145,7 +164,6 @@ void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
     std::uint64_t put[2];
     std::memcpy(was, window + first, 16);
     std::memcpy(put, bytes, 16);
-    std::memcpy(old, window + first, 16);
     const std::uint64_t mask[2] = {
         count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1,
         count >= 16  ? ~std::uint64_t{0}
@@ -158,8 +176,9 @@ void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
   } else {
     int pos = writePos;
     int fill = windowFill;
+    unchanged = fillBefore == kWindowSize;
     for (int k = 0; k < count; ++k) {
-      old[k] = window[pos];
+      unchanged = unchanged && window[pos] == bytes[k];
       window[pos] = bytes[k];
       ++pos;
       if (pos > fill) fill = pos;
@@ -167,17 +186,28 @@ void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
     }
     writePos = static_cast<std::int16_t>(pos);
     windowFill = static_cast<std::int16_t>(fill);
-    unchanged =
-        fillBefore == kWindowSize && std::memcmp(old, bytes, static_cast<std::size_t>(count)) == 0;
   }
   if (finder_ != nullptr) {
-    finder_->record(window, first, bytes, count, fillBefore, old, unchanged);
+    finder_->record(bytes, count, unchanged);
   } else if (!indexTried_ && fillBefore < kIndexFromFill) {
     for (int k = 0; k < count; ++k) {
       const int p = first + k;  // below kIndexFromFill + 16: the window has not wrapped
       positionsOf_[bytes[k]][p >> 6] |= std::uint64_t{1} << (p & 63);
     }
   }
+}
+
+inline void CompressionEngineX::putToken(int n, std::uint32_t value) {
+  // The pending bits and the token fit in 24 bits; every whole byte leaves at once.
+  std::uint32_t bits = bitBuffer | value << bitCount;
+  int count = bitCount + n;
+  while (count >= 8) {
+    putByte(static_cast<std::uint8_t>(bits));
+    bits >>= 8;
+    count -= 8;
+  }
+  bitBuffer = static_cast<std::uint8_t>(bits);
+  bitCount = static_cast<std::int16_t>(count);
 }
 
 void CompressionEngineX::putBits(int n, std::uint16_t value) {

@@ -78,8 +78,14 @@ class CompressionEngineX {
   std::int64_t bytesLeft = 0;
 
  private:
+  // Appends a whole token of `n` (9 or 17) bits, `value` holding exactly those bits: the
+  // bytes of putBits with its fields, in one step.
+  void putToken(int n, std::uint32_t value);
   // Stores a token's 1 to 16 bytes in the window, in order, and tells the search index.
   void storeBytes(const std::uint8_t* bytes, int count);
+  // The same for the one byte of a literal, the most common token; `bytes` is readable
+  // for 16 bytes, as for storeBytes.
+  void storeByte(const std::uint8_t* bytes);
 
   // Builds the search index over the window filled so far.
   void startIndex();

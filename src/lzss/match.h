@@ -46,6 +46,37 @@ inline int commonLength(const std::uint8_t* a, const std::uint8_t* b, int count)
   }
 }
 
+// The eight bytes at `bytes` as one number, the first in the highest place.
+inline std::uint64_t bigEndian64(const std::uint8_t* bytes) {
+  std::uint64_t value;
+  std::memcpy(&value, bytes, 8);
+  if constexpr (std::endian::native == std::endian::little) {
+#if defined(__GNUC__)
+    value = __builtin_bswap64(value);
+#else
+    std::uint64_t swapped = 0;
+    for (int k = 0; k < 8; ++k) swapped = swapped << 8 | bytes[k];
+    value = swapped;
+#endif
+  } else if constexpr (std::endian::native != std::endian::big) {
+    value = 0;
+    for (int k = 0; k < 8; ++k) value = value << 8 | bytes[k];
+  }
+  return value;
+}
+
+// The eight bytes at `bytes` as one number, the first in the lowest place.
+inline std::uint64_t littleEndian64(const std::uint8_t* bytes) {
+  std::uint64_t value;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&value, bytes, 8);
+  } else {
+    value = 0;
+    for (int k = 7; k >= 0; --k) value = value << 8 | bytes[k];
+  }
+  return value;
+}
+
 // The exhaustive scan that defines the token choice: every filled position whose byte equals
 // lookahead[0] is extended, indexes wrapping modulo windowFill; the longest match wins, the
 // lowest position among equally long ones, and the scan ends at a match covering all `count`

@@ -1,7 +1,5 @@
-// The indexed match search. Positions below the linear limit are found through three-byte
-// lists when the three bytes are rare and through intersected position sets when they are
-// common; the last 15 filled positions, whose matches may wrap modulo windowFill, and the two
-// newest positions of a full window, not yet listed, are compared directly.
+// The indexed match search: the unfiled newest positions directly, then the chains from the
+// longest key down, and the position sets when a chain runs too long.
 #include "lzss/match_finder.h"
 
 #include <bit>
@@ -10,233 +8,242 @@
 namespace mrnx::lzss {
 namespace {
 
-// Word w of `set` shifted down by `shift` (1..63) bits across the word boundary.
-inline std::uint64_t shifted(const std::uint64_t* set, int w, int shift) {
-  return (set[w] >> shift) | (set[w + 1] << (64 - shift));
-}
+constexpr std::uint64_t kOnes = 0x0101010101010101;  // one in every byte
 
 }  // namespace
 
-MatchFinder::MatchFinder() {
-  std::memset(positionSet_, 0, sizeof positionSet_);
-  std::memset(occupied_, 0, sizeof occupied_);
-  for (List& list : lists_) list = List{-1, 0};
-  std::memset(linked_, 0, sizeof linked_);
-  std::memset(pairCount_, 0, sizeof pairCount_);
-}
+// The state of one search: the window, the waiting bytes and the best match so far, scored
+// so that a longer match, then a lower position, scores higher.
+class MatchFinder::Search {
+ public:
+  Search(MatchFinder& finder, const std::uint8_t* window, int windowFill, int writePos,
+         const std::uint8_t* lookahead, int count)
+      : finder_(finder),
+        window_(window),
+        fill_(windowFill),
+        writePos_(writePos),
+        linearMax_(windowFill - kLookaheadSize),
+        lookahead_(lookahead),
+        count_(count) {}
 
-void MatchFinder::link(int position, std::uint16_t key, std::uint16_t pair) {
-  List& list = lists_[key];
-  next_[position] = list.head;
-  prev_[position] = -1;
-  if (list.head >= 0) prev_[list.head] = static_cast<std::int16_t>(position);
-  list.head = static_cast<std::int16_t>(position);
-  ++list.count;
-  key_[position] = key;
-  pair_[position] = pair;
-  if (pairCount_[pair] != 255) ++pairCount_[pair];
-  linked_[position] = true;
-}
-
-void MatchFinder::unlink(int position) {
-  List& list = lists_[key_[position]];
-  const std::int16_t before = prev_[position];
-  const std::int16_t after = next_[position];
-  if (before >= 0) {
-    next_[before] = after;
-  } else {
-    list.head = after;
+  // Measures the match at window position i and keeps it if it is the best so far.
+  void consider(int i) {
+    const int score = (length(i) << 12) - i;
+    if (score > score_) score_ = score;
   }
-  if (after >= 0) prev_[after] = before;
-  --list.count;
-  if (pairCount_[pair_[position]] != 255) --pairCount_[pair_[position]];
-  linked_[position] = false;
+  // A score is length * 4096 - position: longer wins, then lower.
+  int bestLength() const { return (score_ + kWindowSize - 1) >> 12; }
+  Match best() const {
+    if (bestLength() < kMinMatchLength) return Match{};
+    return Match{bestLength() * kWindowSize - score_, bestLength()};
+  }
+
+  // Considers every entry of a chain from `at` on; false when the chain holds more than
+  // `limit` entries. The hot loop of the encoder: everything it needs is held in locals.
+  //
+  // The first walk of a search (kBounded false) may meet a full-length match; in a long
+  // chain, as in long runs, the sets then find the lowest such position at once, so the walk
+  // goes on only a little further. A later walk (kBounded true) follows one of a longer key
+  // that found nothing that long: `most` is the longest match it can find. Its entries come
+  // newest first, so in a full window their positions fall from just below writePos to 0,
+  // then once jump up and fall from 4095 to writePos; a best match of `most` bytes below
+  // writePos cannot lose to an entry above it, so the walk ends at the jump.
+  template <bool kBounded, class Chain>
+  bool walk(const Chain& chain, std::uint32_t at, int limit, int most) {
+    const std::uint32_t now = finder_.clock_;
+    const std::uint8_t* const window = window_;
+    const int linearMax = linearMax_;
+    const int count = count_;
+    const std::uint64_t ahead0 = littleEndian64(lookahead_);
+    const std::uint64_t ahead1 = littleEndian64(lookahead_ + 8);
+    int score = score_;
+    int previous = kWindowSize;
+    for (int steps = 0; now - at <= kWindowSize; at = chain.next(at)) {
+      if (++steps > limit) return false;
+      const int i = static_cast<int>(at & (kWindowSize - 1));
+      if constexpr (kBounded) {
+        if (i > previous && (score + kWindowSize - 1) >> 12 == most &&
+            ((score + kWindowSize - 1) >> 12) * kWindowSize - score < writePos_) {
+          break;
+        }
+        previous = i;
+      }
+      int n;
+      if (i <= linearMax) {
+        // The first differing byte of the 16 from i, found a word at a time.
+        // (A zero word counts 64 trailing zeros: eight equal bytes.)
+        const int low = std::countr_zero(littleEndian64(window + i) ^ ahead0) >> 3;
+        const int high = std::countr_zero(littleEndian64(window + i + 8) ^ ahead1) >> 3;
+        n = low + (low == 8 ? high : 0);
+        n = n < count ? n : count;
+      } else {
+        n = length(i);
+      }
+      const int candidate = (n << 12) - i;
+      score = candidate > score ? candidate : score;
+      if constexpr (!kBounded) {
+        if (n == count && limit > kFullLengthSteps) {
+          limit = steps > kFullLengthSteps ? steps : kFullLengthSteps;
+        }
+      }
+    }
+    score_ = score;
+    return true;
+  }
+
+  // The answer from the position sets alone: every position is on them once they have
+  // caught up with the window.
+  Match fromSets() {
+    finder_.sets_.catchUp(window_, writePos_, finder_.clock_ - finder_.setsClock_);
+    finder_.setsClock_ = finder_.clock_;
+    const int eligible =
+        fill_ == kWindowSize ? kWindowSize - (kLookaheadSize - 1) : fill_ - (kLookaheadSize - 1);
+    Match best = finder_.sets_.longest(window_, eligible, lookahead_, count_);
+    if (best.length == count_) return best;
+    // The last positions lie above every eligible one, so they win only by being longer. The
+    // set of the first waiting byte tells which of them can start a match at all.
+    for (int w = eligible >> 6; w * 64 < fill_; ++w) {
+      std::uint64_t m = finder_.sets_.word(lookahead_[0], w);
+      if ((eligible >> 6) == w) m &= ~std::uint64_t{0} << (eligible & 63);
+      for (; m != 0; m &= m - 1) {
+        const int i = w * 64 + std::countr_zero(m);
+        if (i >= fill_) break;
+        const int n = length(i);
+        if (n > best.length) {
+          best = Match{i, n};
+          if (n == count_) return best;
+        }
+      }
+    }
+    return best.length >= kMinMatchLength ? best : Match{};
+  }
+
+ private:
+  // The match length at window position i, indexes wrapping modulo the window fill.
+  int length(int i) const {
+    if (i <= linearMax_) return commonLength(window_ + i, lookahead_, count_);
+    int n = 0;
+    for (int j = i; n < count_ && window_[j] == lookahead_[n]; ++n) {
+      if (++j == fill_) j = 0;
+    }
+    return n;
+  }
+
+  MatchFinder& finder_;
+  const std::uint8_t* window_;
+  int fill_;
+  int writePos_;
+  int linearMax_;  // the last position whose 16 bytes follow it without a wrap
+  const std::uint8_t* lookahead_;
+  int count_;
+  int score_ = -kWindowSize;  // below every score
+};
+
+void MatchFinder::recordLong(const std::uint8_t* bytes, int count) {
+  for (; count > kLookaheadSize; count -= kLookaheadSize, bytes += kLookaheadSize) {
+    recordRun(bytes, kLookaheadSize);
+  }
+  if (count > 0) recordRun(bytes, count);
 }
 
-void MatchFinder::store(const std::uint8_t* window, int p, std::uint8_t byte, bool replaced,
-                        std::uint8_t old, std::uint32_t recent) {
-  const int w = p >> 6;
-  const std::uint64_t bit = std::uint64_t{1} << (p & 63);
-  if (replaced) {
-    positionSet_[old][w] &= ~bit;
-    if (positionSet_[old][w] == 0) occupied_[old] &= ~(std::uint64_t{1} << w);
-  }
-  positionSet_[byte][w] |= bit;
-  occupied_[byte] |= std::uint64_t{1} << w;
-  if (replaced) {
-    settle(p, recent);
+void MatchFinder::recordRun(const std::uint8_t* bytes, int n) {
+  // After the byte at offset `at` is stored, the last eight stored bytes (`recent`, the newest
+  // lowest) complete the key of m bytes of the position at offset at + 1 - m.
+  std::uint64_t recent = recent_;
+  const std::uint32_t start = clock_;
+  clock_ += static_cast<std::uint32_t>(n);
+  if (start - kFirstOffset < 5) {
+    // The first bytes of all: a position is filed only once its key bytes exist.
+    for (int k = 0; k < n; ++k) {
+      recent = recent << 8 | bytes[k];
+      const std::uint32_t end = start + static_cast<std::uint32_t>(k) + 1;
+      const std::uint32_t stored = end - kFirstOffset;
+      if (stored >= 2) {
+        markPairs(&recent, 1, end);
+        pairs_.insert(recent, end - 2);
+      }
+      if (stored >= 3) triples_.insert(recent, end - 3);
+      if (stored >= 5) fives_.insert(recent, end - 5);
+    }
+    recent_ = recent;
     return;
   }
-  // Filling: position p - 15 now has 15 stored bytes behind it and joins the lists.
-  const int q = p - (kLookaheadSize - 1);
-  if (q >= 0) {
-    const std::uint32_t three = threeAt(window + q);
-    link(q, keyOf(three), static_cast<std::uint16_t>(three >> 8));
-    eligible_ = q + 1;
-  }
-}
-
-// Makes position i the best match when it matches longer, or equally long at a lower position.
-inline void MatchFinder::better(const std::uint8_t* window, const std::uint8_t* lookahead,
-                                int count, int i, Match* best) const {
-  const int length = commonLength(window + i, lookahead, count);
-  if (length > best->length || (length == best->length && i < best->position)) {
-    best->position = i;
-    best->length = length;
-  }
-}
-
-Match MatchFinder::findInList(const std::uint8_t* window, const std::uint8_t* lookahead, int count,
-                              const List& list) const {
-  // Longer first, then lower: the score orders candidates as the scan does, and taking its
-  // maximum needs no branch that random lengths would mispredict.
-  int bestScore = -1;
-  for (int i = list.head; i >= 0; i = next_[i]) {
-    const int score = commonLength(window + i, lookahead, count) << 12 | (kWindowSize - 1 - i);
-    bestScore = score > bestScore ? score : bestScore;
-  }
-  if (bestScore < 0) return Match{};
-  return Match{kWindowSize - 1 - (bestScore & (kWindowSize - 1)), bestScore >> 12};
-}
-
-// The lowest eligible position whose two bytes equal the first two waiting bytes, or -1.
-int MatchFinder::lowestPair(const std::uint8_t* lookahead) const {
-  const std::uint64_t* first = positionSet_[lookahead[0]];
-  const std::uint64_t* second = positionSet_[lookahead[1]];
-  // A pair at a position of word w has its second byte in word w or w + 1.
-  const std::uint64_t secondWords = occupied_[lookahead[1]];
-  std::uint64_t words = occupied_[lookahead[0]] & (secondWords | secondWords >> 1);
-  const int last = (eligible_ + 63) / 64 - 1;
-  for (; words != 0; words &= words - 1) {
-    const int w = std::countr_zero(words);
-    if (w > last) break;
-    std::uint64_t m = first[w] & shifted(second, w, 1);
-    if (w == last && eligible_ % 64 != 0) m &= (std::uint64_t{1} << (eligible_ % 64)) - 1;
-    if (m != 0) return w * 64 + std::countr_zero(m);
-  }
-  return -1;
-}
-
-Match MatchFinder::findInSets(const std::uint8_t* window, const std::uint8_t* lookahead,
-                              int count) const {
-  // The candidates are the positions matching the first `length` waiting bytes, kept as their
-  // nonzero words (word index and bits) in position order. Each pass keeps those that also
-  // match the next two bytes, or the next one, until none would be kept; a pass costs one
-  // step per word still holding a candidate, so the sets thin out quickly.
-  int index[kWords];
-  std::uint64_t bits[kWords];
-  int words = 0;
-  const std::uint64_t* first = positionSet_[lookahead[0]];
-  const std::uint64_t* second = positionSet_[lookahead[1]];
-  const int total = (eligible_ + 63) / 64;
-  int probes = 0;
-  for (int w = 0; w < total; ++w) {
-    std::uint64_t m = first[w] & shifted(second, w, 1);
-    if (w == total - 1 && eligible_ % 64 != 0) m &= (std::uint64_t{1} << (eligible_ % 64)) - 1;
-    if (m == 0) continue;
-    index[words] = w;
-    bits[words] = m;
-    ++words;
-    // The first full-length match in position order is the answer; long runs end here.
-    for (; m != 0 && probes < kProbeLimit; m &= m - 1, ++probes) {
-      const int i = w * 64 + std::countr_zero(m);
-      if (commonLength(window + i, lookahead, count) == count) return Match{i, count};
+  if ((recent >> 8) == (recent & 0x00FFFFFFFFFFFFFF)) {
+    // The last eight bytes alike: if these are the same byte again, every key is the same.
+    int k = 0;
+    while (k < n && bytes[k] == static_cast<std::uint8_t>(recent)) ++k;
+    if (k == n) {
+      markPairs(&recent, 1, clock_);
+      pairs_.insertRepeated(recent, n, start - 1);
+      triples_.insertRepeated(recent, n, start - 2);
+      fives_.insertRepeated(recent, n, start - 4);
+      return;
     }
   }
-  if (words == 0) return Match{};
-  int length = 2;
-  std::uint64_t kept[kWords];
-  while (length < count) {
-    const std::uint64_t* next = positionSet_[lookahead[length]];
-    std::uint64_t any = 0;
-    int step = 1;
-    if (length + 1 < count) {
-      const std::uint64_t* after = positionSet_[lookahead[length + 1]];
-      for (int k = 0; k < words; ++k) {
-        kept[k] = bits[k] & shifted(next, index[k], length) & shifted(after, index[k], length + 1);
-        any |= kept[k];
-      }
-      step = 2;
-    }
-    if (any == 0) {
-      for (int k = 0; k < words; ++k) {
-        kept[k] = bits[k] & shifted(next, index[k], length);
-        any |= kept[k];
-      }
-      step = 1;
-      if (any == 0) break;
-    }
-    length += step;
-    int left = 0;
-    for (int k = 0; k < words; ++k) {
-      index[left] = index[k];
-      bits[left] = kept[k];
-      left += kept[k] != 0;
-    }
-    words = left;
+  // Pairs filed late in the previous stretch are marked in this one, which keeps them longer.
+  const auto stretch = static_cast<std::uint8_t>(clock_ / kWindowSize);
+  for (int k = 0; k < n; ++k) {
+    recent = recent << 8 | bytes[k];
+    const std::uint32_t at = start + static_cast<std::uint32_t>(k);
+    pairStretch_[recent & 0xFFFF] = stretch;
+    pairs_.insert(recent, at - 1);
+    triples_.insert(recent, at - 2);
+    fives_.insert(recent, at - 4);
   }
-  return Match{index[0] * 64 + std::countr_zero(bits[0]), length};
+  recent_ = recent;
 }
 
-Match MatchFinder::find(const std::uint8_t* window, int windowFill, int writePos,
-                        const std::uint8_t* lookahead, int count) const {
-  Match best;
-  const List* list = count >= 3 ? &lists_[keyOf(threeAt(lookahead))] : nullptr;
-  if (list != nullptr && list->count > kListLimit) {
-    // Common bytes: the sets cover every eligible position, the newest two included.
-    best = findInSets(window, lookahead, count);
+Match MatchFinder::matchAt(const std::uint8_t* window, int windowFill, int writePos,
+                           const std::uint8_t* lookahead, int count, int i) {
+  Search search(*this, window, windowFill, writePos, lookahead, count);
+  search.consider(i);
+  return search.best();
+}
+
+Match MatchFinder::search(const std::uint8_t* window, int windowFill, int writePos,
+                          const std::uint8_t* lookahead, int count) {
+  Search search(*this, window, windowFill, writePos, lookahead, count);
+  // The waiting bytes as one number, the first in the highest place: its top bytes are the
+  // keys of each chain.
+  const std::uint64_t ahead = bigEndian64(lookahead);
+  const std::uint32_t pair = static_cast<std::uint32_t>(ahead >> 48);
+  const int newest = windowFill == kWindowSize ? writePos : windowFill;
+  // The newest positions are on no chain of the longest key yet.
+  if (std::endian::native == std::endian::little && newest >= 8) {
+    // The eight bytes before the newest as one word: a zero byte of the word XOR the first
+    // waiting byte in each place marks a position that starts with it.
+    const std::uint64_t x = littleEndian64(window + newest - 8) ^ (lookahead[0] * kOnes);
+    std::uint64_t zero = ~(((x & (kOnes * 0x7F)) + kOnes * 0x7F) | x) & (kOnes * 0x80);
+    zero &= ~std::uint64_t{0} << (8 * (8 - kUnfiled));
+    for (; zero != 0; zero &= zero - 1) search.consider(newest - 8 + (std::countr_zero(zero) >> 3));
   } else {
-    if (windowFill == kWindowSize) {
-      // The two newest positions may not be listed yet.
-      for (int back = 1; back <= 2; ++back) {
-        const int i = (writePos - back) & (kWindowSize - 1);
-        if (i < kLinearLimit) better(window, lookahead, count, i, &best);
-      }
-      if (best.length < 2) best = Match{};
-    }
-    if (pairCount_[lookahead[0] << 8 | lookahead[1]] == 0) {
-      // No listed position starts with the first two waiting bytes.
-    } else {
-      if (list != nullptr && list->count > 0) {
-        const Match listed = findInList(window, lookahead, count, *list);
-        if (listed.length > best.length ||
-            (listed.length == best.length && listed.position < best.position)) {
-          best = listed;
-        }
-      }
-      // Hash neighbours and the newest positions may give two-byte matches; the lowest real
-      // one wins the tie. A stale count may promise a pair that is gone.
-      if (best.length < 3) {
-        const int i = lowestPair(lookahead);
-        best = i >= 0 ? Match{i, 2} : Match{};
-      }
+    for (int back = 1; back <= kUnfiled; ++back) {
+      const int i = (newest - back) & (kWindowSize - 1);
+      if (window[i] == lookahead[0]) search.consider(i);
     }
   }
-  if (best.length == count) return best;
-  // The last positions lie above every eligible one, so they win only by being longer. The
-  // set of the first waiting byte tells which of them can start a match at all.
-  const std::uint64_t* first = positionSet_[lookahead[0]];
-  for (int w = eligible_ >> 6; w * 64 < windowFill; ++w) {
-    std::uint64_t m = first[w];
-    if ((eligible_ >> 6) == w) m &= ~std::uint64_t{0} << (eligible_ & 63);
-    for (; m != 0; m &= m - 1) {
-      const int i = w * 64 + std::countr_zero(m);
-      int length = 1;
-      if (windowFill == kWindowSize) {
-        while (length < count && window[(i + length) & (kWindowSize - 1)] == lookahead[length]) {
-          ++length;
-        }
-      } else {
-        while (length < count && window[(i + length) % windowFill] == lookahead[length]) ++length;
-      }
-      if (length > best.length) {
-        best.position = i;
-        best.length = length;
-        if (length == count) return best;
-      }
+  // The first walk is of the longest key the waiting bytes allow; each later one, of a
+  // shorter key, runs only when no match was as long as the key before.
+  if (count >= 5) {
+    if (!search.walk<false>(fives_, fives_.head(ahead >> 24), kFiveLimit, count)) {
+      return search.fromSets();
     }
+    if (search.bestLength() >= 5) return search.best();
   }
-  return best;
+  if (count >= 3) {
+    const std::uint32_t at = triples_.head(ahead >> 40);
+    if (count >= 5 ? !search.walk<true>(triples_, at, kTripleLimit, 4)
+                   : !search.walk<false>(triples_, at, kTripleLimit, count)) {
+      return search.fromSets();
+    }
+    if (search.bestLength() >= 3) return search.best();
+  }
+  const std::uint32_t at = pairs_.head(pair);
+  if (count >= 3 ? !search.walk<true>(pairs_, at, kPairLimit, 2)
+                 : !search.walk<false>(pairs_, at, kPairLimit, count)) {
+    return search.fromSets();
+  }
+  return search.best();
 }
 
 }  // namespace mrnx::lzss

@@ -1,127 +1,142 @@
 // MatchFinder: the indexed match search of the encoder. It picks exactly the token of the
 // exhaustive scan (findMatchReference) but keeps the window indexed as bytes are stored, so a
-// token costs a few list steps or a few bit-set passes instead of up to 4096 x 16 comparisons.
-// Owned by CompressionEngineX while it encodes; about 300 KB, so it lives on the heap.
+// token costs a few chain steps instead of up to 4096 x 16 comparisons.
+//
+// Three hash chains file every position by its first 2, 3 and 6 bytes; the search walks the
+// longest key the waiting bytes allow and goes down a level only when no position matched
+// that far, so a walk visits few positions that lose. A chain too long to walk, as in long
+// runs or tiny alphabets, hands the token to the position sets, which find the answer by
+// intersecting one bit set per byte value. Owned by CompressionEngineX while it encodes;
+// about 600 KB, so it lives on the heap.
 #ifndef MRNX_LZSS_MATCH_FINDER_H_
 #define MRNX_LZSS_MATCH_FINDER_H_
 
 #include <cstdint>
+#include <cstring>
 
+#include "lzss/hash_chain.h"
 #include "lzss/match.h"
+#include "lzss/position_sets.h"
 
 namespace mrnx::lzss {
 
 class MatchFinder {
  public:
-  MatchFinder();
+  MatchFinder() {
+    std::memset(pairStretch_, kFirstOffset / kWindowSize + 128, sizeof pairStretch_);
+  }
 
-  // Records that the window positions first, first + 1, ... (modulo 4096) now hold `bytes`,
-  // `count` of them, stored in that order, where `old` held the bytes they replaced and
-  // `fillBefore` is windowFill before the first of them; `unchanged` tells that the window
-  // was full and every byte equals the one it replaced. Stores run through the positions
-  // in order, which the lists rely on.
-  void record(const std::uint8_t* window, int first, const std::uint8_t* bytes, int count,
-              int fillBefore, const std::uint8_t* old, bool unchanged) {
-    std::uint32_t recent = recent_;
-    if (unchanged) {
-      // The token rewrote the bytes that were there, as in long runs: every listed position
-      // keeps its three bytes, and only the two that were newest need their lists.
-      for (int k = 0; k < count; ++k) {
-        recent = (recent << 8 | bytes[k]) & 0xFFFFFF;
-        if (k < 2) settle((first + k) & (kWindowSize - 1), recent);
-      }
-      recent_ = recent;
+  // Records that `count` more bytes were stored in the window, in this order; `unchanged`
+  // tells that each of them equals the byte it replaced in a full window.
+  void record(const std::uint8_t* bytes, int count, bool unchanged) {
+    changed_ = changed_ || !unchanged;
+    if (count <= kLookaheadSize) {
+      recordRun(bytes, count);
+    } else {
+      recordLong(bytes, count);
+    }
+  }
+  // The same for a single byte, the token of most of the input where matches are rare.
+  void recordByte(std::uint8_t byte, bool unchanged) {
+    changed_ = changed_ || !unchanged;
+    const std::uint64_t recent = recent_ << 8 | byte;
+    const std::uint32_t start = clock_;
+    if (start - kFirstOffset < 5) {
+      record(&byte, 1, unchanged);
       return;
     }
-    for (int k = 0; k < count; ++k) {
-      const int p = (first + k) & (kWindowSize - 1);
-      const bool replaced = fillBefore + k >= kWindowSize;
-      // The last three stored bytes, kept in a register: reading them back from the window
-      // right after their single-byte stores would stall.
-      recent = (recent << 8 | bytes[k]) & 0xFFFFFF;
-      if (replaced && old[k] == bytes[k]) {
-        // Nothing moved but the time: only the position leaving the newest two needs its list.
-        settle(p, recent);
-      } else {
-        store(window, p, bytes[k], replaced, old[k], recent);
-      }
-    }
     recent_ = recent;
+    clock_ = start + 1;
+    markPairs(&recent, 1, clock_);
+    pairs_.insert(recent, start - 1);
+    triples_.insert(recent, start - 2);
+    fives_.insert(recent, start - 4);
   }
 
   // The token for `count` (2..16) waiting bytes, the same as findMatchReference gives on the
   // window as it stands; `writePos` is the engine's next store position.
   Match find(const std::uint8_t* window, int windowFill, int writePos,
-             const std::uint8_t* lookahead, int count) const;
+             const std::uint8_t* lookahead, int count) {
+    // A window that kept its content, as in long runs, gives the same bytes the same token.
+    if (!changed_ && count == lastCount_ &&
+        commonLength(lookahead, lastLookahead_, count) == count) {
+      return lastMatch_;
+    }
+    const std::uint32_t pair = std::uint32_t{lookahead[0]} << 8 | lookahead[1];
+    if (pairSeen(pair) && clock_ - pairs_.head(pair) <= kWindowSize) {
+      const Match match = search(window, windowFill, writePos, lookahead, count);
+      if (match.length == count) {
+        // Only a full-length answer is kept: that is the answer of long runs.
+        changed_ = false;
+        std::memcpy(lastLookahead_, lookahead, kLookaheadSize);
+        lastCount_ = count;
+        lastMatch_ = match;
+      }
+      return match;
+    }
+    // No filed position starts with the first two waiting bytes, as for most bytes where
+    // matches are rare; only the newest position, whose pair is not filed yet, may.
+    const int newest = windowFill == kWindowSize ? writePos : windowFill;
+    const int i = (newest - 1) & (kWindowSize - 1);
+    if (window[i] != lookahead[0]) return Match{};
+    return matchAt(window, windowFill, writePos, lookahead, count, i);
+  }
 
  private:
-  static constexpr int kWords = kWindowSize / 64;
-  // Positions from which a 16-byte match stays below the end of the filled window; only the
-  // last 15 positions can wrap, and those are checked one by one.
-  static constexpr int kLinearLimit = kWindowSize - (kLookaheadSize - 1);
-  // Lists with at most this many positions are walked; longer ones go through the sets.
-  static constexpr int kListLimit = 128;
-  // Candidates tried in position order for a full-length match before the set passes.
-  static constexpr int kProbeLimit = 4;
-  static constexpr int kHashBits = 14;
+  // Stream offset of the first stored byte. Chain heads start at 0, more than a window
+  // behind it, so they read as empty.
+  static constexpr std::uint32_t kFirstOffset = 2 * kWindowSize;
+  // The newest positions whose six key bytes are not all stored yet; they are on no chain of
+  // that level and are compared directly.
+  static constexpr int kUnfiled = 4;
+  // Most positions a walk visits before the sets take over.
+  static constexpr int kFiveLimit = 256;
+  static constexpr int kTripleLimit = 256;
+  static constexpr int kPairLimit = 256;
+  static constexpr int kFullLengthSteps = 32;
 
-  struct List {
-    std::int16_t head;
-    std::uint16_t count;
-  };
+  class Search;
+  // The search once some filed position starts with the first two waiting bytes.
+  Match search(const std::uint8_t* window, int windowFill, int writePos,
+               const std::uint8_t* lookahead, int count);
+  // The match at window position i alone.
+  Match matchAt(const std::uint8_t* window, int windowFill, int writePos,
+                const std::uint8_t* lookahead, int count, int i);
 
-  // A hash of three bytes, the first in bits 16..23.
-  static std::uint16_t keyOf(std::uint32_t three) {
-    return static_cast<std::uint16_t>((three * 2654435761u) >> (32 - kHashBits));
+  // Files the positions whose keys the `n` (1..16) bytes complete.
+  void recordRun(const std::uint8_t* bytes, int n);
+  // The same for more than 16 bytes, 16 at a time.
+  void recordLong(const std::uint8_t* bytes, int count);
+  // Marks the pair of each key as seen in this stretch of 4096 stored bytes, `clock` the
+  // offset after the last of them. Every filed position still in the window was filed in
+  // this stretch or the one before, so a pair marked in neither starts no filed position.
+  // A mark is the low byte of the stretch number, so marks need no clearing; one left from
+  // 256 stretches ago reads as recent, which costs a look at the chain and nothing more.
+  void markPairs(const std::uint64_t* keys, int n, std::uint32_t clock) {
+    const auto stretch = static_cast<std::uint8_t>(clock / kWindowSize);
+    for (int k = 0; k < n; ++k) pairStretch_[keys[k] & 0xFFFF] = stretch;
   }
-  static std::uint32_t threeAt(const std::uint8_t* bytes) {
-    return std::uint32_t{bytes[0]} << 16 | std::uint32_t{bytes[1]} << 8 | bytes[2];
+  bool pairSeen(std::uint32_t pair) const {
+    const auto stretch = static_cast<std::uint8_t>(clock_ / kWindowSize);
+    return static_cast<std::uint8_t>(stretch - pairStretch_[pair]) <= 1;
   }
-  // Puts position p - 2 of a full window on the list of its current three bytes, which are
-  // the last three stored.
-  void settle(int p, std::uint32_t recent) {
-    const int q = p - 2;
-    if (q < 0 || q >= kLinearLimit) return;
-    const std::uint16_t key = keyOf(recent);
-    const std::uint16_t pair = static_cast<std::uint16_t>(recent >> 8);
-    if (linked_[q]) {
-      if (key_[q] == key && pair_[q] == pair) return;
-      unlink(q);
-    }
-    link(q, key, pair);
-  }
-  void store(const std::uint8_t* window, int p, std::uint8_t byte, bool replaced, std::uint8_t old,
-             std::uint32_t recent);
-  void link(int position, std::uint16_t key, std::uint16_t pair);
-  void unlink(int position);
-  void better(const std::uint8_t* window, const std::uint8_t* lookahead, int count, int i,
-              Match* best) const;
-  Match findInList(const std::uint8_t* window, const std::uint8_t* lookahead, int count,
-                   const List& list) const;
-  int lowestPair(const std::uint8_t* lookahead) const;
-  Match findInSets(const std::uint8_t* window, const std::uint8_t* lookahead, int count) const;
 
-  // One bit per window position for each byte value; a spare zero word lets the sets be read
-  // shifted by up to 63 bits without a bounds test.
-  std::uint64_t positionSet_[256][kWords + 1];
-  // Bit w is set when word w of the byte's position set is not zero.
-  std::uint64_t occupied_[256];
-  // Positions on doubly linked lists by a 16-bit hash of the three bytes they start. Every
-  // position below eligible_ is on the list of its current three bytes, except that in a full
-  // window the two newest positions may be missing or on a stale list: find checks those two
-  // apart, and a stale entry is only an extra candidate, measured on the real bytes.
-  List lists_[1 << kHashBits];
-  std::int16_t next_[kWindowSize];
-  std::int16_t prev_[kWindowSize];
-  std::uint16_t key_[kWindowSize];
-  // For the listed positions: their first two bytes, and how many start with each pair. A
-  // count that reached 255 stays there: it only has to be 0 when no listed position starts
-  // with the pair, and a small table stays in the cache.
-  std::uint16_t pair_[kWindowSize];
-  std::uint8_t pairCount_[65536];
-  bool linked_[kWindowSize];
-  int eligible_ = 0;
-  std::uint32_t recent_ = 0;
+  PositionSets sets_;
+  HashChain<2, 12> pairs_;
+  HashChain<3, 13> triples_;
+  HashChain<5, 14> fives_;
+  // Per pair, the stretch it was last marked in; all start out of reach of the first.
+  std::uint8_t pairStretch_[65536];
+  std::uint64_t recent_ = 0;
+  std::uint32_t clock_ = kFirstOffset;
+  // The clock when the position sets last caught up with the window.
+  std::uint32_t setsClock_ = kFirstOffset;
+  // The last full-length answer, which holds again while the window keeps its content and
+  // the same bytes wait.
+  bool changed_ = true;
+  std::uint8_t lastLookahead_[kLookaheadSize] = {};
+  int lastCount_ = 0;
+  Match lastMatch_;
 };
 
 }  // namespace mrnx::lzss

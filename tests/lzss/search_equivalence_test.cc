@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "lzss_test_util.h"
 
@@ -60,6 +61,54 @@ TEST(SearchEquivalenceTest, RunsAndPeriodsNearTheWindowSize) {
                 static_cast<std::uint8_t>(r % 3));
   expectSameTokens(runs, "runs of varying length");
   expectSameTokens(Bytes(20000, 0x55), "one long run");
+}
+
+// A phrase of runs broken by other bytes, seen twice: first near the end of the window
+// ring, then after the ring wrapped, at lower positions, where its breaks are coded inside
+// long match tokens. A variant of it follows that matches both copies equally far, short of
+// a full token: the second copy must win the tie by its lower position, so the index must
+// have filed the positions around its breaks under their real keys. Every offset of the
+// breaks within a token is tried.
+TEST(SearchEquivalenceTest, RunsBrokenByOtherBytesAcrossTheWrap) {
+  for (int lead = 0; lead < 16; ++lead) {
+    Bytes phrase(static_cast<std::size_t>(40 + lead), 'a');
+    phrase.push_back('x');
+    phrase.insert(phrase.end(), 20, 'a');
+    Bytes variant(phrase.begin(), phrase.end() - 12);
+    variant.push_back('z');
+    Bytes input = testing::randomBytes(3500, 256, static_cast<std::uint32_t>(lead));
+    Bytes filler = testing::randomBytes(700, 256, 99);
+    for (const Bytes* part : {&phrase, &filler, &phrase, &variant}) {
+      input.insert(input.end(), part->begin(), part->end());
+    }
+    expectSameTokens(input, "lead " + std::to_string(lead));
+  }
+}
+
+// Stretches that the chains answer alternate with runs and tiny alphabets that hand tokens
+// to the position sets, so the sets catch up after gaps of every size: a few tokens, more
+// than a window, and while the window still fills.
+TEST(SearchEquivalenceTest, ChainsAndSetsTakingTurns) {
+  struct Part {
+    std::size_t size;
+    int alphabet;  // 0: a run of one byte
+  };
+  const std::vector<std::vector<Part>> layouts = {
+      {{300, 256}, {3000, 0}, {2000, 256}, {500, 2}, {9000, 256}, {4000, 0}, {700, 256}},
+      {{9000, 256}, {5000, 0}, {9000, 256}, {3000, 0}},
+      {{5000, 4}, {40, 256}, {60, 0}, {40, 256}, {6000, 2}, {4096, 256}, {20, 0}},
+  };
+  std::uint32_t seed = 7;
+  for (std::size_t l = 0; l < layouts.size(); ++l) {
+    Bytes input;
+    for (const Part& part : layouts[l]) {
+      const Bytes bytes = part.alphabet == 0 ? Bytes(part.size, static_cast<std::uint8_t>(seed))
+                                             : testing::randomBytes(part.size, part.alphabet, seed);
+      input.insert(input.end(), bytes.begin(), bytes.end());
+      ++seed;
+    }
+    expectSameTokens(input, "layout " + std::to_string(l));
+  }
 }
 
 // Text-like input: common pairs cross the list-or-sets threshold back and forth.

@@ -1,9 +1,10 @@
 // The in-memory payload decoder. The restored bytes double as the window: window position q
 // holds the latest produced byte whose index is q modulo 4096, so a match copies straight
-// from earlier output. It restores what CompressionEngineX::decode restores, faster.
+// from earlier output. It restores what CompressionEngineX::decode restores, faster: the
+// first 4096 bytes, the last tokens and every fault go token by token here, the rest through
+// decodeBulk.
 #include "lzss/payload_decoder.h"
 
-#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -12,52 +13,16 @@
 namespace mrnx::lzss {
 namespace {
 
-// Reads the stream least significant bit first, refilling a 64-bit buffer a byte at a time.
-class BitReader {
- public:
-  BitReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-
-  // Makes at least `n` (up to 57) bits available; false when the stream holds fewer.
-  bool ensure(int n) {
-    while (count_ < n) {
-      if (pos_ == size_) return false;
-      buffer_ |= std::uint64_t{data_[pos_++]} << count_;
-      count_ += 8;
-    }
-    return true;
+// The 24 stream bits from byte `bit / 8` on, shifted so that bit `bit` comes first; bytes
+// past the stream read as zero.
+std::uint32_t bitsAt(std::span<const std::uint8_t> stream, std::size_t bit) {
+  std::uint32_t v = 0;
+  const std::size_t first = bit >> 3;
+  for (std::size_t k = 0; k < 3 && first + k < stream.size(); ++k) {
+    v |= std::uint32_t{stream[first + k]} << (8 * k);
   }
-  // Takes `n` bits that ensure made available.
-  unsigned take(int n) {
-    const unsigned bits = static_cast<unsigned>(buffer_ & ((std::uint64_t{1} << n) - 1));
-    buffer_ >>= n;
-    count_ -= n;
-    return bits;
-  }
-  // Refills whole bytes while at least eight stream bytes remain, so most tokens find their
-  // bits without a test per byte.
-  void refill() {
-    if (size_ - pos_ >= 8 && count_ <= 56) {
-      std::uint64_t next = 0;
-      if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&next, data_ + pos_, 8);
-      } else {
-        for (int k = 0; k < 8; ++k) next |= std::uint64_t{data_[pos_ + k]} << (8 * k);
-      }
-      const int bytes = (63 - count_) / 8;
-      buffer_ |= next << count_;
-      if (bytes < 8) buffer_ &= (std::uint64_t{1} << (count_ + 8 * bytes)) - 1;
-      pos_ += static_cast<std::size_t>(bytes);
-      count_ += 8 * bytes;
-    }
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t pos_ = 0;
-  std::uint64_t buffer_ = 0;
-  int count_ = 0;
-};
+  return v >> (bit & 7);
+}
 
 bool fail(std::string* error, const std::string& message) {
   if (error != nullptr) *error = message;
@@ -68,30 +33,40 @@ bool fail(std::string* error, const std::string& message) {
 
 bool decodePayload(std::span<const std::uint8_t> payload, std::vector<std::uint8_t>* out,
                    std::string* error) {
-  out->clear();
+  return decodePayload(payload, out, error, BulkPath::kBest);
+}
+
+bool decodePayload(std::span<const std::uint8_t> payload, std::vector<std::uint8_t>* out,
+                   std::string* error, BulkPath path) {
   if (payload.size() < 4) {
+    out->clear();
     return fail(error, "payload of " + std::to_string(payload.size()) +
                            " bytes is shorter than its 4-byte length header");
   }
   const std::uint32_t count = std::uint32_t{payload[0]} | std::uint32_t{payload[1]} << 8 |
                               std::uint32_t{payload[2]} << 16 | std::uint32_t{payload[3]} << 24;
-  const std::size_t streamSize = payload.size() - 4;
+  const std::span<const std::uint8_t> stream = payload.subspan(4);
   // A 17-bit token gives at most 16 bytes, so the stream cannot give more than 8 per byte.
-  const std::size_t possible = streamSize * 8;
+  const std::size_t possible = stream.size() * 8;
+  // Every byte below the cursor is written before it is read, so a vector that already has
+  // the size keeps its storage and is not cleared first.
   out->resize(count < possible ? count : possible);
   std::uint8_t* bytes = out->data();
-  BitReader reader(payload.data() + 4, streamSize);
-  std::size_t produced = 0;
-  while (produced < count) {
-    reader.refill();
-    if (!reader.ensure(9)) break;
-    if (reader.take(1) == 0) {
+  const std::size_t streamBits = stream.size() * 8;
+  DecodeCursor cursor;
+  while (cursor.produced < count) {
+    if (cursor.produced >= kWindowSize) decodeBulk(stream, bytes, out->size(), cursor, path);
+    const std::size_t produced = cursor.produced;
+    if (streamBits - cursor.bit < 9) break;
+    const std::uint32_t bits = bitsAt(stream, cursor.bit);
+    if ((bits & 1) == 0) {
       if (produced == out->size()) break;
-      bytes[produced++] = static_cast<std::uint8_t>(reader.take(8));
+      bytes[produced] = static_cast<std::uint8_t>(bits >> 1);
+      cursor = {cursor.bit + 9, produced + 1};
       continue;
     }
-    if (!reader.ensure(16)) break;
-    const unsigned field = reader.take(16);
+    if (streamBits - cursor.bit < 17) break;
+    const unsigned field = (bits >> 1) & 0xFFFF;
     if (produced == 0) {
       out->clear();
       return fail(error, "match token before any byte was produced");
@@ -102,35 +77,22 @@ bool decodePayload(std::span<const std::uint8_t> payload, std::vector<std::uint8
       return fail(error, "token of " + std::to_string(length) + " bytes runs past the count of " +
                              std::to_string(count) + " at byte " + std::to_string(produced));
     }
+    // Window position q holds the latest byte whose index is q modulo the fill; every byte of
+    // the match comes from before this token.
     const bool full = produced >= kWindowSize;
     const std::size_t fill = full ? kWindowSize : produced;
-    const std::size_t position = full ? field & 0xFFF : (field & 0xFFF) % fill;
-    // Index of the produced byte that window position `position` holds.
-    std::size_t from =
-        full ? produced - kWindowSize + ((position - produced) & (kWindowSize - 1)) : position;
-    if (position + length <= fill && from + length <= produced) {
-      if (from + kLookaheadSize <= produced && produced + kLookaheadSize <= out->size()) {
-        std::memcpy(bytes + produced, bytes + from, kLookaheadSize);  // fixed size: no call
-      } else {
-        std::memcpy(bytes + produced, bytes + from, length);
-      }
-    } else {
-      // The copy wraps modulo the window fill; every byte comes from before this token.
-      std::uint8_t token[kLookaheadSize];
-      for (std::size_t k = 0; k < length; ++k) {
-        const std::size_t q = (position + k) % fill;
-        from = produced < kWindowSize
-                   ? q
-                   : produced - kWindowSize + ((q - produced) & (kWindowSize - 1));
-        token[k] = bytes[from];
-      }
-      std::memcpy(bytes + produced, token, length);
+    const std::size_t position = (field & 0xFFF) % fill;
+    std::uint8_t token[kLookaheadSize];
+    for (std::size_t k = 0; k < length; ++k) {
+      const std::size_t q = (position + k) % fill;
+      token[k] = bytes[full ? produced - kWindowSize + ((q - produced) & (kWindowSize - 1)) : q];
     }
-    produced += length;
+    std::memcpy(bytes + produced, token, length);
+    cursor = {cursor.bit + 17, produced + length};
   }
-  if (produced < count) {
-    out->resize(produced);
-    return fail(error, "stream ends after " + std::to_string(produced) + " of " +
+  if (cursor.produced < count) {
+    out->resize(cursor.produced);
+    return fail(error, "stream ends after " + std::to_string(cursor.produced) + " of " +
                            std::to_string(count) + " bytes");
   }
   return true;

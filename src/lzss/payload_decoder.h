@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "lzss/bulk_token_decoder.h"
+
 namespace mrnx::lzss {
 
 // Decodes `payload` into `out` (replacing its content). False with a one-line message in
@@ -18,6 +20,11 @@ namespace mrnx::lzss {
 // the count. On failure `out` holds the bytes restored before the fault.
 [[nodiscard]] bool decodePayload(std::span<const std::uint8_t> payload,
                                  std::vector<std::uint8_t>* out, std::string* error);
+
+// The same with the middle of the stream decoded by the given bulk path, so that the tests
+// prove each path against the plain token-by-token decode.
+[[nodiscard]] bool decodePayload(std::span<const std::uint8_t> payload,
+                                 std::vector<std::uint8_t>* out, std::string* error, BulkPath path);
 
 }  // namespace mrnx::lzss
 

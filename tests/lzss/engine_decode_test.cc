@@ -14,25 +14,7 @@ namespace {
 
 using testing::Bytes;
 
-class MemoryDecoder : public CompressionEngineX {
- public:
-  explicit MemoryDecoder(Bytes stream) : stream_(std::move(stream)) {}
-  bool getByte(std::uint8_t& byte) override {
-    ++reads;
-    if (next_ >= stream_.size()) return false;
-    byte = stream_[next_++];
-    return true;
-  }
-  void putByte(std::uint8_t byte) override { out.push_back(byte); }
-  bool atEnd() override { return next_ >= stream_.size(); }
-
-  Bytes out;
-  int reads = 0;
-
- private:
-  Bytes stream_;
-  std::size_t next_ = 0;
-};
+using testing::MemoryDecoder;
 
 TEST(EngineDecodeTest, RestoresEncodedInputs) {
   for (int alphabet : {1, 2, 26, 256}) {

@@ -1,5 +1,6 @@
 // Helpers shared by the LZSS tests: compressing bytes through BlockCompressorX into an
-// in-memory stream, and the generated inputs of the search and round-trip tests.
+// in-memory stream, decoding a stream held in memory with the engine, and the generated
+// inputs of the search and round-trip tests.
 #ifndef MRNX_TESTS_LZSS_LZSS_TEST_UTIL_H_
 #define MRNX_TESTS_LZSS_LZSS_TEST_UTIL_H_
 
@@ -7,9 +8,11 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lzss/block_compressor_x.h"
+#include "lzss/compression_engine_x.h"
 
 namespace mrnx::lzss::testing {
 
@@ -29,6 +32,27 @@ inline Bytes compressBlock(const Bytes& input, bool reference = false) {
   const std::string s = out.str();
   return Bytes(s.begin(), s.end());
 }
+
+// CompressionEngineX::decode over a stream in memory: the plain reference decoder.
+class MemoryDecoder : public CompressionEngineX {
+ public:
+  explicit MemoryDecoder(Bytes stream) : stream_(std::move(stream)) {}
+  bool getByte(std::uint8_t& byte) override {
+    ++reads;
+    if (next_ >= stream_.size()) return false;
+    byte = stream_[next_++];
+    return true;
+  }
+  void putByte(std::uint8_t byte) override { out.push_back(byte); }
+  bool atEnd() override { return next_ >= stream_.size(); }
+
+  Bytes out;
+  int reads = 0;
+
+ private:
+  Bytes stream_;
+  std::size_t next_ = 0;
+};
 
 // The stream alone, without the 4-byte header.
 inline Bytes streamOf(const Bytes& payload) {

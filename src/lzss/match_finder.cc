@@ -147,14 +147,12 @@ void MatchFinder::recordLong(const std::uint8_t* bytes, int count) {
   if (count > 0) recordRun(bytes, count);
 }
 
-void MatchFinder::recordRun(const std::uint8_t* bytes, int n) {
-  // After the byte at offset `at` is stored, the last eight stored bytes (`recent`, the newest
-  // lowest) complete the key of m bytes of the position at offset at + 1 - m.
+void MatchFinder::recordSpecial(const std::uint8_t* bytes, int n) {
   std::uint64_t recent = recent_;
   const std::uint32_t start = clock_;
-  clock_ += static_cast<std::uint32_t>(n);
   if (start - kFirstOffset < 5) {
     // The first bytes of all: a position is filed only once its key bytes exist.
+    clock_ += static_cast<std::uint32_t>(n);
     for (int k = 0; k < n; ++k) {
       recent = recent << 8 | bytes[k];
       const std::uint32_t end = start + static_cast<std::uint32_t>(k) + 1;
@@ -169,33 +167,22 @@ void MatchFinder::recordRun(const std::uint8_t* bytes, int n) {
     recent_ = recent;
     return;
   }
-  if ((recent >> 8) == (recent & 0x00FFFFFFFFFFFFFF)) {
-    // The last eight bytes alike: if these are the same byte again, every key is the same.
-    // A whole lookahead of them compares as two words (in any byte order, as all are alike).
-    const bool same = n == kLookaheadSize
-                          ? littleEndian64(bytes) == recent && littleEndian64(bytes + 8) == recent
-                          : std::all_of(bytes, bytes + n, [&](std::uint8_t b) {
-                              return b == static_cast<std::uint8_t>(recent);
-                            });
-    if (same) {
-      markPairs(&recent, 1, clock_);
-      pairs_.insertRepeated(recent, n, start - 1);
-      triples_.insertRepeated(recent, n, start - 2);
-      fives_.insertRepeated(recent, n, start - 4);
-      return;
-    }
+  // The last eight bytes alike: if these are the same byte again, every key is the same.
+  // A whole lookahead of them compares as two words (in any byte order, as all are alike).
+  const bool same = n == kLookaheadSize
+                        ? littleEndian64(bytes) == recent && littleEndian64(bytes + 8) == recent
+                        : std::all_of(bytes, bytes + n, [&](std::uint8_t b) {
+                            return b == static_cast<std::uint8_t>(recent);
+                          });
+  if (!same) {
+    fileBytes(bytes, n);
+    return;
   }
-  // Pairs filed late in the previous stretch are marked in this one, which keeps them longer.
-  const auto stretch = static_cast<std::uint8_t>(clock_ / kWindowSize);
-  for (int k = 0; k < n; ++k) {
-    recent = recent << 8 | bytes[k];
-    const std::uint32_t at = start + static_cast<std::uint32_t>(k);
-    pairStretch_[recent & 0xFFFF] = stretch;
-    pairs_.insert(recent, at - 1);
-    triples_.insert(recent, at - 2);
-    fives_.insert(recent, at - 4);
-  }
-  recent_ = recent;
+  clock_ += static_cast<std::uint32_t>(n);
+  markPairs(&recent, 1, clock_);
+  pairs_.insertRepeated(recent, n, start - 1);
+  triples_.insertRepeated(recent, n, start - 2);
+  fives_.insertRepeated(recent, n, start - 4);
 }
 
 Match MatchFinder::matchAt(const std::uint8_t* window, int windowFill, int writePos,

@@ -103,8 +103,35 @@ class MatchFinder {
   Match matchAt(const std::uint8_t* window, int windowFill, int writePos,
                 const std::uint8_t* lookahead, int count, int i);
 
-  // Files the positions whose keys the `n` (1..16) bytes complete.
-  void recordRun(const std::uint8_t* bytes, int n);
+  // Files the positions whose keys the `n` (1..16) bytes complete. After the byte at offset
+  // `at` is stored, the last eight stored bytes (`recent`, the newest lowest) complete the key
+  // of m bytes of the position at offset at + 1 - m.
+  void recordRun(const std::uint8_t* bytes, int n) {
+    // The first bytes of all, and runs of one byte, go their own way.
+    if (clock_ - kFirstOffset < 5 || (recent_ >> 8) == (recent_ & 0x00FFFFFFFFFFFFFF)) {
+      recordSpecial(bytes, n);
+    } else {
+      fileBytes(bytes, n);
+    }
+  }
+  void fileBytes(const std::uint8_t* bytes, int n) {
+    std::uint64_t recent = recent_;
+    const std::uint32_t start = clock_;
+    clock_ += static_cast<std::uint32_t>(n);
+    // Pairs filed late in the previous stretch are marked in this one, which keeps them
+    // longer.
+    const auto stretch = static_cast<std::uint8_t>(clock_ / kWindowSize);
+    for (int k = 0; k < n; ++k) {
+      recent = recent << 8 | bytes[k];
+      const std::uint32_t at = start + static_cast<std::uint32_t>(k);
+      pairStretch_[recent & 0xFFFF] = stretch;
+      pairs_.insert(recent, at - 1);
+      triples_.insert(recent, at - 2);
+      fives_.insert(recent, at - 4);
+    }
+    recent_ = recent;
+  }
+  void recordSpecial(const std::uint8_t* bytes, int n);
   // The same for more than 16 bytes, 16 at a time.
   void recordLong(const std::uint8_t* bytes, int count);
   // Marks the pair of each key as seen in this stretch of 4096 stored bytes, `clock` the

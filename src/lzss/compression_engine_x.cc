@@ -194,7 +194,8 @@ void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
 }
 
 inline void CompressionEngineX::putToken(int n, std::uint32_t value) {
-  // The pending bits and the token fit in 24 bits; every whole byte leaves at once.
+  // The pending bits (at most 7) and the token fit in 24 bits; every whole byte leaves at
+  // once.
   std::uint32_t bits = bitBuffer | value << bitCount;
   int count = bitCount + n;
   while (count >= 8) {
@@ -207,17 +208,8 @@ inline void CompressionEngineX::putToken(int n, std::uint32_t value) {
 }
 
 void CompressionEngineX::putBits(int n, std::uint16_t value) {
-  // The pending bits and the new ones fit in 23 bits; every whole byte leaves at once, so
-  // the bytes are those of adding the bits one field of at most 8 at a time.
-  std::uint32_t bits = bitBuffer | (std::uint32_t{value} & ((1u << n) - 1)) << bitCount;
-  int count = bitCount + n;
-  while (count >= 8) {
-    putByte(static_cast<std::uint8_t>(bits));
-    bits >>= 8;
-    count -= 8;
-  }
-  bitBuffer = static_cast<std::uint8_t>(bits);
-  bitCount = static_cast<std::int16_t>(count);
+  // Adding all n bits at once gives the bytes of adding them one field of at most 8 at a time.
+  putToken(n, std::uint32_t{value} & ((1u << n) - 1));
 }
 
 std::uint16_t CompressionEngineX::getBits(int n) {

@@ -78,8 +78,8 @@ class CompressionEngineX {
   std::int64_t bytesLeft = 0;
 
  private:
-  // Appends a whole token of `n` (9 or 17) bits, `value` holding exactly those bits: the
-  // bytes of putBits with its fields, in one step.
+  // Appends `n` (1..17) bits, `value` holding exactly those bits: a whole token at once, or
+  // the bits of putBits.
   void putToken(int n, std::uint32_t value);
   // Stores a token's 1 to 16 bytes in the window, in order, and tells the search index.
   void storeBytes(const std::uint8_t* bytes, int count);

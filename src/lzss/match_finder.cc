@@ -158,7 +158,7 @@ void MatchFinder::recordSpecial(const std::uint8_t* bytes, int n) {
       const std::uint32_t end = start + static_cast<std::uint32_t>(k) + 1;
       const std::uint32_t stored = end - kFirstOffset;
       if (stored >= 2) {
-        markPairs(&recent, 1, end);
+        markPair(recent, stretchOf(end));
         pairs_.insert(recent, end - 2);
       }
       if (stored >= 3) triples_.insert(recent, end - 3);
@@ -179,7 +179,7 @@ void MatchFinder::recordSpecial(const std::uint8_t* bytes, int n) {
     return;
   }
   clock_ += static_cast<std::uint32_t>(n);
-  markPairs(&recent, 1, clock_);
+  markPair(recent, stretchOf(clock_));
   pairs_.insertRepeated(recent, n, start - 1);
   triples_.insertRepeated(recent, n, start - 2);
   fives_.insertRepeated(recent, n, start - 4);

@@ -2,12 +2,12 @@
 // exhaustive scan (findMatchReference) but keeps the window indexed as bytes are stored, so a
 // token costs a few chain steps instead of up to 4096 x 16 comparisons.
 //
-// Three hash chains file every position by its first 2, 3 and 6 bytes; the search walks the
+// Three hash chains file every position by its first 2, 3 and 5 bytes; the search walks the
 // longest key the waiting bytes allow and goes down a level only when no position matched
 // that far, so a walk visits few positions that lose. A chain too long to walk, as in long
 // runs or tiny alphabets, hands the token to the position sets, which find the answer by
 // intersecting one bit set per byte value. Owned by CompressionEngineX while it encodes;
-// about 600 KB, so it lives on the heap.
+// about 360 KB, so it lives on the heap.
 #ifndef MRNX_LZSS_MATCH_FINDER_H_
 #define MRNX_LZSS_MATCH_FINDER_H_
 
@@ -39,18 +39,11 @@ class MatchFinder {
   // The same for a single byte, the token of most of the input where matches are rare.
   void recordByte(std::uint8_t byte, bool unchanged) {
     changed_ = changed_ || !unchanged;
-    const std::uint64_t recent = recent_ << 8 | byte;
-    const std::uint32_t start = clock_;
-    if (start - kFirstOffset < 5) {
-      record(&byte, 1, unchanged);
-      return;
+    if (clock_ - kFirstOffset < 5) {
+      recordSpecial(&byte, 1);
+    } else {
+      fileBytes(&byte, 1);
     }
-    recent_ = recent;
-    clock_ = start + 1;
-    markPairs(&recent, 1, clock_);
-    pairs_.insert(recent, start - 1);
-    triples_.insert(recent, start - 2);
-    fives_.insert(recent, start - 4);
   }
 
   // The token for `count` (2..16) waiting bytes, the same as findMatchReference gives on the
@@ -86,7 +79,7 @@ class MatchFinder {
   // Stream offset of the first stored byte. Chain heads start at 0, more than a window
   // behind it, so they read as empty.
   static constexpr std::uint32_t kFirstOffset = 2 * kWindowSize;
-  // The newest positions whose six key bytes are not all stored yet; they are on no chain of
+  // The newest positions whose five key bytes are not all stored yet; they are on no chain of
   // that level and are compared directly.
   static constexpr int kUnfiled = 4;
   // Most positions a walk visits before the sets take over.
@@ -120,11 +113,11 @@ class MatchFinder {
     clock_ += static_cast<std::uint32_t>(n);
     // Pairs filed late in the previous stretch are marked in this one, which keeps them
     // longer.
-    const auto stretch = static_cast<std::uint8_t>(clock_ / kWindowSize);
+    const std::uint8_t stretch = stretchOf(clock_);
     for (int k = 0; k < n; ++k) {
       recent = recent << 8 | bytes[k];
       const std::uint32_t at = start + static_cast<std::uint32_t>(k);
-      pairStretch_[recent & 0xFFFF] = stretch;
+      markPair(recent, stretch);
       pairs_.insert(recent, at - 1);
       triples_.insert(recent, at - 2);
       fives_.insert(recent, at - 4);
@@ -134,18 +127,19 @@ class MatchFinder {
   void recordSpecial(const std::uint8_t* bytes, int n);
   // The same for more than 16 bytes, 16 at a time.
   void recordLong(const std::uint8_t* bytes, int count);
-  // Marks the pair of each key as seen in this stretch of 4096 stored bytes, `clock` the
-  // offset after the last of them. Every filed position still in the window was filed in
-  // this stretch or the one before, so a pair marked in neither starts no filed position.
-  // A mark is the low byte of the stretch number, so marks need no clearing; one left from
-  // 256 stretches ago reads as recent, which costs a look at the chain and nothing more.
-  void markPairs(const std::uint64_t* keys, int n, std::uint32_t clock) {
-    const auto stretch = static_cast<std::uint8_t>(clock / kWindowSize);
-    for (int k = 0; k < n; ++k) pairStretch_[keys[k] & 0xFFFF] = stretch;
+  // Marks the pair of the last two stored bytes as seen in this stretch of 4096 stored bytes,
+  // `clock` the offset after them. Every filed position still in the window was filed in this
+  // stretch or the one before, so a pair marked in neither starts no filed position. A mark
+  // is the low byte of the stretch number, so marks need no clearing; one left from 256
+  // stretches ago reads as recent, which costs a look at the chain and nothing more.
+  static std::uint8_t stretchOf(std::uint32_t clock) {
+    return static_cast<std::uint8_t>(clock / kWindowSize);
+  }
+  void markPair(std::uint64_t recent, std::uint8_t stretch) {
+    pairStretch_[recent & 0xFFFF] = stretch;
   }
   bool pairSeen(std::uint32_t pair) const {
-    const auto stretch = static_cast<std::uint8_t>(clock_ / kWindowSize);
-    return static_cast<std::uint8_t>(stretch - pairStretch_[pair]) <= 1;
+    return static_cast<std::uint8_t>(stretchOf(clock_) - pairStretch_[pair]) <= 1;
   }
 
   PositionSets sets_;

@@ -17,8 +17,6 @@ namespace mrnx::lzss {
 template <int KeyBytes, int HashBits>
 class HashChain {
  public:
-  static constexpr int kKeyBytes = KeyBytes;
-
   // Every head starts at offset 0, which the finder's clock keeps out of the window.
   HashChain() {
     std::memset(heads_, 0, sizeof heads_);
@@ -31,10 +29,6 @@ class HashChain {
     std::uint32_t& head = heads_[bucket(key)];
     next_[at & (kWindowSize - 1)] = head;
     head = at;
-  }
-  // Files `n` positions from stream offset `at` on, the k-th under keys[k].
-  void insertRun(const std::uint64_t* keys, int n, std::uint32_t at) {
-    for (int k = 0; k < n; ++k) insert(keys[k], at + static_cast<std::uint32_t>(k));
   }
   // Files `n` positions from stream offset `at` on, all under `key`, as in a run of one byte:
   // each position's next entry is the one before it.

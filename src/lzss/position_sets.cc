@@ -14,12 +14,13 @@ inline std::uint64_t shifted(const std::uint64_t* set, int w, int shift) {
 
 }  // namespace
 
-PositionSets::PositionSets() {
-  std::memset(sets_, 0, sizeof sets_);
-  std::memset(occupied_, 0, sizeof occupied_);
-}
 
 void PositionSets::catchUp(const std::uint8_t* window, int writePos, std::uint32_t behind) {
+  if (covered_ == 0) {
+    // The first catch-up: most encodes never get here, so the sets are cleared only now.
+    std::memset(sets_, 0, sizeof sets_);
+    std::memset(occupied_, 0, sizeof occupied_);
+  }
   // Positions are independent of each other, so they may be visited in any order. The ones
   // from covered_ on are new: they are reached in increasing order, as the window fills.
   const auto update = [&](int p) {

@@ -12,7 +12,8 @@ namespace mrnx::lzss {
 
 class PositionSets {
  public:
-  PositionSets();
+  // The sets are empty until the first catch-up.
+  PositionSets() = default;
 
   // Brings the sets up to the window after `behind` more bytes were stored, the last of them
   // just before `writePos`. The sets keep their own copy of the window, so they are updated

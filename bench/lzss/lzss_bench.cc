@@ -20,25 +20,18 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Encodes a span held in memory into a byte vector: the codec without the data file. The
-// vector is sized for the longest stream beforehand (9 bits per input byte and a spare
-// byte) and cut to the stream at the end, so a byte out costs a store, as in deflate's
-// buffer.
+// Encodes a span held in memory into a buffer of at least streamBound(in.size()) bytes: the
+// codec without the data file. A byte out costs a store, as in deflate's buffer.
 class MemoryEncoder : public CompressionEngineX {
  public:
-  MemoryEncoder(std::span<const std::uint8_t> in, Bytes* out) : in_(in), out_(out) {
-    used_ = out_->size();
-    out_->resize(used_ + in.size() + in.size() / 8 + 2);
-    data_ = out_->data();
-  }
-  // Cuts the vector to the bytes written.
-  void finish() { out_->resize(used_); }
+  MemoryEncoder(std::span<const std::uint8_t> in, std::uint8_t* out) : in_(in), out_(out) {}
+  std::size_t written() const { return used_; }
   bool getByte(std::uint8_t& byte) override {
     if (next_ >= in_.size()) return false;
     byte = in_[next_++];
     return true;
   }
-  void putByte(std::uint8_t byte) override { data_[used_++] = byte; }
+  void putByte(std::uint8_t byte) override { out_[used_++] = byte; }
   bool atEnd() override { return next_ >= in_.size(); }
 
  protected:
@@ -51,21 +44,29 @@ class MemoryEncoder : public CompressionEngineX {
 
  private:
   std::span<const std::uint8_t> in_;
-  Bytes* out_;
-  std::uint8_t* data_;
-  std::size_t used_;
+  std::uint8_t* out_;
+  std::size_t used_ = 0;
   std::size_t next_ = 0;
 };
 
-// A payload (header and stream) for `in`.
-Bytes encodePayload(std::span<const std::uint8_t> in, bool reference) {
-  Bytes out(4, 0);
-  MemoryEncoder encoder(in, &out);
+// The longest stream `size` bytes can give: 9 bits a byte, and the last byte completed.
+std::size_t streamBound(std::size_t size) { return size + size / 8 + 2; }
+
+// Writes the payload (header and stream) for `in` into `out`, which holds at least
+// 4 + streamBound(in.size()) bytes, and gives its size.
+std::size_t encodeInto(std::span<const std::uint8_t> in, bool reference, std::uint8_t* out) {
+  MemoryEncoder encoder(in, out + 4);
   encoder.useReferenceSearch(reference);
   encoder.encode();
-  encoder.finish();
   const std::uint32_t n = encoder.bytesInCount();
   for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>(n >> (8 * k));
+  return 4 + encoder.written();
+}
+
+// A payload for `in`, in a vector of its own.
+Bytes encodePayload(std::span<const std::uint8_t> in, bool reference) {
+  Bytes out(4 + streamBound(in.size()));
+  out.resize(encodeInto(in, reference, out.data()));
   return out;
 }
 
@@ -76,10 +77,11 @@ std::span<const std::uint8_t> referenceSlice(const Bytes& bytes) {
 
 void encodeFast(benchmark::State& state) {
   const BenchInput& input = benchInput(static_cast<int>(state.range(0)));
+  // One buffer for every run, as for deflate below.
+  Bytes payload(4 + streamBound(input.bytes.size()));
   std::size_t compressed = 0;
   for (auto _ : state) {
-    const Bytes payload = encodePayload(input.bytes, false);
-    compressed = payload.size();
+    compressed = encodeInto(input.bytes, false, payload.data());
     benchmark::DoNotOptimize(payload.data());
   }
   state.SetLabel(input.name);
@@ -108,8 +110,9 @@ void encodeBlock(benchmark::State& state) {
 void encodeReference(benchmark::State& state) {
   const BenchInput& input = benchInput(static_cast<int>(state.range(0)));
   const auto slice = referenceSlice(input.bytes);
+  Bytes payload(4 + streamBound(slice.size()));
   for (auto _ : state) {
-    const Bytes payload = encodePayload(slice, true);
+    encodeInto(slice, true, payload.data());
     benchmark::DoNotOptimize(payload.data());
   }
   state.SetLabel(input.name + " (first " + std::to_string(slice.size() >> 10) + " KB)");

@@ -145,10 +145,13 @@ template <int r>
   splitRow<8>(low, high, bits, rows, b);
 }
 
-// Where a step stands in its chunk: the token starts at bit 9 * slot + residue.
+// Where a step stands in its chunk: the token starts at bit 9 * slot + residue. `row` is
+// row `residue` of the chunk's rows, kept beside it so that the next step's flags are one
+// load away.
 struct Position {
   std::size_t slot;
   std::size_t residue;
+  const std::uint8_t* row;
 };
 
 // Where a run of matches ended: the bit of the token after it, and the bytes produced.
@@ -177,7 +180,7 @@ struct MatchRunEnd {
 [[MRNX_LZSS_VECTOR_TARGET, gnu::always_inline]] inline void step(
     const std::uint8_t* base, const Rows& rows, __m512i pack, std::uint8_t* out,
     std::size_t lastProduced, Position& at, std::size_t& produced) {
-  const std::uint64_t flags = bulk::load64(&rows[at.residue][at.slot >> 3]) >> (at.slot & 7);
+  const std::uint64_t flags = bulk::load64(at.row + (at.slot >> 3)) >> (at.slot & 7);
   const std::size_t literals = static_cast<std::size_t>(_tzcnt_u64(flags | 1ull << kRunSlots));
   const std::size_t bit = 9 * at.slot + at.residue;
   const std::size_t s = bit & 7;
@@ -195,6 +198,7 @@ struct MatchRunEnd {
   const std::uint64_t token = bulk::bitsFrom(base, match);
   produced += bulk::copyMatch(token, out, produced);
   at.slot += literals + 1 + (at.residue != 0);
+  at.row = at.residue != 0 ? at.row - kRowBytes : at.row + (kRows - 1) * kRowBytes;
   at.residue = at.residue != 0 ? at.residue - 1 : kRows - 1;
   // Three or more matches straight after it (17 bits apart, so their flags are in the word
   // just read) are copied in a loop. Fewer go through the steps, which keeps this branch
@@ -203,7 +207,7 @@ struct MatchRunEnd {
   if ((token & kNextThree) == kNextThree) {
     const MatchRunEnd end = copyMatchRun(base, out, lastProduced, match + 17, produced);
     produced = end.produced;
-    at = {end.match / 9, end.match % 9};
+    at = {end.match / 9, end.match % 9, rows[end.match % 9]};
   }
 }
 
@@ -231,7 +235,7 @@ bool vectorStepsAvailable() {
   for (std::size_t b = 0; b < kBlocks; ++b) splitBlock(stream + chunk, *rows, b);
   const __m512i pack = loadVector(kLiteralTables.pack.data());
   std::size_t produced = cursor.produced;
-  Position at = {0, cursor.bit & 7};
+  Position at = {0, cursor.bit & 7, (*rows)[cursor.bit & 7]};
   while (produced <= lastProduced) {
     // The next chunk is split a block per step, beside the serial chain of this one.
     const std::size_t next = chunk + kChunkStride;
@@ -250,7 +254,7 @@ bool vectorStepsAvailable() {
     std::swap(rows, nextRows);
     const std::size_t bit = 9 * at.slot + at.residue - 8 * kChunkStride;  // in the next chunk
     chunk = next;
-    at = {bit / 9, bit % 9};
+    at = {bit / 9, bit % 9, (*rows)[bit % 9]};
   }
   cursor = {8 * chunk + 9 * at.slot + at.residue, produced};
 }

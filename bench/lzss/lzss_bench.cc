@@ -148,6 +148,29 @@ void decodeFast(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes.size()));
 }
 
+// The payload decoder with each bulk path (second argument: 0 none, 1 plain C++, 2 bit
+// extract, 3 vector), beside the best one that decodeFast takes.
+void decodeBy(benchmark::State& state) {
+  const BenchInput& input = benchInput(static_cast<int>(state.range(0)));
+  constexpr BulkPath kPaths[] = {BulkPath::kNone, BulkPath::kPortable, BulkPath::kBitExtract,
+                                 BulkPath::kVector};
+  constexpr const char* kNames[] = {"token by token", "plain C++", "bit extract", "vector"};
+  const auto which = static_cast<std::size_t>(state.range(1));
+  if (!bulkPathAvailable(kPaths[which])) {
+    state.SkipWithError("not on this processor");
+    return;
+  }
+  const Bytes payload = encodePayload(input.bytes, false);
+  Bytes out;
+  std::string error;
+  for (auto _ : state) {
+    if (!decodePayload(payload, &out, &error, kPaths[which])) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetLabel(input.name + ", " + kNames[which]);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes.size()));
+}
+
 void inflate6(benchmark::State& state) {
   const BenchInput& input = benchInput(static_cast<int>(state.range(0)));
   Bytes packed(compressBound(static_cast<uLong>(input.bytes.size())));
@@ -173,6 +196,9 @@ BENCHMARK(deflate1)->DenseRange(0, kBenchInputCount - 1)->Unit(benchmark::kMilli
 BENCHMARK(deflate6)->DenseRange(0, kBenchInputCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(decodeFast)->DenseRange(0, kBenchInputCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(inflate6)->DenseRange(0, kBenchInputCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeBy)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kBenchInputCount - 1, 1), {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace mrnx::lzss::bench
 

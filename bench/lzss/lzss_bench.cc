@@ -13,6 +13,7 @@
 #include "bench_inputs.h"
 #include "lzss/block_compressor_x.h"
 #include "lzss/compression_engine_x.h"
+#include "lzss/match_finder.h"
 #include "lzss/payload_decoder.h"
 
 namespace mrnx::lzss::bench {
@@ -53,11 +54,14 @@ class MemoryEncoder : public CompressionEngineX {
 std::size_t streamBound(std::size_t size) { return size + size / 8 + 2; }
 
 // Writes the payload (header and stream) for `in` into `out`, which holds at least
-// 4 + streamBound(in.size()) bytes, and gives its size.
-std::size_t encodeInto(std::span<const std::uint8_t> in, bool reference, std::uint8_t* out) {
+// 4 + streamBound(in.size()) bytes, and gives its size; `counts`, when given, receives how
+// the indexed search answered.
+std::size_t encodeInto(std::span<const std::uint8_t> in, bool reference, std::uint8_t* out,
+                       SearchCounts* counts = nullptr) {
   MemoryEncoder encoder(in, out + 4);
   encoder.useReferenceSearch(reference);
   encoder.encode();
+  if (counts != nullptr && encoder.searchCounts() != nullptr) *counts = *encoder.searchCounts();
   const std::uint32_t n = encoder.bytesInCount();
   for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>(n >> (8 * k));
   return 4 + encoder.written();
@@ -80,14 +84,26 @@ void encodeFast(benchmark::State& state) {
   // One buffer for every run, as for deflate below.
   Bytes payload(4 + streamBound(input.bytes.size()));
   std::size_t compressed = 0;
+  SearchCounts counts;
   for (auto _ : state) {
-    compressed = encodeInto(input.bytes, false, payload.data());
+    compressed = encodeInto(input.bytes, false, payload.data(), &counts);
     benchmark::DoNotOptimize(payload.data());
   }
   state.SetLabel(input.name);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes.size()));
   state.counters["ratio"] =
       static_cast<double>(compressed) / static_cast<double>(input.bytes.size());
+  // The share of the tokens each search method answered.
+  const double tokens = static_cast<double>(counts.repeated + counts.noPair + counts.byFives +
+                                            counts.byTriples + counts.byPairs + counts.bySets);
+  if (tokens > 0) {
+    state.counters["again"] = static_cast<double>(counts.repeated) / tokens;
+    state.counters["no_pair"] = static_cast<double>(counts.noPair) / tokens;
+    state.counters["chain5"] = static_cast<double>(counts.byFives) / tokens;
+    state.counters["chain3"] = static_cast<double>(counts.byTriples) / tokens;
+    state.counters["chain2"] = static_cast<double>(counts.byPairs) / tokens;
+    state.counters["sets"] = static_cast<double>(counts.bySets) / tokens;
+  }
 }
 
 // The compiler's path: values appended to a BlockCompressorX, compressed into a string

@@ -22,6 +22,10 @@ constexpr std::uint16_t lowBitMask[17] = {0x0000, 0x0001, 0x0003, 0x0007, 0x000F
 CompressionEngineX::CompressionEngineX() = default;
 CompressionEngineX::~CompressionEngineX() = default;
 
+const SearchCounts* CompressionEngineX::searchCounts() const {
+  return finder_ != nullptr ? &finder_->counts() : nullptr;
+}
+
 std::size_t CompressionEngineX::getBytes(std::uint8_t* dst, std::size_t max) {
   std::size_t n = 0;
   while (n < max && !atEnd()) {

@@ -14,6 +14,7 @@
 namespace mrnx::lzss {
 
 class MatchFinder;
+struct SearchCounts;
 
 class CompressionEngineX {
  public:
@@ -49,6 +50,10 @@ class CompressionEngineX {
   // Both pick the same token every time; the scan is kept as the reference for tests and
   // benchmarks. Call before encode.
   void useReferenceSearch(bool on) { referenceSearch_ = on; }
+
+  // How the indexed search answered the tokens of encode, or null when it never ran (small
+  // inputs, the reference scan, no heap for the index).
+  const SearchCounts* searchCounts() const;
 
  protected:
   // Pulls up to `max` bytes into `dst` and returns how many were delivered; 0 only at the end

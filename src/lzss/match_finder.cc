@@ -218,23 +218,33 @@ Match MatchFinder::search(const std::uint8_t* window, int windowFill, int writeP
   // shorter key, runs only when no match was as long as the key before.
   if (count >= 5) {
     if (!search.walk<false>(fives_, fives_.head(ahead >> 24), kFiveLimit, count)) {
+      ++counts_.bySets;
       return search.fromSets();
     }
-    if (search.bestLength() >= 5) return search.best();
+    if (search.bestLength() >= 5) {
+      ++counts_.byFives;
+      return search.best();
+    }
   }
   if (count >= 3) {
     const std::uint32_t at = triples_.head(ahead >> 40);
     if (count >= 5 ? !search.walk<true>(triples_, at, kTripleLimit, 4)
                    : !search.walk<false>(triples_, at, kTripleLimit, count)) {
+      ++counts_.bySets;
       return search.fromSets();
     }
-    if (search.bestLength() >= 3) return search.best();
+    if (search.bestLength() >= 3) {
+      ++counts_.byTriples;
+      return search.best();
+    }
   }
   const std::uint32_t at = pairs_.head(pair);
   if (count >= 3 ? !search.walk<true>(pairs_, at, kPairLimit, 2)
                  : !search.walk<false>(pairs_, at, kPairLimit, count)) {
+    ++counts_.bySets;
     return search.fromSets();
   }
+  ++counts_.byPairs;
   return search.best();
 }
 

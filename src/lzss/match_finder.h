@@ -20,6 +20,18 @@
 
 namespace mrnx::lzss {
 
+// How the searches of one encode were answered, for the benchmark: by the last full-length
+// answer again, by the pair marks alone (no position starts with the pair), by a walk of
+// the chains of 5, 3 or 2 bytes, or by the position sets.
+struct SearchCounts {
+  std::uint64_t repeated = 0;
+  std::uint64_t noPair = 0;
+  std::uint64_t byFives = 0;
+  std::uint64_t byTriples = 0;
+  std::uint64_t byPairs = 0;
+  std::uint64_t bySets = 0;
+};
+
 class MatchFinder {
  public:
   MatchFinder() {
@@ -48,11 +60,14 @@ class MatchFinder {
 
   // The token for `count` (2..16) waiting bytes, the same as findMatchReference gives on the
   // window as it stands; `writePos` is the engine's next store position.
+  const SearchCounts& counts() const { return counts_; }
+
   Match find(const std::uint8_t* window, int windowFill, int writePos,
              const std::uint8_t* lookahead, int count) {
     // A window that kept its content, as in long runs, gives the same bytes the same token.
     if (!changed_ && count == lastCount_ &&
         commonLength(lookahead, lastLookahead_, count) == count) {
+      ++counts_.repeated;
       return lastMatch_;
     }
     const std::uint32_t pair = std::uint32_t{lookahead[0]} << 8 | lookahead[1];
@@ -69,6 +84,7 @@ class MatchFinder {
     }
     // No filed position starts with the first two waiting bytes, as for most bytes where
     // matches are rare; only the newest position, whose pair is not filed yet, may.
+    ++counts_.noPair;
     const int newest = windowFill == kWindowSize ? writePos : windowFill;
     const int i = (newest - 1) & (kWindowSize - 1);
     if (window[i] != lookahead[0]) return Match{};
@@ -158,6 +174,7 @@ class MatchFinder {
   std::uint8_t lastLookahead_[kLookaheadSize] = {};
   int lastCount_ = 0;
   Match lastMatch_;
+  SearchCounts counts_;
 };
 
 }  // namespace mrnx::lzss

@@ -14,7 +14,6 @@ inline std::uint64_t shifted(const std::uint64_t* set, int w, int shift) {
 
 }  // namespace
 
-
 void PositionSets::catchUp(const std::uint8_t* window, int writePos, std::uint32_t behind) {
   if (covered_ == 0) {
     // The first catch-up: most encodes never get here, so the sets are cleared only now.

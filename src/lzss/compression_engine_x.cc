@@ -17,6 +17,18 @@ constexpr std::uint16_t lowBitMask[17] = {0x0000, 0x0001, 0x0003, 0x0007, 0x000F
                                           0x003F, 0x007F, 0x00FF, 0x01FF, 0x03FF, 0x07FF,
                                           0x0FFF, 0x1FFF, 0x3FFF, 0x7FFF, 0xFFFF};
 
+// kPrefixMasks[n]: the two little-endian words of 16 bytes whose first n bytes are all ones.
+struct PrefixMaskTable {
+  std::uint64_t words[kLookaheadSize + 1][2];
+  constexpr PrefixMaskTable() : words() {
+    for (int n = 0; n <= kLookaheadSize; ++n) {
+      for (int k = 0; k < n; ++k) words[n][k / 8] |= std::uint64_t{0xFF} << (8 * (k % 8));
+    }
+  }
+};
+constexpr PrefixMaskTable kPrefixMaskTable;
+constexpr const std::uint64_t (&kPrefixMasks)[kLookaheadSize + 1][2] = kPrefixMaskTable.words;
+
 }  // namespace
 
 CompressionEngineX::CompressionEngineX() = default;

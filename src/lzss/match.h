@@ -20,51 +20,6 @@ struct Match {
   int length = 0;
 };
 
-// Length of the common prefix of a and b, at most `count` (up to 16) bytes; both readable for
-// 16 bytes.
-inline int commonLength(const std::uint8_t* a, const std::uint8_t* b, int count) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t x;
-    std::uint64_t y;
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
-    std::uint64_t diff = x ^ y;
-    int length;
-    if (diff != 0) {
-      length = std::countr_zero(diff) / 8;
-    } else {
-      std::memcpy(&x, a + 8, 8);
-      std::memcpy(&y, b + 8, 8);
-      diff = x ^ y;
-      length = diff != 0 ? 8 + std::countr_zero(diff) / 8 : 16;
-    }
-    return length < count ? length : count;
-  } else {
-    int length = 0;
-    while (length < count && a[length] == b[length]) ++length;
-    return length;
-  }
-}
-
-// The eight bytes at `bytes` as one number, the first in the highest place.
-inline std::uint64_t bigEndian64(const std::uint8_t* bytes) {
-  std::uint64_t value;
-  std::memcpy(&value, bytes, 8);
-  if constexpr (std::endian::native == std::endian::little) {
-#if defined(__GNUC__)
-    value = __builtin_bswap64(value);
-#else
-    std::uint64_t swapped = 0;
-    for (int k = 0; k < 8; ++k) swapped = swapped << 8 | bytes[k];
-    value = swapped;
-#endif
-  } else if constexpr (std::endian::native != std::endian::big) {
-    value = 0;
-    for (int k = 0; k < 8; ++k) value = value << 8 | bytes[k];
-  }
-  return value;
-}
-
 // The eight bytes at `bytes` as one number, the first in the lowest place.
 inline std::uint64_t littleEndian64(const std::uint8_t* bytes) {
   std::uint64_t value;
@@ -77,18 +32,33 @@ inline std::uint64_t littleEndian64(const std::uint8_t* bytes) {
   return value;
 }
 
-// kPrefixMasks[n]: the two little-endian words of 16 bytes whose first n bytes are all ones.
-struct PrefixMaskTable {
-  std::uint64_t words[kLookaheadSize + 1][2];
-  constexpr PrefixMaskTable() : words() {
-    for (int n = 0; n <= kLookaheadSize; ++n) {
-      for (int k = 0; k < n; ++k) words[n][k / 8] |= std::uint64_t{0xFF} << (8 * (k % 8));
-    }
+// The eight bytes at `bytes` as one number, the first in the highest place.
+inline std::uint64_t bigEndian64(const std::uint8_t* bytes) {
+#if defined(__GNUC__)
+  if constexpr (std::endian::native == std::endian::little) {
+    return __builtin_bswap64(littleEndian64(bytes));
   }
-};
-inline constexpr PrefixMaskTable kPrefixMaskTable;
-inline constexpr const std::uint64_t (&kPrefixMasks)[kLookaheadSize + 1][2] =
-    kPrefixMaskTable.words;
+#endif
+  std::uint64_t value = 0;
+  for (int k = 0; k < 8; ++k) value = value << 8 | bytes[k];
+  return value;
+}
+
+// Length of the common prefix of the 16 bytes at `a` and the 16 bytes whose little-endian
+// words are `b0` and `b1`, at most `count`; `a` is readable for 16 bytes. A zero word counts
+// 64 trailing zeros: eight equal bytes.
+inline int commonLengthWith(const std::uint8_t* a, std::uint64_t b0, std::uint64_t b1, int count) {
+  const int low = std::countr_zero(littleEndian64(a) ^ b0) >> 3;
+  const int high = std::countr_zero(littleEndian64(a + 8) ^ b1) >> 3;
+  const int length = low + (low == 8 ? high : 0);
+  return length < count ? length : count;
+}
+
+// Length of the common prefix of a and b, at most `count` (up to 16) bytes; both readable for
+// 16 bytes.
+inline int commonLength(const std::uint8_t* a, const std::uint8_t* b, int count) {
+  return commonLengthWith(a, littleEndian64(b), littleEndian64(b + 8), count);
+}
 
 // The exhaustive scan that defines the token choice: every filled position whose byte equals
 // lookahead[0] is extended, indexes wrapping modulo windowFill; the longest match wins, the

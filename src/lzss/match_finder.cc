@@ -69,17 +69,8 @@ class MatchFinder::Search {
         }
         previous = i;
       }
-      int n;
-      if (i <= linearMax) {
-        // The first differing byte of the 16 from i, found a word at a time.
-        // (A zero word counts 64 trailing zeros: eight equal bytes.)
-        const int low = std::countr_zero(littleEndian64(window + i) ^ ahead0) >> 3;
-        const int high = std::countr_zero(littleEndian64(window + i + 8) ^ ahead1) >> 3;
-        n = low + (low == 8 ? high : 0);
-        n = n < count ? n : count;
-      } else {
-        n = length(i);
-      }
+      const int n =
+          i <= linearMax ? commonLengthWith(window + i, ahead0, ahead1, count) : length(i);
       const int candidate = (n << 12) - i;
       score = candidate > score ? candidate : score;
       if constexpr (!kBounded) {

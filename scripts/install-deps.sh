@@ -3,7 +3,7 @@
 # CMake, Ninja and GoogleTest; Google Benchmark and zlib for the optional benchmarks.
 # Does nothing when all are present.
 set -euo pipefail
-needed=(g++ cmake ninja-build libgtest-dev libbenchmark-dev zlib1g-dev bc)
+needed=(g++ cmake ninja-build libgtest-dev libbenchmark-dev zlib1g-dev bc clang-format)
 missing=()
 for package in "${needed[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

@@ -7,8 +7,8 @@ namespace mrnx::deffile {
 namespace {
 
 constexpr std::string_view kNames[] = {
-    "VERSION", "ENTRY",   "ENDENT", "SUBENTRY", "ENDSUB", "STRING", "DB",
-    "DW",      "DD",      "DDU",    "STRFILE",  "FORMAT", "DEFINE", "DATA",
+    "VERSION", "ENTRY", "ENDENT", "SUBENTRY", "ENDSUB", "STRING", "DB",
+    "DW",      "DD",    "DDU",    "STRFILE",  "FORMAT", "DEFINE", "DATA",
 };
 constexpr std::size_t kLongestName = 8;
 

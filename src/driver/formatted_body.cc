@@ -5,8 +5,8 @@
 
 #include "deffile/ascii.h"
 #include "deffile/record_list.h"
-#include "driver/bodies.h"
 #include "driver/block_writer.h"
+#include "driver/bodies.h"
 #include "driver/number_rule.h"
 
 namespace mrnx::driver {

@@ -17,26 +17,18 @@ int takeOptions(int argc, const char* const* argv, RunOptions* options, std::ost
     }
     const char* value = arg[1] == '\0' ? arg + 1 : arg + 2;
     switch (deffile::asciiLower(arg[1])) {
-      case '?':
-        say(out, kUsage, program);
-        return kExitUsage;
+      case '?': say(out, kUsage, program); return kExitUsage;
       case 'd':
         say(out, kDefineEcho, value);
         options->symbols.append().text = value;
         break;
-      case 'i':
-        options->inputName = value;
-        break;
+      case 'i': options->inputName = value; break;
       case 'n':
         out << kNoCompressionEcho;
         options->compression = false;
         break;
-      case 'o':
-        options->outputName = value;
-        break;
-      default:
-        say(out, kUnknownParameter, arg);
-        return kExitBadParameter;
+      case 'o': options->outputName = value; break;
+      default: say(out, kUnknownParameter, arg); return kExitBadParameter;
     }
   }
   return kExitOk;

@@ -103,10 +103,8 @@ void PassOne::handle(char** tokens, int count, const char* raw) {
       subentry_ = nullptr;
       formatCount_ = 0;
       return;
-    case Command::kUnknown:
-      return fault(kUnknownCommand, tokens[0]);
-    default:
-      return handleData(command, count, raw);
+    case Command::kUnknown: return fault(kUnknownCommand, tokens[0]);
+    default: return handleData(command, count, raw);
   }
 }
 

@@ -39,8 +39,8 @@ int writeBody(PassTwoContext& context, SubentryType type) {
 
 }  // namespace
 
-int runPassTwo(std::string_view text, const deffile::SymbolList& symbols,
-               const Skeleton& skeleton, std::ostream& data, std::ostream& out) {
+int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const Skeleton& skeleton,
+               std::ostream& data, std::ostream& out) {
   out << kPassTwo;
   BodyReader reader(text, symbols);
   PassTwoContext context{reader, data, out};

@@ -16,8 +16,8 @@ namespace mrnx::driver {
 
 struct PassTwoContext {
   BodyReader& reader;
-  std::ostream& data;  // the data file, held in memory until the run succeeds
-  std::ostream& out;   // messages
+  std::ostream& data;      // the data file, held in memory until the run succeeds
+  std::ostream& out;       // messages
   long long entry = 0;     // n, counted from 1 over the whole file
   long long subentry = 0;  // m, counted from 1 within its entry
 

@@ -1,7 +1,6 @@
 // The plain bodies: STRING strings and RAWDATA values.
-#include "driver/bodies.h"
-
 #include "driver/block_writer.h"
+#include "driver/bodies.h"
 #include "driver/number_rule.h"
 #include "driver/string_lines.h"
 

@@ -121,10 +121,8 @@ bool bulkPathAvailable(BulkPath path) {
 #else
       return false;
 #endif
-    case BulkPath::kVector:
-      return vectorStepsAvailable();
-    default:
-      return true;
+    case BulkPath::kVector: return vectorStepsAvailable();
+    default: return true;
   }
 }
 

@@ -34,14 +34,10 @@ const std::array<std::uint16_t, 16> powersOfTwo = makePowersOfTwo();
 
 std::uint8_t classBitForMode(std::uint16_t mode) {
   switch (mode) {
-    case 1:
-      return kClassMode1;
-    case 2:
-      return kClassMode2;
-    case 3:
-      return kClassMode3;
-    default:
-      return kClassAny;
+    case 1: return kClassMode1;
+    case 2: return kClassMode2;
+    case 3: return kClassMode3;
+    default: return kClassAny;
   }
 }
 

@@ -60,8 +60,7 @@ bool PayloadDecoder::decodeAll(std::vector<std::uint8_t>* out, std::string* erro
     held -= width;
     const std::size_t done = out->size() - start;
     switch (appendCode(code, out, start)) {
-      case DecodeFault::kNone:
-        break;
+      case DecodeFault::kNone: break;
       case DecodeFault::kPastCount:
         return fail(error, "a code decodes past the byte count after " + progress(done, count_));
       case DecodeFault::kUnknownCode:

@@ -16,14 +16,10 @@ namespace {
 // The code width right after seeding, for each LZW mode.
 std::uint64_t seededWidth(std::uint16_t mode) {
   switch (mode) {
-    case 1:
-      return 6;
-    case 2:
-      return 7;
-    case 3:
-      return 6;
-    default:
-      return 8;
+    case 1: return 6;
+    case 2: return 7;
+    case 3: return 6;
+    default: return 8;
   }
 }
 

@@ -24,24 +24,15 @@ std::uint16_t lzwSeedingMode(std::uint16_t code) {
 
 std::string_view kindName(std::uint16_t code) {
   switch (code) {
-    case kCodeString:
-      return "STRING";
-    case kCodeRawData:
-      return "RAWDATA";
-    case kCodeStrCmp:
-      return "STRCMP";
-    case kCodeStrCmpK:
-      return "STRCMPK";
-    case kCodeStrCmpT:
-      return "STRCMPT";
-    case kCodeStrCmpA:
-      return "STRCMPA";
-    case kCodeStrCmpX:
-      return "STRCMPX";
-    case kCodeRawDataCompX:
-      return "RAWDATACOMPX";
-    default:
-      return "?";
+    case kCodeString: return "STRING";
+    case kCodeRawData: return "RAWDATA";
+    case kCodeStrCmp: return "STRCMP";
+    case kCodeStrCmpK: return "STRCMPK";
+    case kCodeStrCmpT: return "STRCMPT";
+    case kCodeStrCmpA: return "STRCMPA";
+    case kCodeStrCmpX: return "STRCMPX";
+    case kCodeRawDataCompX: return "RAWDATACOMPX";
+    default: return "?";
   }
 }
 

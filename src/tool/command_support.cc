@@ -27,12 +27,9 @@ int writeOutputFile(CommandContext& context, const std::string& path, std::strin
 int openDataFile(CommandContext& context, const std::string& path, reader::DataFile* file) {
   std::string error;
   switch (reader::DataFile::openPath(path, file, &error)) {
-    case reader::OpenResult::kOk:
-      return kExitOk;
-    case reader::OpenResult::kIoError:
-      return fileError(context, path, error, kExitTrouble);
-    case reader::OpenResult::kMalformed:
-      return fileError(context, path, error, kExitUnsound);
+    case reader::OpenResult::kOk: return kExitOk;
+    case reader::OpenResult::kIoError: return fileError(context, path, error, kExitTrouble);
+    case reader::OpenResult::kMalformed: return fileError(context, path, error, kExitUnsound);
   }
   return kExitTrouble;
 }

@@ -14,10 +14,12 @@ TEST(CommandsTest, KeywordsInAnyCase) {
     const char* token;
     Command command;
   } cases[] = {
-      {"VERSION", Command::kVersion}, {"entry", Command::kEntry},     {"EndEnt", Command::kEndent},
-      {"SUBENTRY", Command::kSubentry}, {"endsub", Command::kEndsub}, {"String", Command::kString},
-      {"db", Command::kDb},           {"Dw", Command::kDw},           {"dD", Command::kDd},
-      {"DDU", Command::kDdu},         {"strfile", Command::kStrfile}, {"FORMAT", Command::kFormat},
+      {"VERSION", Command::kVersion}, {"entry", Command::kEntry},
+      {"EndEnt", Command::kEndent},   {"SUBENTRY", Command::kSubentry},
+      {"endsub", Command::kEndsub},   {"String", Command::kString},
+      {"db", Command::kDb},           {"Dw", Command::kDw},
+      {"dD", Command::kDd},           {"DDU", Command::kDdu},
+      {"strfile", Command::kStrfile}, {"FORMAT", Command::kFormat},
       {"define", Command::kDefine},   {"DATA", Command::kData},
   };
   for (const auto& c : cases) {
@@ -27,9 +29,9 @@ TEST(CommandsTest, KeywordsInAnyCase) {
 }
 
 TEST(CommandsTest, NearMissesAreUnknown) {
-  for (const char* token : {"", "D", "DX", "DBX", "DDUU", "ENTRIES", "ENTR", "SUBENTRYX", "IF",
-                            "IFNOT", ";ENTRY", "ENTRY;", "\xC4\xC2", "D\xC2", "\xC5NTRY", "DA\x14\x01",
-                            "VERSIONS", "STRING2", "D B"}) {
+  for (const char* token :
+       {"", "D", "DX", "DBX", "DDUU", "ENTRIES", "ENTR", "SUBENTRYX", "IF", "IFNOT", ";ENTRY",
+        "ENTRY;", "\xC4\xC2", "D\xC2", "\xC5NTRY", "DA\x14\x01", "VERSIONS", "STRING2", "D B"}) {
     EXPECT_EQ(classifyCommand(token), Command::kUnknown) << token;
   }
   std::string longToken(200, 'E');

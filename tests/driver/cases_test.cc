@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <random>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,8 +92,10 @@ TEST_P(CaseTest, MatchesExpectedOutput) {
   if (std::getenv("MRNX_REGENERATE_CASES") != nullptr) {
     writeFile(source / "expected.stdout", out.str());
     writeFile(source / "expected.rc", std::to_string(rc) + "\n");
-    if (wrote) writeFile(source / "expected.hex", toHex(data));
-    else fs::remove(source / "expected.hex");
+    if (wrote)
+      writeFile(source / "expected.hex", toHex(data));
+    else
+      fs::remove(source / "expected.hex");
   } else {
     EXPECT_EQ(out.str(), readFile(source / "expected.stdout"));
     EXPECT_EQ(rc, std::stoi(readFile(source / "expected.rc")));

@@ -112,15 +112,19 @@ TEST_F(CompressedTest, StringKindsSmallAndMixed) {
   const struct {
     const char* kind;
     std::string alphabet;
-  } kinds[] = {{"STRCMP", printable}, {"STRCMPK", upper}, {"STRCMPT", printable},
-               {"STRCMPA", letters},  {"STRCMPX", printable}};
+  } kinds[] = {{"STRCMP", printable},
+               {"STRCMPK", upper},
+               {"STRCMPT", printable},
+               {"STRCMPA", letters},
+               {"STRCMPX", printable}};
   std::string def = "ENTRY\n";
   std::size_t subentries = 0;
   for (const auto& kind : kinds) {
     for (int variant = 0; variant < 6; ++variant) {
       def += std::string("SUBENTRY ") + kind.kind + "\n";
       for (int s = 0; s < variant * 3; ++s) {
-        std::string text = drawn(random_, kind.alphabet.substr(0, 2 + variant * 6), 1 + random_() % 30);
+        std::string text =
+            drawn(random_, kind.alphabet.substr(0, 2 + variant * 6), 1 + random_() % 30);
         // Quote with single quotes after dropping the characters a quoted token treats specially.
         std::string safe;
         for (char c : text) {
@@ -154,9 +158,10 @@ TEST_F(CompressedTest, LargeIncludesFillTheWindowAndTheDictionary) {
   for (int i = 0; i < 40000; ++i) words += std::string(kWords[random_() % 7]) + (i % 9 ? "" : "\n");
   words += "\n";
   write("words.txt", words);
-  std::string def = "ENTRY\nSUBENTRY STRCMP\nSTRFILE noise.txt\nENDSUB\nSUBENTRY STRCMPX\n"
-                    "STRFILE words.txt\nSTRFILE noise.txt\nENDSUB\nSUBENTRY STRCMPT\n"
-                    "STRFILE words.txt\nENDSUB\nSUBENTRY STRCMPA\nSTRFILE words.txt\nENDSUB\nENDENT\n";
+  std::string def =
+      "ENTRY\nSUBENTRY STRCMP\nSTRFILE noise.txt\nENDSUB\nSUBENTRY STRCMPX\n"
+      "STRFILE words.txt\nSTRFILE noise.txt\nENDSUB\nSUBENTRY STRCMPT\n"
+      "STRFILE words.txt\nENDSUB\nSUBENTRY STRCMPA\nSTRFILE words.txt\nENDSUB\nENDENT\n";
   expectDecodesToPlain(def, 4);
 }
 

@@ -28,7 +28,6 @@ class IntegrityTest : public ScratchFolder {
     std::sort(names.begin(), names.end());
     return names;
   }
-
 };
 
 TEST_F(IntegrityTest, EarlierFileSurvivesEveryFailure) {
@@ -36,14 +35,14 @@ TEST_F(IntegrityTest, EarlierFileSurvivesEveryFailure) {
     const char* definition;
     int rc;
   } failures[] = {
-      {"BOGUS\n", 4},                                                          // pass one
-      {"ENTRY\nSUBENTRY STRING\nSTRFILE missing.txt\nENDSUB\n", 6},            // include
-      {"ENTRY\nSUBENTRY FORMATTED\nFORMAT CHAR\nDATA nope\nENDSUB\n", 9},      // pass two
-      {"ENTRY\nSUBENTRY RAWDATA\nDB 1\n", 5},                                  // end of file
-      {"ENTRY\nSUBENTRY STRCMPK\nSTRING lower\nENDSUB\n", 3},                    // compression
-      {"ENTRY\nSUBENTRY STRCMP\nSTRING a\nVERSION 1\nENDSUB\n", 5},             // LZW body
-      {"ENTRY\nSUBENTRY STRCMPX\nSTRFILE missing.txt\nENDSUB\n", 6},            // LZSS body
-      {"ENTRY\nSUBENTRY RAWDATACOMPX\nDB 1\nSUBENTRY STRING\nENDSUB\n", 5},      // block
+      {"BOGUS\n", 4},                                                        // pass one
+      {"ENTRY\nSUBENTRY STRING\nSTRFILE missing.txt\nENDSUB\n", 6},          // include
+      {"ENTRY\nSUBENTRY FORMATTED\nFORMAT CHAR\nDATA nope\nENDSUB\n", 9},    // pass two
+      {"ENTRY\nSUBENTRY RAWDATA\nDB 1\n", 5},                                // end of file
+      {"ENTRY\nSUBENTRY STRCMPK\nSTRING lower\nENDSUB\n", 3},                // compression
+      {"ENTRY\nSUBENTRY STRCMP\nSTRING a\nVERSION 1\nENDSUB\n", 5},          // LZW body
+      {"ENTRY\nSUBENTRY STRCMPX\nSTRFILE missing.txt\nENDSUB\n", 6},         // LZSS body
+      {"ENTRY\nSUBENTRY RAWDATACOMPX\nDB 1\nSUBENTRY STRING\nENDSUB\n", 5},  // block
   };
   for (const auto& failure : failures) {
     write("in.def", failure.definition);
@@ -63,8 +62,9 @@ TEST_F(IntegrityTest, FailureLeavesNoNewFile) {
 TEST_F(IntegrityTest, SuccessReplacesFileAndKeepsItsPermissions) {
   write("in.def", "ENTRY\n");
   write("out.dat", "old");
-  fs::permissions(dir_ / "out.dat", fs::perms::owner_read | fs::perms::owner_write |
-                                        fs::perms::group_read, fs::perm_options::replace);
+  fs::permissions(dir_ / "out.dat",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                  fs::perm_options::replace);
   EXPECT_EQ(run({"-iin.def", "-oout.dat"}), 0);
   EXPECT_EQ(read("out.dat"), std::string("\0\0\0\0\1\0\0\0\14\0\0\0\0\0\0\0", 16));
   EXPECT_EQ(fs::status(dir_ / "out.dat").permissions() & fs::perms::all,

@@ -72,8 +72,7 @@ TEST(PassOneTest, ReportsEachFaultInLineOrder) {
        "1:DW without SUBENTRY\n2:DD without SUBENTRY\n3:DDU without SUBENTRY\n"
        "4:STRFILE without SUBENTRY\n5:FORMAT without SUBENTRY\n6:DEFINE without SUBENTRY\n"
        "7:DATA without SUBENTRY\n"},
-      {"invalid type allows no data line",
-       "ENTRY\nSUBENTRY BOGUS\nSTRING a\nSTRING a b\nDB 1\n",
+      {"invalid type allows no data line", "ENTRY\nSUBENTRY BOGUS\nSTRING a\nSTRING a b\nDB 1\n",
        "2:Invalid SUBENTRY type: BOGUS\n3:STRING not in proper SUBENTRY\n"
        "4:Invalid STRING (STRING a b)\n5:DB not in proper SUBENTRY\n"},
       {"define token counts", "ENTRY\nSUBENTRY FORMATTED\nDEFINE X\nDEFINE X 5 extra\n",

@@ -5,6 +5,8 @@
 
 #include "datafile/format.h"
 #include "driver/bodies.h"
+#include "driver/deferred_payloads.h"
+#include "driver/memory_buffer.h"
 
 namespace mrnx::driver {
 namespace {
@@ -37,14 +39,19 @@ int writeBody(PassTwoContext& context, SubentryType type) {
   return context.internalError(kInternalBadCode);
 }
 
-}  // namespace
+bool usesCompression(const Skeleton& skeleton) {
+  for (const EntryRecord& entry : skeleton.entries) {
+    for (const SubentryRecord& subentry : entry.subentries) {
+      if (datafile::isCompressed(writtenCode(subentry.type))) return true;
+    }
+  }
+  return false;
+}
 
-int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const Skeleton& skeleton,
-               std::ostream& data, std::ostream& out) {
-  out << kPassTwo;
-  BodyReader reader(text, symbols);
-  PassTwoContext context{reader, data, out};
-
+int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
+  BodyReader& reader = context.reader;
+  std::ostream& data = context.data;
+  std::ostream& out = context.out;
   const std::uint32_t entryCount = skeleton.entries.count();
   writeLe32(data, static_cast<std::uint32_t>(skeleton.version));
   writeLe32(data, entryCount);
@@ -76,6 +83,31 @@ int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const 
     }
   }
   return kExitOk;
+}
+
+}  // namespace
+
+int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const Skeleton& skeleton,
+               std::ostream& data, std::ostream& out, unsigned threads) {
+  out << kPassTwo;
+  BodyReader reader(text, symbols);
+  if (threads > 1 && usesCompression(skeleton)) {
+    // This thread reads and writes everything but the compressed payloads, which the others
+    // make meanwhile; their places are filled in once the last one is done.
+    DeferredPayloads deferred(threads - 1);
+    if (deferred.workers() > 0) {
+      MemoryBuffer framing;
+      std::ostream written(&framing);
+      PassTwoContext context{reader, written, out};
+      context.deferred = &deferred;
+      if (int rc = writeDataFile(context, skeleton); rc != kExitOk) return rc;
+      if (written.bad()) data.setstate(std::ios::badbit);
+      deferred.join(framing.bytes(), data);
+      return kExitOk;
+    }
+  }
+  PassTwoContext context{reader, data, out};
+  return writeDataFile(context, skeleton);
 }
 
 }  // namespace mrnx::driver

@@ -13,9 +13,12 @@
 namespace mrnx::driver {
 
 // Writes the whole data file into `data`, which must start empty. Returns kExitOk, or the
-// exit code of the first failure after printing its message.
+// exit code of the first failure after printing its message. With `threads` above 1 the
+// compressed payloads are made on that many threads in all; the data file, the messages and
+// the exit code are the same for every number of threads.
 [[nodiscard]] int runPassTwo(std::string_view text, const deffile::SymbolList& symbols,
-                             const Skeleton& skeleton, std::ostream& data, std::ostream& out);
+                             const Skeleton& skeleton, std::ostream& data, std::ostream& out,
+                             unsigned threads);
 
 }  // namespace mrnx::driver
 

@@ -34,7 +34,7 @@ int writeStringBody(PassTwoContext& context) {
 }
 
 int writeRawDataBody(PassTwoContext& context, SubentryType type) {
-  BlockWriter block(context.data, type);
+  BlockWriter block(context, type);
   BodyReader& line = context.reader;
   while (line.nextBodyLine()) {
     const Command command = line.command();

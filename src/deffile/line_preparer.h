@@ -29,8 +29,7 @@ enum class LineKind {
 class LinePreparer {
  public:
   // `text` and `symbols` must outlive the preparer.
-  LinePreparer(std::string_view text, const SymbolList& symbols)
-      : text_(text), symbols_(symbols) {}
+  LinePreparer(std::string_view text, const SymbolList& symbols) : text_(text), symbols_(symbols) {}
   LinePreparer(const LinePreparer&) = delete;
   LinePreparer& operator=(const LinePreparer&) = delete;
 

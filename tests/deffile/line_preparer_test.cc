@@ -123,9 +123,9 @@ TEST(LinePreparerTest, StopsAtALineTooLong) {
   };
   const Case cases[] = {
       {longest + "\n", false, 1},
-      {longest, false, 1},                      // a last line may lack its line end
-      {"x\n" + longest + "b\n", true, 2},       // 89 characters before the line end
-      {"x\n" + longest + "b", true, 2},         // also when the line end is missing
+      {longest, false, 1},                 // a last line may lack its line end
+      {"x\n" + longest + "b\n", true, 2},  // 89 characters before the line end
+      {"x\n" + longest + "b", true, 2},    // also when the line end is missing
       {"x\n\n" + longest + "bc\nENTRY\n", true, 3},
   };
   for (const Case& c : cases) {

@@ -28,10 +28,10 @@ class StringListSink final : public StringSink {
   deffile::RecordList<lzss::StringRecord>& list_;
 };
 
-// The seeding mode of each LZW kind: STRCMP 0, STRCMPK 1, STRCMPT 2, STRCMPA 3.
+// The seeding mode of each LZW kind, as its written code gives it: STRCMP 0, STRCMPK 1,
+// STRCMPT 2, STRCMPA 3.
 std::uint16_t seedingMode(SubentryType type) {
-  return static_cast<std::uint16_t>(static_cast<int>(type) -
-                                    static_cast<int>(SubentryType::kStrCmp));
+  return datafile::lzwMode(datafile::codeOf(writtenType(type)));
 }
 
 }  // namespace

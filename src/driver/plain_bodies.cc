@@ -1,6 +1,7 @@
 // The plain bodies: STRING strings and RAWDATA values.
 #include "driver/block_writer.h"
 #include "driver/bodies.h"
+#include "driver/data_file_writes.h"
 #include "driver/number_rule.h"
 #include "driver/string_lines.h"
 

@@ -1,6 +1,6 @@
 // What every body handler of pass two works with: the definition lines, the data file being
 // written, the message stream and the numbers of the entry and subentry in progress, with the
-// two failures every handler can meet.
+// failures every handler can meet.
 #ifndef MRNX_DRIVER_PASS_TWO_CONTEXT_H_
 #define MRNX_DRIVER_PASS_TWO_CONTEXT_H_
 
@@ -23,6 +23,11 @@ struct PassTwoContext {
   [[nodiscard]] int internalError(int which) const {
     say(out, kInternalError, which, entry, subentry);
     return kExitInternal;
+  }
+  // "Out of memory.": a byte block could not grow.
+  [[nodiscard]] int outOfMemory() const {
+    out << kOutOfMemory;
+    return kExitOutOfMemory;
   }
   // The end of the file came inside a subentry body.
   [[nodiscard]] int endOfSubentryMissing() const {

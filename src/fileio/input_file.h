@@ -22,8 +22,7 @@ namespace mrnx::fileio {
 
 // Reads every byte of `path` into *bytes. False when the file cannot be opened or read (a
 // folder opens but cannot be read), with the system's error number in *error when given.
-[[nodiscard]] bool readWholeFile(const std::string& path, std::string* bytes,
-                                 int* error = nullptr);
+[[nodiscard]] bool readWholeFile(const std::string& path, std::string* bytes, int* error = nullptr);
 [[nodiscard]] bool readWholeFile(const std::string& path, std::vector<std::uint8_t>* bytes,
                                  int* error = nullptr);
 

@@ -47,9 +47,7 @@ std::string temporaryName(const std::string& path) {
   return name;
 }
 
-bool permissionDenied(int error) {
-  return error == EACCES || error == EPERM || error == EROFS;
-}
+bool permissionDenied(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 // Tests of the whole-file reader: every byte of files of every size, and a folder or a
 // missing name failing with the system's reason.
+#include "fileio/input_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -8,8 +10,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include "fileio/input_file.h"
 
 namespace mrnx::fileio {
 namespace {

@@ -1,6 +1,8 @@
 // Tests of the output target on its own: nothing appears on disk before commit, a target
 // dropped uncommitted leaves nothing, names of every valid length work, and a file with
 // several hard links or in a folder that takes no new file is rewritten in place.
+#include "fileio/output_target.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,8 +12,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include "fileio/output_target.h"
 
 namespace mrnx::fileio {
 namespace {

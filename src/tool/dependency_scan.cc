@@ -17,7 +17,7 @@
 namespace mrnx::tool {
 
 bool scanDependencies(std::string_view raw, const std::vector<std::string>& symbols,
-                      std::vector<std::string>* includes, std::string* error) {
+                      std::vector<Include>* includes, std::string* error) {
   includes->clear();
   deffile::SymbolList symbolList;
   for (const std::string& s : symbols) symbolList.append().text = s;
@@ -41,7 +41,8 @@ bool scanDependencies(std::string_view raw, const std::vector<std::string>& symb
     if (count == 0 || tokens[0][0] == ';') continue;
     if (!deffile::filterConditional(tokens, &count, symbolList)) continue;
     if (count == 0 || tokens[0][0] == ';') continue;
-    if (count == 2 && strcasecmp(tokens[0], "STRFILE") == 0) includes->emplace_back(tokens[1]);
+    if (count == 2 && strcasecmp(tokens[0], "STRFILE") == 0)
+      includes->push_back({tokens[1], lineNumber});
   }
   return true;
 }

@@ -13,7 +13,7 @@ namespace mrnx::tool {
 // One name on a STRFILE line that the compiler takes, with the number of that line.
 struct Include {
   std::string name;
-  int line = 0;
+  long long line = 0;
   bool operator==(const Include&) const = default;
 };
 

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <utility>
 
-#include "driver/output_target.h"
+#include "fileio/output_target.h"
 #include "tool/command.h"
 
 namespace mrnx::tool {
@@ -20,7 +20,7 @@ int fileError(CommandContext& context, std::string_view file, std::string_view m
 }
 
 int writeOutputFile(CommandContext& context, const std::string& path, std::string_view bytes) {
-  driver::OutputTarget target;
+  fileio::OutputTarget target;
   if (!target.open(path))
     return fileError(context, path, "cannot be opened for writing", kExitTrouble);
   if (!target.commit(bytes)) return fileError(context, path, "could not be written", kExitTrouble);

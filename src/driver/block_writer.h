@@ -11,6 +11,7 @@
 #include <memory>
 #include <ostream>
 
+#include "driver/data_file_writes.h"
 #include "driver/deferred_payloads.h"
 #include "driver/pass_two_context.h"
 #include "driver/subentry_type.h"

@@ -5,6 +5,7 @@
 
 #include "datafile/format.h"
 #include "driver/bodies.h"
+#include "driver/data_file_writes.h"
 #include "driver/deferred_payloads.h"
 #include "driver/memory_buffer.h"
 
@@ -42,7 +43,7 @@ int writeBody(PassTwoContext& context, SubentryType type) {
 bool usesCompression(const Skeleton& skeleton) {
   for (const EntryRecord& entry : skeleton.entries) {
     for (const SubentryRecord& subentry : entry.subentries) {
-      if (datafile::isCompressed(writtenCode(subentry.type))) return true;
+      if (datafile::isCompressed(datafile::codeOf(writtenType(subentry.type)))) return true;
     }
   }
   return false;
@@ -60,7 +61,8 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
   for (const EntryRecord& entry : skeleton.entries) {
     ++context.entry;
     const auto slot = static_cast<std::uint32_t>(context.entry);
-    patchLe32(data, datafile::slotOffset(slot), static_cast<std::uint32_t>(writePosition(data)));
+    patchLe32(data, static_cast<std::streamoff>(datafile::slotOffset(slot)),
+              static_cast<std::uint32_t>(writePosition(data)));
     writeLe32(data, entry.subentries.count());
     if (!reader.findCommandLine(deffile::Command::kEntry)) {
       say(out, kEntryNotFound, context.entry);
@@ -69,7 +71,7 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
     context.subentry = 0;
     for (const SubentryRecord& subentry : entry.subentries) {
       ++context.subentry;
-      writeLe16(data, writtenCode(subentry.type));
+      writeLe16(data, datafile::codeOf(writtenType(subentry.type)));
       const std::streamoff lengthPos = writePosition(data);
       writeLe32(data, 0);  // the length, back-patched below
       if (!reader.findCommandLine(deffile::Command::kSubentry)) {
@@ -79,7 +81,8 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
       printProgress(out, context.entry, context.subentry);
       if (int rc = writeBody(context, subentry.type); rc != kExitOk) return rc;
       const std::streamoff end = writePosition(data);
-      patchLe32(data, lengthPos, static_cast<std::uint32_t>(end - lengthPos - 4));
+      patchLe32(data, lengthPos,
+                static_cast<std::uint32_t>(end - lengthPos - datafile::kLengthSize));
     }
   }
   return kExitOk;

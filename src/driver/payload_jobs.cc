@@ -47,7 +47,8 @@ void compressLzw(std::ostream& out, std::uint16_t mode, std::string_view bytes) 
   const char* p = bytes.data();
   const char* end = p + bytes.size();
   while (p < end) {
-    const char* zero = static_cast<const char*>(std::memchr(p, 0, static_cast<std::size_t>(end - p)));
+    const char* zero =
+        static_cast<const char*>(std::memchr(p, 0, static_cast<std::size_t>(end - p)));
     engine.encodeString(std::string_view(p, static_cast<std::size_t>(zero - p)));
     p = zero + 1;
   }
@@ -76,7 +77,7 @@ void PayloadBatch::compress() {
     start = job.inputEnd;
   }
   if (out.bad()) throw std::bad_alloc();  // the only way writing into memory fails
-  payloads_ = buffer.bytes();  // the buffer grows in large steps; this is the exact size
+  payloads_ = buffer.bytes();             // the buffer grows in large steps; this is the exact size
 }
 
 std::string_view PayloadBatch::payload(std::size_t k) const {

@@ -21,9 +21,9 @@ enum class PayloadEngine : std::uint8_t { kLzw, kLzss };
 
 struct PayloadJob {
   PayloadEngine engine;
-  std::uint16_t mode;       // the LZW seeding mode
-  std::size_t inputEnd;     // the job's input ends here in the batch's input
-  std::size_t payloadEnd;   // the job's payload ends here in the batch's payloads
+  std::uint16_t mode;      // the LZW seeding mode
+  std::size_t inputEnd;    // the job's input ends here in the batch's input
+  std::size_t payloadEnd;  // the job's payload ends here in the batch's payloads
 };
 
 class PayloadBatch {
@@ -34,7 +34,9 @@ class PayloadBatch {
   void addJob(PayloadEngine engine, std::uint16_t mode);
   std::size_t jobCount() const { return jobs_.size(); }
   // The bytes gathered for the job not yet ended.
-  std::size_t openJobSize() const { return input_.size() - (jobs_.empty() ? 0 : jobs_.back().inputEnd); }
+  std::size_t openJobSize() const {
+    return input_.size() - (jobs_.empty() ? 0 : jobs_.back().inputEnd);
+  }
 
   // Runs every job's engine into the payloads. Called once.
   void compress();

@@ -49,7 +49,8 @@ class DefinitionGenerator {
   std::string text(const std::string& alphabet) {
     std::string s;
     const int length = pick(4) == 0 ? pick(70) : pick(24);  // a line holds at most 88
-    for (int i = 0; i < length; ++i) s += alphabet[static_cast<std::size_t>(pick(int(alphabet.size())))];
+    for (int i = 0; i < length; ++i)
+      s += alphabet[static_cast<std::size_t>(pick(int(alphabet.size())))];
     return s;
   }
 
@@ -72,7 +73,8 @@ class DefinitionGenerator {
       *def += kCommands[pick(4)];
       const int count = 1 + pick(10);
       // Small values repeat, so the LZSS engine finds matches.
-      for (int v = 0; v < count; ++v) *def += " " + std::to_string(pick(3) == 0 ? pick(70000) : pick(8));
+      for (int v = 0; v < count; ++v)
+        *def += " " + std::to_string(pick(3) == 0 ? pick(70000) : pick(8));
       *def += "\n";
     }
   }
@@ -90,8 +92,8 @@ class DefinitionGenerator {
   }
 
   void subentry(std::string* def) {
-    static const char* const kKinds[] = {"STRING",  "RAWDATA", "FORMATTED", "STRCMP",
-                                         "STRCMPK", "STRCMPT", "STRCMPA",   "STRCMPX",
+    static const char* const kKinds[] = {"STRING",       "RAWDATA",       "FORMATTED", "STRCMP",
+                                         "STRCMPK",      "STRCMPT",       "STRCMPA",   "STRCMPX",
                                          "RAWDATACOMPX", "FORMATTEDCOMPX"};
     const std::string kind = kKinds[pick(10)];
     *def += "SUBENTRY " + kind + "\n";
@@ -163,7 +165,9 @@ TEST_F(ThreadedCompileTest, SoundFilesGiveTheSameBytes) {
   for (unsigned seed = 1; seed <= 6; ++seed) {
     DefinitionGenerator generator(seed, -1);
     // Up to 20000 entries: about 50000 compressed subentries, a dozen batches of work.
-    write("test.def", generator.file(seed == 1 ? 0 : seed == 6 ? 20000 : 300 * static_cast<int>(seed)));
+    write("test.def", generator.file(seed == 1   ? 0
+                                     : seed == 6 ? 20000
+                                                 : 300 * static_cast<int>(seed)));
     expectSameOnAllThreadCounts("seed " + std::to_string(seed), &failures);
   }
   EXPECT_EQ(failures, 0);

@@ -1,9 +1,11 @@
-// The compressed string bodies. LZW kinds stream: each string is encoded as its line is read
-// and codes reach the data file as matches end. STRCMPX collects its strings and compresses
-// them all at ENDSUB. Every subentry gets a fresh engine; nothing carries over. When payloads
-// are made on worker threads, both kinds only gather their bytes here.
+// The string bodies, plain and compressed. STRING writes each string and its zero byte as its
+// line is read. LZW kinds stream: each string is encoded as its line is read and codes reach
+// the data file as matches end. STRCMPX collects its strings and compresses them all at
+// ENDSUB. Every subentry gets a fresh engine; nothing carries over. When payloads are made on
+// worker threads, both compressed kinds only gather their bytes here.
 #include "deffile/record_list.h"
 #include "driver/bodies.h"
+#include "driver/data_file_writes.h"
 #include "driver/deferred_payloads.h"
 #include "driver/string_lines.h"
 #include "lzss/string_compressor_x.h"
@@ -12,6 +14,18 @@
 
 namespace mrnx::driver {
 namespace {
+
+class PlainStringSink final : public StringSink {
+ public:
+  explicit PlainStringSink(std::ostream& data) : data_(data) {}
+  void take(std::string_view text) override {
+    writeBytes(data_, text.data(), text.size());
+    data_.rdbuf()->sputc('\0');
+  }
+
+ private:
+  std::ostream& data_;
+};
 
 class LzwSink final : public StringSink {
  public:
@@ -54,10 +68,10 @@ class DeferredStringSink final : public StringSink {
   bool rejected_ = false;
 };
 
-// The seeding mode of each LZW kind: STRCMP 0, STRCMPK 1, STRCMPT 2, STRCMPA 3.
+// The seeding mode of each LZW kind, as its written code gives it: STRCMP 0, STRCMPK 1,
+// STRCMPT 2, STRCMPA 3.
 std::uint16_t seedingMode(SubentryType type) {
-  return static_cast<std::uint16_t>(static_cast<int>(type) -
-                                    static_cast<int>(SubentryType::kStrCmp));
+  return datafile::lzwMode(datafile::codeOf(writtenType(type)));
 }
 
 // A string body whose engine runs on a worker: the bytes are gathered, the failures found here.
@@ -77,6 +91,11 @@ int deferStringBody(PassTwoContext& context, SubentryType type) {
 }
 
 }  // namespace
+
+int writeStringBody(PassTwoContext& context) {
+  PlainStringSink sink(context.data);
+  return readStringBody(context, sink, kInternalStringBody);
+}
 
 int writeLzwStringBody(PassTwoContext& context, SubentryType type) {
   if (context.deferred != nullptr) return deferStringBody(context, type);

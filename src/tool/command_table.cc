@@ -27,8 +27,8 @@ constexpr Command kCommands[] = {
     {"extract", "FILE N:K [-o OUT|-] [--stored]", "the payload bytes of subentry N:K", runExtract},
     {"verify", "FILE", "check every invariant and decode every payload; exit 1 on any fault",
      runVerify},
-    {"decompile", "FILE -o DIR", "write DIR/mrnxdata.def that compiles back to the same bytes",
-     runDecompile},
+    {"decompile", "FILE -o DIR [--force]",
+     "write DIR/mrnxdata.def that compiles back to the same bytes", runDecompile},
     {"deps", "DEF [-dSYM ...] [-n] [-o OUT]", "the make rule naming the files DEF reads", runDeps},
 };
 

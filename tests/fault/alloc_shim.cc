@@ -64,8 +64,8 @@ __attribute__((destructor)) void report() {
 
 extern "C" {
 
-int __libc_start_main(MainFunction main, int argc, char** argv, void (*init)(),
-                      void (*fini)(), void (*rtldFini)(), void* stackEnd) {
+int __libc_start_main(MainFunction main, int argc, char** argv, void (*init)(), void (*fini)(),
+                      void (*rtldFini)(), void* stackEnd) {
   using Start = int (*)(MainFunction, int, char**, void (*)(), void (*)(), void (*)(), void*);
   auto start = reinterpret_cast<Start>(dlsym(RTLD_NEXT, "__libc_start_main"));
   realMain = main;
@@ -74,9 +74,7 @@ int __libc_start_main(MainFunction main, int argc, char** argv, void (*init)(),
 
 void* malloc(size_t size) { return failNow() ? nullptr : __libc_malloc(size); }
 
-void* calloc(size_t count, size_t size) {
-  return failNow() ? nullptr : __libc_calloc(count, size);
-}
+void* calloc(size_t count, size_t size) { return failNow() ? nullptr : __libc_calloc(count, size); }
 
 void* realloc(void* block, size_t size) {
   if (block != nullptr && size == 0) return __libc_realloc(block, size);

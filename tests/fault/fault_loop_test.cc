@@ -107,21 +107,20 @@ class FaultLoop {
     if (!case_.tool) {
       const std::string message = memory ? "Out of memory." : "\nCould not write mrnx.dat\n";
       const std::string name = case_.args.empty() ? "mrnx.dat" : "other.dat";
-      const std::string expected =
-          memory ? message : "\nCould not write " + name + "\n";
+      const std::string expected = memory ? message : "\nCould not write " + name + "\n";
       if (r.status == 3 && r.out.ends_with(expected) && r.err.empty() &&
           clean_.out.starts_with(r.out.substr(0, r.out.size() - expected.size()))) {
         return ::testing::AssertionSuccess();
       }
     } else {
-      const bool message = memory ? r.err == "mrnxtool: out of memory\n"
-                                  : r.err.ends_with("could not be written\n");
+      const bool message =
+          memory ? r.err == "mrnxtool: out of memory\n" : r.err.ends_with("could not be written\n");
       if (r.status == 2 && message && clean_.out.starts_with(r.out)) {
         return ::testing::AssertionSuccess();
       }
     }
-    return ::testing::AssertionFailure() << where << "status " << r.status << ", stdout '"
-                                         << r.out << "', stderr '" << r.err << "'";
+    return ::testing::AssertionFailure() << where << "status " << r.status << ", stdout '" << r.out
+                                         << "', stderr '" << r.err << "'";
   }
 
  private:

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "datafile/format.h"
 #include "fileio/input_file.h"
 #include "reader/compressed_payload.h"
 #include "reader/type_codes.h"
@@ -56,7 +57,7 @@ std::span<const std::uint8_t> DataFile::storedPayload(const Subentry& sub) const
 bool DataFile::decodedPayload(const Subentry& sub, std::vector<std::uint8_t>* out,
                               Problem* problem) const {
   std::span<const std::uint8_t> stored = storedPayload(sub);
-  if (!isCompressedCode(sub.typeCode)) {
+  if (!datafile::isCompressed(sub.typeCode)) {
     out->assign(stored.begin(), stored.end());
     return true;
   }

@@ -49,20 +49,30 @@ TEST_F(OutputNameTest, LinksAreFollowedAsTheOpenWould) {
     std::function<void(const fs::path&)> setup;
     const char* output;
     int rc;
-    std::vector<std::string> after;  // every name on disk afterwards
+    std::vector<std::string> after;    // every name on disk afterwards
     std::vector<std::string> written;  // the names that must hold the data
   } cases[] = {
-      {"dangling link", [](const fs::path& d) { fs::create_symlink("t.dat", d / "link.dat"); },
-       "link.dat", 0, {"in.def", "link.dat", "t.dat"}, {"t.dat"}},
+      {"dangling link",
+       [](const fs::path& d) { fs::create_symlink("t.dat", d / "link.dat"); },
+       "link.dat",
+       0,
+       {"in.def", "link.dat", "t.dat"},
+       {"t.dat"}},
       {"link into a missing folder",
-       [](const fs::path& d) { fs::create_symlink("nowhere/t.dat", d / "link.dat"); }, "link.dat",
-       6, {"in.def", "link.dat"}, {}},
+       [](const fs::path& d) { fs::create_symlink("nowhere/t.dat", d / "link.dat"); },
+       "link.dat",
+       6,
+       {"in.def", "link.dat"},
+       {}},
       {"link loop",
        [](const fs::path& d) {
          fs::create_symlink("b.dat", d / "a.dat");
          fs::create_symlink("a.dat", d / "b.dat");
        },
-       "a.dat", 6, {"a.dat", "b.dat", "in.def"}, {}},
+       "a.dat",
+       6,
+       {"a.dat", "b.dat", "in.def"},
+       {}},
       {"chain of links into a folder",
        [](const fs::path& d) {
          fs::create_directory(d / "sub");
@@ -70,13 +80,19 @@ TEST_F(OutputNameTest, LinksAreFollowedAsTheOpenWould) {
          fs::create_symlink(d / "sub" / "real.dat", d / "second");
          fs::create_symlink("second", d / "first");
        },
-       "first", 0, {"first", "in.def", "second", "sub/", "sub/real.dat"}, {"sub/real.dat"}},
+       "first",
+       0,
+       {"first", "in.def", "second", "sub/", "sub/real.dat"},
+       {"sub/real.dat"}},
       {"one of two hard links",
        [](const fs::path& d) {
          std::ofstream(d / "a.dat") << "old bytes";
          fs::create_hard_link(d / "a.dat", d / "b.dat");
        },
-       "b.dat", 0, {"a.dat", "b.dat", "in.def"}, {"a.dat", "b.dat"}},
+       "b.dat",
+       0,
+       {"a.dat", "b.dat", "in.def"},
+       {"a.dat", "b.dat"}},
       {"name in a missing folder", [](const fs::path&) {}, "nowhere/x.dat", 6, {"in.def"}, {}},
   };
   for (const auto& c : cases) {
@@ -93,7 +109,8 @@ TEST_F(OutputNameTest, LinksAreFollowedAsTheOpenWould) {
       EXPECT_EQ(output_.find("Pass one"), std::string::npos) << c.what;
     }
     EXPECT_EQ(names(), c.after) << c.what;
-    for (const std::string& name : c.written) EXPECT_EQ(read(name), kData) << c.what << ": " << name;
+    for (const std::string& name : c.written)
+      EXPECT_EQ(read(name), kData) << c.what << ": " << name;
   }
 }
 
@@ -133,7 +150,8 @@ TEST_F(OutputNameTest, PermissionsDecideAsTheOpenWould) {
     std::optional<std::string> after;  // out.dat afterwards, if it must exist
   } cases[] = {
       {"writable file in a read-only folder", fs::perms(0555), "old", fs::perms(0644), 0, kData},
-      {"new name in a read-only folder", fs::perms(0555), nullptr, fs::perms(0644), 6, std::nullopt},
+      {"new name in a read-only folder", fs::perms(0555), nullptr, fs::perms(0644), 6,
+       std::nullopt},
       {"read-only file in a writable folder", fs::perms(0755), "old", fs::perms(0444), 6, "old"},
   };
   for (const auto& c : cases) {

@@ -20,11 +20,16 @@ unsigned compileThreads() {
 
 CompressionPool::CompressionPool(unsigned workers) {
   threads_.reserve(workers);
+  spareInputs_.reserve(workers);  // so that a worker never allocates outside its batch
   for (unsigned i = 0; i < workers; ++i) {
+    // Without another thread, or the memory to start one, the threads started do the work
+    // (none: pass two compresses in line); the data file is the same.
     try {
       threads_.emplace_back([this] { work(); });
     } catch (const std::system_error&) {
-      break;  // the system gives no more threads: work with those started
+      break;
+    } catch (const std::bad_alloc&) {
+      break;
     }
   }
 }

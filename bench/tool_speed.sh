@@ -16,7 +16,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 awk -v n="$entries" 'BEGIN {
-  line = "a line of text that is long enough to make the strings the larger part"
+  line = "a line of text long enough to make strings the larger part"
   for (i = 1; i <= n; i++) {
     print "ENTRY"
     print "SUBENTRY STRING"

@@ -1,6 +1,8 @@
 // The JSON listing against the plain way of writing it: a stream insertion per field and
 // printf's "%.4f" for every ratio, on generated data files whose lengths and ratios cover
 // the whole range of 32-bit counts, so that every row, digit and rounding must agree.
+#include "tool/listing.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include "datafile/format.h"
 #include "reader/type_codes.h"
 #include "tests/reader/data_file_builder.h"
-#include "tool/listing.h"
 
 namespace mrnx::tool {
 namespace {
@@ -88,9 +89,9 @@ TEST(ListingTest, JsonRatiosRoundAsPrintfDoes) {
   // {stored, uncompressed}: ratios at and beside the rounding point of the fourth decimal,
   // and the extremes of the uncompressed count.
   const std::uint32_t kPairs[][2] = {
-      {4, 80000},      {12, 80000},    {5, 100000}, {15, 100000}, {99995, 100000},
-      {199999, 200000}, {4, 3},         {8, 3},      {12345, 24690}, {4, 4294967295u},
-      {7, 4294967294u}, {100000, 4},    {6, 0},      {4, 1},         {65539, 131072}};
+      {4, 80000},       {12, 80000}, {5, 100000}, {15, 100000},   {99995, 100000},
+      {199999, 200000}, {4, 3},      {8, 3},      {12345, 24690}, {4, 4294967295u},
+      {7, 4294967294u}, {100000, 4}, {6, 0},      {4, 1},         {65539, 131072}};
   for (const auto& pair : kPairs) {
     DataFileBuilder builder(-1);
     builder.entry().compressed(9, pair[1], Bytes(pair[0] - 4, 0x55));

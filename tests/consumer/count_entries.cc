@@ -1,8 +1,8 @@
 // Opens a data file with the installed mrnx reader and prints "N entries".
+#include <mrnx/reader/data_file.h>
+
 #include <iostream>
 #include <string>
-
-#include <mrnx/reader/data_file.h>
 
 int main(int argc, char** argv) {
   if (argc != 2) {

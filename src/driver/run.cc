@@ -47,13 +47,13 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out) {
   deffile::applyTextMode(&text);
 
   Skeleton skeleton;
-  if (int rc = runPassOne(text, options.compression, options.symbols, &skeleton, out);
+  if (int rc = runPassOne(&text, options.compression, options.symbols, &skeleton, out);
       rc != kExitOk) {
     return rc;
   }
   MemoryBuffer buffer;
   std::ostream data(&buffer);
-  if (int rc = runPassTwo(text, options.symbols, skeleton, data, out); rc != kExitOk) {
+  if (int rc = runPassTwo(skeleton, data, out); rc != kExitOk) {
     return rc;
   }
   if (data.bad()) {

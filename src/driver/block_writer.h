@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "driver/data_file_writes.h"
+#include "driver/pass_two_context.h"
 #include "driver/subentry_type.h"
 #include "lzss/block_compressor_x.h"
 
@@ -18,17 +19,18 @@ namespace mrnx::driver {
 
 class BlockWriter {
  public:
-  // A writer for a body of `type`, made with the data file at the start of the payload.
-  BlockWriter(std::ostream& data, SubentryType type) : data_(data) {
+  // A writer for a body of `type` in pass two's `context`, made with the data file at the
+  // start of the payload.
+  BlockWriter(PassTwoContext& context, SubentryType type) : data_(context.data) {
     if (type == SubentryType::kRawDataCompX || type == SubentryType::kFormattedCompX) {
-      compressor_ = std::make_unique<lzss::BlockCompressorX>(&data);
+      compressor_ = std::make_unique<lzss::BlockCompressorX>(&context.stream);
     }
   }
 
   // Each appends its value least significant byte first; false when the block cannot grow.
   [[nodiscard]] bool appendByte(std::uint8_t value) {
     if (compressor_) return compressor_->appendByte(value);
-    data_.rdbuf()->sputc(static_cast<char>(value));
+    writeByte(data_, value);
     return true;
   }
   [[nodiscard]] bool appendWord(std::uint16_t value) {
@@ -48,7 +50,7 @@ class BlockWriter {
   }
 
  private:
-  std::ostream& data_;
+  MemoryBuffer& data_;
   std::unique_ptr<lzss::BlockCompressorX> compressor_;  // only for the compressed kinds
 };
 

@@ -6,6 +6,7 @@
 #include "datafile/format.h"
 #include "driver/bodies.h"
 #include "driver/data_file_writes.h"
+#include "driver/memory_buffer.h"
 
 namespace mrnx::driver {
 namespace {
@@ -38,14 +39,15 @@ int writeBody(PassTwoContext& context, SubentryType type) {
   return context.internalError(kInternalBadCode);
 }
 
-}  // namespace
-
-int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out) {
-  out << kPassTwo;
-  BodyReader reader(skeleton.lines);
-  PassTwoContext context{reader, data, out};
-
+// The header, the index and every entry with its subentries.
+int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
+  BodyReader& reader = context.reader;
+  MemoryBuffer& data = context.data;
+  std::ostream& out = context.out;
   const auto entryCount = static_cast<std::uint32_t>(skeleton.subentryCounts.size());
+  // Most plain payloads are about as long as their kept lines; the rest grows as needed.
+  data.presize(datafile::indexEnd(entryCount) +
+               datafile::kRecordHeaderSize * skeleton.types.size() + skeleton.lines.size());
   writeLe32(data, static_cast<std::uint32_t>(skeleton.version));
   writeLe32(data, entryCount);
   for (std::uint32_t i = 0; i < entryCount; ++i) writeLe32(data, 0);  // the index, filled below
@@ -54,8 +56,7 @@ int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out) 
   for (const std::uint32_t subentryCount : skeleton.subentryCounts) {
     ++context.entry;
     const auto slot = static_cast<std::uint32_t>(context.entry);
-    patchLe32(data, static_cast<std::streamoff>(datafile::slotOffset(slot)),
-              static_cast<std::uint32_t>(writePosition(data)));
+    patchLe32(data, datafile::slotOffset(slot), static_cast<std::uint32_t>(writePosition(data)));
     writeLe32(data, subentryCount);
     if (!reader.findCommandLine(deffile::Command::kEntry)) {
       say(out, kEntryNotFound, context.entry);
@@ -65,7 +66,7 @@ int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out) 
     for (std::uint32_t k = 0; k < subentryCount; ++k, ++type) {
       ++context.subentry;
       writeLe16(data, datafile::codeOf(writtenType(*type)));
-      const std::streamoff lengthPos = writePosition(data);
+      const std::size_t lengthPos = writePosition(data);
       writeLe32(data, 0);  // the length, back-patched below
       if (!reader.findCommandLine(deffile::Command::kSubentry)) {
         say(out, kSubentryNotFound, context.entry);
@@ -73,10 +74,25 @@ int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out) 
       }
       printProgress(out, context.entry, context.subentry);
       if (int rc = writeBody(context, *type); rc != kExitOk) return rc;
-      const std::streamoff end = writePosition(data);
+      const std::size_t end = writePosition(data);
       patchLe32(data, lengthPos,
                 static_cast<std::uint32_t>(end - lengthPos - datafile::kLengthSize));
     }
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out) {
+  out << kPassTwo;
+  BodyReader reader(skeleton.lines);
+  std::ostream stream(&data);  // what the compression engines write through
+  PassTwoContext context{reader, data, stream, out};
+  if (int rc = writeDataFile(context, skeleton); rc != kExitOk) return rc;
+  if (stream.bad()) {
+    out << kOutOfMemory;
+    return kExitOutOfMemory;
   }
   return kExitOk;
 }

@@ -6,13 +6,15 @@
 
 #include <ostream>
 
+#include "driver/memory_buffer.h"
 #include "driver/skeleton.h"
 
 namespace mrnx::driver {
 
 // Writes the whole data file into `data`, which must start empty. Returns kExitOk, or the
-// exit code of the first failure after printing its message.
-[[nodiscard]] int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out);
+// exit code of the first failure after printing its message ("Out of memory." when an engine
+// could not write its stream).
+[[nodiscard]] int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out);
 
 }  // namespace mrnx::driver
 

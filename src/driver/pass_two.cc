@@ -6,6 +6,7 @@
 #include "datafile/format.h"
 #include "driver/bodies.h"
 #include "driver/data_file_writes.h"
+#include "driver/deferred_payloads.h"
 #include "driver/memory_buffer.h"
 
 namespace mrnx::driver {
@@ -20,6 +21,12 @@ void printProgress(std::ostream& out, long long entry, long long subentry) {
   *p++ = ' ';
   *p++ = '\r';
   out.write(line, p - line);
+}
+
+// "Out of memory.": the stream of an engine, or the joined file, could not be written.
+int outOfMemory(std::ostream& out) {
+  out << kOutOfMemory;
+  return kExitOutOfMemory;
 }
 
 int writeBody(PassTwoContext& context, SubentryType type) {
@@ -37,6 +44,13 @@ int writeBody(PassTwoContext& context, SubentryType type) {
     case SubentryType::kInvalid: break;
   }
   return context.internalError(kInternalBadCode);
+}
+
+bool usesCompression(const Skeleton& skeleton) {
+  for (const SubentryType type : skeleton.types) {
+    if (datafile::isCompressed(datafile::codeOf(writtenType(type)))) return true;
+  }
+  return false;
 }
 
 // The header, the index and every entry with its subentries.
@@ -84,17 +98,29 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
 
 }  // namespace
 
-int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out) {
+int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out, unsigned threads) {
   out << kPassTwo;
   BodyReader reader(skeleton.lines);
+  if (threads > 1 && usesCompression(skeleton)) {
+    // This thread reads and writes everything but the compressed payloads, which the others
+    // make meanwhile; their places are filled in once the last one is done.
+    DeferredPayloads deferred(threads - 1);
+    if (deferred.workers() > 0) {
+      MemoryBuffer framing;
+      std::ostream written(&framing);
+      PassTwoContext context{reader, framing, written, out};
+      context.deferred = &deferred;
+      if (int rc = writeDataFile(context, skeleton); rc != kExitOk) return rc;
+      if (written.bad()) return outOfMemory(out);
+      std::ostream joined(&data);
+      deferred.join(framing.bytes(), joined);
+      return joined.bad() ? outOfMemory(out) : kExitOk;
+    }
+  }
   std::ostream stream(&data);  // what the compression engines write through
   PassTwoContext context{reader, data, stream, out};
   if (int rc = writeDataFile(context, skeleton); rc != kExitOk) return rc;
-  if (stream.bad()) {
-    out << kOutOfMemory;
-    return kExitOutOfMemory;
-  }
-  return kExitOk;
+  return stream.bad() ? outOfMemory(out) : kExitOk;
 }
 
 }  // namespace mrnx::driver

@@ -31,6 +31,7 @@ class MemoryBuffer final : public std::streambuf {
 
   // Writes `n` bytes at the write position and moves past them, without the stream layer.
   void append(const char* bytes, std::size_t n) {
+    if (n == 0) return;  // an empty text may come without storage
     if (static_cast<std::size_t>(epptr() - pptr()) < n) reserve(position() + n);
     std::memcpy(pptr(), bytes, n);
     if (n <= kLargestStep) {

@@ -45,7 +45,7 @@ bool OutputTarget::open(const std::string& path) {
   replacesFile_ = fs::exists(status);
   if (replacesFile_) {
     // Opening for update neither truncates nor creates, but fails without write permission.
-    std::unique_ptr<std::FILE, CloseFile> probe(std::fopen(real.c_str(), "r+b"));
+    std::unique_ptr<std::FILE, CloseFile> probe(std::fopen(real.string().c_str(), "r+b"));
     if (probe == nullptr) return false;
   }
   fs::path folder = real.parent_path();
@@ -55,7 +55,7 @@ bool OutputTarget::open(const std::string& path) {
     name += ".tmp-";
     name += randomSuffix();
     fs::path candidate = folder / name;
-    file_.reset(std::fopen(candidate.c_str(), "wbx"));
+    file_.reset(std::fopen(candidate.string().c_str(), "wbx"));
     if (file_ != nullptr) tempPath_ = candidate;
     if (file_ == nullptr && errno != EEXIST) break;
   }

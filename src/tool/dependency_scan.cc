@@ -4,10 +4,7 @@
 // line compiles.
 #include "tool/dependency_scan.h"
 
-#include <strings.h>
-
-#include <cstring>
-
+#include "deffile/ascii.h"
 #include "deffile/conditional_filter.h"
 #include "deffile/line_reader.h"
 #include "deffile/symbols.h"
@@ -41,7 +38,8 @@ bool scanDependencies(std::string_view raw, const std::vector<std::string>& symb
     if (count == 0 || tokens[0][0] == ';') continue;
     if (!deffile::filterConditional(tokens, &count, symbolList)) continue;
     if (count == 0 || tokens[0][0] == ';') continue;
-    if (count == 2 && strcasecmp(tokens[0], "STRFILE") == 0) includes->emplace_back(tokens[1]);
+    if (count == 2 && deffile::equalsIgnoreCase(tokens[0], "STRFILE"))
+      includes->emplace_back(tokens[1]);
   }
   return true;
 }

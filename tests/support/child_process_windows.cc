@@ -74,8 +74,7 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
     limit.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_PROCESS_MEMORY;
     limit.ProcessMemoryLimit = memoryLimit;
     if (job.h == nullptr ||
-        !SetInformationJobObject(job.h, JobObjectExtendedLimitInformation, &limit,
-                                 sizeof limit) ||
+        !SetInformationJobObject(job.h, JobObjectExtendedLimitInformation, &limit, sizeof limit) ||
         !AssignProcessToJobObject(job.h, process.h)) {
       TerminateProcess(process.h, 1);
       return result;

@@ -61,7 +61,7 @@ TEST_F(IntegrityTest, FailureLeavesNoNewFile) {
 }
 
 TEST_F(IntegrityTest, SuccessReplacesFileAndKeepsItsPermissions) {
-  if (testing::kOnWindows) GTEST_SKIP() << "Windows files have no POSIX modes to keep";
+  if (test_system::kOnWindows) GTEST_SKIP() << "Windows files have no POSIX modes to keep";
   write("in.def", "ENTRY\n");
   write("out.dat", "old");
   fs::permissions(dir_ / "out.dat",
@@ -107,11 +107,10 @@ TEST_F(IntegrityTest, WriteErrorsAreReported) {
 }
 
 TEST_F(IntegrityTest, DevicesAreWrittenStraight) {
-  if (testing::kOnWindows) GTEST_SKIP() << "NUL is not yet told from a file name on Windows";
   write("in.def", "ENTRY\n");
-  EXPECT_EQ(run({"-iin.def", std::string("-o") + testing::kNullDevice}), 0);
+  EXPECT_EQ(run({"-iin.def", std::string("-o") + test_system::kNullDevice}), 0);
   EXPECT_EQ(files(), std::vector<std::string>{"in.def"});
-  if (!testing::kOnWindows) {
+  if (!test_system::kOnWindows) {
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
   }
 }

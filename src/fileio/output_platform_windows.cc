@@ -31,8 +31,8 @@ void throwIfOutOfMemory() {
 bool markForDeletion(HANDLE file, bool remove) {
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = remove ? TRUE : FALSE;
-  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
-                                    sizeof disposition) != 0;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) !=
+         0;
 }
 
 std::string temporaryName(const std::string& path) {
@@ -141,8 +141,7 @@ bool writeAll(Handle file, std::string_view bytes) {
 bool truncate(Handle file, std::uint64_t size) {
   LARGE_INTEGER at{};
   at.QuadPart = static_cast<LONGLONG>(size);
-  return SetFilePointerEx(handleOf(file), at, nullptr, FILE_BEGIN) &&
-         SetEndOfFile(handleOf(file));
+  return SetFilePointerEx(handleOf(file), at, nullptr, FILE_BEGIN) && SetEndOfFile(handleOf(file));
 }
 
 bool syncFile(Handle file) { return FlushFileBuffers(handleOf(file)) != 0; }
@@ -151,9 +150,9 @@ bool closeFile(Handle file) { return CloseHandle(handleOf(file)) != 0; }
 
 bool publish(Handle temp, const std::string& named, const std::string& path) {
   HANDLE h = handleOf(temp);
-  bool ok = markForDeletion(h, false) &&
-            MoveFileExW(widePath(named).c_str(), widePath(path).c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  bool ok =
+      markForDeletion(h, false) && MoveFileExW(widePath(named).c_str(), widePath(path).c_str(),
+                                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   // A file that did not move is deleted again when its handle closes.
   if (!ok) markForDeletion(h, true);
   ok = CloseHandle(h) && ok;

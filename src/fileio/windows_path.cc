@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-
 namespace mrnx::fileio::platform {
 namespace {
 
@@ -32,7 +31,7 @@ std::wstring widePath(const std::string& path) {
   DWORD got = GetFullPathNameW(wide.c_str(), need, full.data(), nullptr);
   if (got == 0 || got >= need) return wide;
   full.resize(got);
-  if (full.starts_with(L"\\\\.\\")) return full;                // a device
+  if (full.starts_with(L"\\\\.\\")) return full;                           // a device
   if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share
   return L"\\\\?\\" + full;
 }

@@ -122,6 +122,9 @@ Handle createTemporary(const std::string& path, std::string* named, bool* denied
   return kNoHandle;
 }
 
+// Every temporary file on Windows has a name already.
+void useNamedTemporariesOnly(bool) {}
+
 // Windows files have no POSIX mode; the new file takes its folder's permissions, as a file
 // newly created under the output name would.
 void copyOwnerAndMode(Handle, const std::string&) {}

@@ -2,9 +2,8 @@
 // program fails with the open or write message and leaves the earlier file as it was, both
 // separators and drive letters work in every file name, and names longer than the classic
 // 260-character limit work for the definition file and the data file.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,8 +30,8 @@ class WindowsFilesTest : public ScratchFolder {
   }
   // Holds `name` open as another program would, sharing only what `share` allows.
   HANDLE hold(const std::string& name, DWORD share) {
-    return CreateFileW((dir_ / name).wstring().c_str(), GENERIC_READ, share, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW((dir_ / name).wstring().c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
   }
   static constexpr char kDefinition[] = "ENTRY\nSUBENTRY STRING\nSTRFILE inc.txt\nENDSUB\n";
 };

@@ -6,47 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "tests/fileio/output_target_fixture.h"
 #include "tests/support/test_system.h"
 
 namespace mrnx::fileio {
 namespace {
 
 namespace fs = std::filesystem;
-
-class OutputTargetTest : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mrnx-output-" + std::to_string(std::random_device()()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  std::vector<std::string> files() {
-    std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(dir_)) {
-      names.push_back(item.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  fs::path dir_;
-};
 
 TEST_F(OutputTargetTest, NothingAppearsBeforeCommitAndNothingStaysWithout) {
   write("old.dat", "earlier");
@@ -72,17 +41,21 @@ TEST_F(OutputTargetTest, NothingAppearsBeforeCommitAndNothingStaysWithout) {
 TEST_F(OutputTargetTest, NamesOfEveryValidLengthWork) {
   const std::size_t longest = test_system::longestFileName(dir_);
   if (longest < 255) GTEST_SKIP() << "names here are at most " << longest << " bytes";
-  for (std::size_t length : {1u, 200u, 237u, 238u, 254u, 255u}) {
-    const std::string name(length, 'n');
-    for (const char* bytes : {"first", "second"}) {
-      OutputTarget target;
-      ASSERT_TRUE(target.open(path(name))) << length;
-      ASSERT_TRUE(target.commit(bytes)) << length;
-      EXPECT_EQ(read(name), bytes) << length;
+  for (bool named : {false, true}) {
+    platform::useNamedTemporariesOnly(named);
+    for (std::size_t length : {1u, 200u, 237u, 238u, 254u, 255u}) {
+      const std::string name(length, 'n');
+      for (const char* bytes : {"first", "second"}) {
+        OutputTarget target;
+        ASSERT_TRUE(target.open(path(name))) << length;
+        ASSERT_TRUE(target.commit(bytes)) << length;
+        EXPECT_EQ(read(name), bytes) << length;
+      }
+      EXPECT_EQ(files(), std::vector<std::string>{name});
+      fs::remove(dir_ / name);
     }
-    EXPECT_EQ(files(), std::vector<std::string>{name});
-    fs::remove(dir_ / name);
   }
+  platform::useNamedTemporariesOnly(false);
   OutputTarget target;
   EXPECT_FALSE(target.open(path(std::string(256, 'n'))));
 }
@@ -103,6 +76,25 @@ TEST_F(OutputTargetTest, HardLinkedFileIsRewrittenInPlace) {
   EXPECT_EQ(fs::hard_link_count(dir_ / "a.dat"), 2u);
   EXPECT_EQ(fs::status(dir_ / "a.dat").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(OutputTargetTest, NamedTemporaryIsCommittedOrRemoved) {
+  platform::useNamedTemporariesOnly(true);
+  write("old.dat", "earlier");
+  {
+    OutputTarget target;
+    ASSERT_TRUE(target.open(path("old.dat")));
+    ASSERT_EQ(files().size(), 2u);
+    const std::string temporary = files()[0];
+    EXPECT_EQ(temporary.size(), std::string(".mrnx-123456789abc.tmp").size()) << temporary;
+  }
+  EXPECT_EQ(files(), std::vector<std::string>{"old.dat"});
+  OutputTarget target;
+  ASSERT_TRUE(target.open(path("old.dat")));
+  ASSERT_TRUE(target.commit("new"));
+  EXPECT_EQ(files(), std::vector<std::string>{"old.dat"});
+  EXPECT_EQ(read("old.dat"), "new");
+  platform::useNamedTemporariesOnly(false);
 }
 
 }  // namespace

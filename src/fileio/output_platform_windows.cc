@@ -47,10 +47,12 @@ std::string temporaryName(const std::string& path) {
 }
 
 // Whether the last part of the name is longer than its volume takes. Looking such a name up
-// may report it missing; creating it fails.
+// may report it missing; creating it fails. Every file system Windows writes long names on
+// takes 255 characters, so only a longer name asks the volume.
 bool nameTooLong(const std::wstring& wide) {
   const std::size_t separator = wide.find_last_of(L"/\\:");
   const std::size_t length = wide.size() - (separator == std::wstring::npos ? 0 : separator + 1);
+  if (length <= 255) return false;
   wchar_t volume[MAX_PATH + 1];
   DWORD longest = 0;
   return GetVolumePathNameW(wide.c_str(), volume, MAX_PATH + 1) &&

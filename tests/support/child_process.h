@@ -17,10 +17,11 @@ struct ChildResult {
   std::string output;  // standard output, then standard error interleaved as written
 };
 
-// Runs `program` with `args` (the program name is added as the first element) in `dir`.
-// A nonzero `memoryLimit` caps the child's memory in bytes.
+// Runs `program` with `args` in `dir`; the child's first argument, its own name, is `name`
+// when given, else `program`. A nonzero `memoryLimit` caps the child's memory in bytes.
 ChildResult runChild(const std::string& program, const std::vector<std::string>& args,
-                     const std::filesystem::path& dir, std::size_t memoryLimit = 0);
+                     const std::filesystem::path& dir, std::size_t memoryLimit = 0,
+                     const char* name = nullptr);
 
 // Whether runChild's memory limit is enforced on this system; the empty text when it is,
 // else the reason it is not.

@@ -9,8 +9,8 @@
 namespace mrnx::testing {
 
 ChildResult runChild(const std::string& program, const std::vector<std::string>& args,
-                     const std::filesystem::path& dir, std::size_t memoryLimit) {
-  std::vector<std::string> words{program};
+                     const std::filesystem::path& dir, std::size_t memoryLimit, const char* name) {
+  std::vector<std::string> words{name != nullptr ? std::string(name) : program};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());

@@ -45,11 +45,11 @@ struct Handle {
 }  // namespace
 
 ChildResult runChild(const std::string& program, const std::vector<std::string>& args,
-                     const std::filesystem::path& dir, std::size_t memoryLimit) {
+                     const std::filesystem::path& dir, std::size_t memoryLimit, const char* name) {
   ChildResult result;
   const std::wstring application = std::filesystem::absolute(widen(program)).wstring();
   std::wstring line;
-  appendQuoted(application, &line);
+  appendQuoted(name != nullptr ? widen(name) : application, &line);
   for (const std::string& a : args) appendQuoted(widen(a), &line);
 
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};

@@ -56,3 +56,21 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" -DMRNX_BUILD_BENCH=OFF "$@"
 cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# The release package: both programs, the README, docs and examples, and programs that need
+# no DLL beyond the system's own.
+rm -f "$build"/mrnx-*-win64.zip
+(cd "$build" && cpack -G ZIP >/dev/null)
+package=$(ls "$build"/mrnx-*-win64.zip)
+listing=$(cmake -E tar tf "$package")
+for file in bin/mrnxc.exe bin/mrnxtool.exe share/doc/mrnx/README.md share/doc/mrnx/docs/format.md \
+  share/doc/mrnx/examples/mrnxdata.def; do
+  grep -q "/$file\$" <<<"$listing" || { echo "$package lacks $file" >&2; exit 1; }
+done
+for program in "$build"/src/driver/mrnxc.exe "$build"/src/tool/mrnxtool.exe; do
+  if x86_64-w64-mingw32-objdump -p "$program" | grep -i 'DLL Name: lib'; then
+    echo "$program needs a DLL of the compiler's" >&2
+    exit 1
+  fi
+done
+echo "Package: $package"

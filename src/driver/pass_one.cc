@@ -1,12 +1,9 @@
 // The structure check of definition files.
 #include "driver/pass_one.h"
 
-#include <cstring>
-
 #include "deffile/commands.h"
-#include "deffile/conditional_filter.h"
-#include "deffile/line_reader.h"
-#include "deffile/tokenizer.h"
+#include "deffile/kept_lines.h"
+#include "deffile/line_preparer.h"
 #include "driver/exit_codes.h"
 #include "driver/messages.h"
 #include "driver/number_rule.h"
@@ -47,76 +44,83 @@ class PassOne {
   PassOne(bool compression, Skeleton* skeleton, std::ostream& out)
       : compression_(compression), skeleton_(skeleton), out_(out) {}
 
-  // Handles one significant line; `raw` is the line as read, before tokenizing.
-  void handle(char** tokens, int count, const char* raw);
+  // Handles one taken line.
+  void handle(const deffile::LinePreparer& line);
   bool faulty() const { return faulty_; }
-  void setLine(long long line) { line_ = line; }
 
  private:
   void fault(const char* format, const char* text = nullptr) {
     say(out_, format, line_, text);
     faulty_ = true;
   }
-  void invalid(const char* command, const char* raw) {
-    say(out_, kInvalidLine, line_, command, raw);
+  void invalid(const char* command) {
+    say(out_, kInvalidLine, line_, command, static_cast<int>(raw_.size()), raw_.data());
     faulty_ = true;
   }
-  void handleData(Command command, int count, const char* raw);
+  void handleData(Command command, int count);
 
   bool compression_;
   Skeleton* skeleton_;
   std::ostream& out_;
-  EntryRecord* entry_ = nullptr;
-  SubentryRecord* subentry_ = nullptr;
+  bool entryOpen_ = false;
+  bool subentryOpen_ = false;  // the open subentry is the last of skeleton_->types
   long long formatCount_ = 0;
   long long line_ = 0;
+  std::string_view raw_;  // the line in progress as read, for the messages that quote it
   bool faulty_ = false;
 };
 
-void PassOne::handle(char** tokens, int count, const char* raw) {
-  const Command command = deffile::classifyCommand(tokens[0]);
+void PassOne::handle(const deffile::LinePreparer& line) {
+  line_ = line.number();
+  raw_ = line.text();
+  const int count = line.count();
+  const Command command = line.command();
   switch (command) {
     case Command::kVersion:
-      if (count != 2) return invalid("VERSION", raw);
-      skeleton_->version = parseDecimal(tokens[1]);
+      if (count != 2) return invalid("VERSION");
+      skeleton_->version = parseDecimal(line.token(1));
       return;
     case Command::kEntry:
-      if (count != 1) return invalid("ENTRY", raw);
-      entry_ = &skeleton_->entries.append();
+      if (count != 1) return invalid("ENTRY");
+      skeleton_->subentryCounts.push_back(0);
+      entryOpen_ = true;
       return;
     case Command::kEndent:
-      if (count != 1) return invalid("ENDENT", raw);
-      if (subentry_ != nullptr) return fault(kEndentWithOpenSubentry);
-      if (entry_ == nullptr) return fault(kEndentWithoutEntry);
-      entry_ = nullptr;
+      if (count != 1) return invalid("ENDENT");
+      if (subentryOpen_) return fault(kEndentWithOpenSubentry);
+      if (!entryOpen_) return fault(kEndentWithoutEntry);
+      entryOpen_ = false;
       return;
-    case Command::kSubentry:
-      if (entry_ == nullptr) return fault(kSubentryWithoutEntry);
-      if (count < 2) return invalid("SUBENTRY", raw);
-      subentry_ = &entry_->subentries.append();
-      subentry_->type = subentryTypeFromKeyword(tokens[1], compression_);
-      if (subentry_->type == SubentryType::kInvalid) fault(kInvalidSubentryType, tokens[1]);
+    case Command::kSubentry: {
+      if (!entryOpen_) return fault(kSubentryWithoutEntry);
+      if (count < 2) return invalid("SUBENTRY");
+      const SubentryType type = subentryTypeFromKeyword(line.token(1), compression_);
+      ++skeleton_->subentryCounts.back();
+      skeleton_->types.push_back(type);
+      subentryOpen_ = true;
+      if (type == SubentryType::kInvalid) fault(kInvalidSubentryType, line.token(1));
       return;
+    }
     case Command::kEndsub:
-      if (count != 1) return invalid("ENDSUB", raw);
-      if (subentry_ == nullptr) return fault(kEndsubWithoutSubentry);
-      subentry_ = nullptr;
+      if (count != 1) return invalid("ENDSUB");
+      if (!subentryOpen_) return fault(kEndsubWithoutSubentry);
+      subentryOpen_ = false;
       formatCount_ = 0;
       return;
-    case Command::kUnknown: return fault(kUnknownCommand, tokens[0]);
-    default: return handleData(command, count, raw);
+    case Command::kUnknown: return fault(kUnknownCommand, line.commandToken());
+    default: return handleData(command, count);
   }
 }
 
-void PassOne::handleData(Command command, int count, const char* raw) {
+void PassOne::handleData(Command command, int count) {
   const char* name = deffile::commandName(command);
-  if (!countFits(command, count)) return invalid(name, raw);
-  if (subentry_ == nullptr) {
+  if (!countFits(command, count)) return invalid(name);
+  if (!subentryOpen_) {
     say(out_, kWithoutSubentry, line_, name);
     faulty_ = true;
     return;
   }
-  if (!allows(command, subentry_->type)) {
+  if (!allows(command, skeleton_->types.back())) {
     say(out_, kNotInProperSubentry, line_, name);
     faulty_ = true;
     return;
@@ -130,27 +134,20 @@ void PassOne::handleData(Command command, int count, const char* raw) {
 
 }  // namespace
 
-int runPassOne(std::string_view text, bool compression, const deffile::SymbolList& symbols,
+int runPassOne(std::string* text, bool compression, const deffile::SymbolList& symbols,
                Skeleton* skeleton, std::ostream& out) {
   out << kPassOne;
   PassOne pass(compression, skeleton, out);
-  deffile::LineReader reader(text);
-  char line[deffile::kLineBufferSize];
-  char raw[deffile::kLineBufferSize];
-  char* tokens[deffile::kMaxTokens];
-  long long lineNumber = 0;
-  for (std::size_t n; (n = reader.readLine(line, sizeof line)) > 0;) {
-    pass.setLine(++lineNumber);
-    if (n == sizeof line - 1 && line[n - 1] != '\n') {
-      say(out, kLineTooLong, lineNumber);
-      return kExitStructure;
-    }
-    if (line[n - 1] == '\n') line[--n] = '\0';
-    std::memcpy(raw, line, n + 1);
-    int count = deffile::tokenizeLine(tokens, line);
-    if (count == 0 || tokens[0][0] == ';') continue;
-    if (!deffile::filterConditional(tokens, &count, symbols)) continue;
-    pass.handle(tokens, count, raw);
+  deffile::LinePreparer lines(*text, symbols);
+  deffile::KeptLinesWriter kept(text->data());
+  while (lines.nextTaken()) {
+    pass.handle(lines);
+    kept.keep(lines);  // after the check: keeping may overwrite the line its messages quote
+  }
+  skeleton->lines = kept.kept();
+  if (lines.kind() == deffile::LineKind::kTooLong) {
+    say(out, kLineTooLong, lines.number());
+    return kExitStructure;
   }
   return pass.faulty() ? kExitStructure : kExitOk;
 }

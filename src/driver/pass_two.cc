@@ -5,6 +5,7 @@
 
 #include "datafile/format.h"
 #include "driver/bodies.h"
+#include "driver/buffered_output.h"
 #include "driver/data_file_writes.h"
 #include "driver/deferred_payloads.h"
 #include "driver/memory_buffer.h"
@@ -13,14 +14,20 @@ namespace mrnx::driver {
 namespace {
 
 // "n:m \r": the progress line of entry n, subentry m, printed for every subentry.
-void printProgress(std::ostream& out, long long entry, long long subentry) {
+void printProgress(BufferedOutput& out, long long entry, long long subentry) {
   char line[48];
   char* p = std::to_chars(line, line + 20, entry).ptr;
   *p++ = ':';
   p = std::to_chars(p, p + 20, subentry).ptr;
   *p++ = ' ';
   *p++ = '\r';
-  out.write(line, p - line);
+  out.append(line, static_cast<std::size_t>(p - line));
+}
+
+// "Out of memory.": the stream of an engine, or the joined file, could not be written.
+int outOfMemory(std::ostream& out) {
+  out << kOutOfMemory;
+  return kExitOutOfMemory;
 }
 
 int writeBody(PassTwoContext& context, SubentryType type) {
@@ -47,11 +54,15 @@ bool usesCompression(const Skeleton& skeleton) {
   return false;
 }
 
-int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
+// The header, the index and every entry with its subentries.
+int writeDataFile(PassTwoContext& context, const Skeleton& skeleton, BufferedOutput& progress) {
   BodyReader& reader = context.reader;
-  std::ostream& data = context.data;
+  MemoryBuffer& data = context.data;
   std::ostream& out = context.out;
   const auto entryCount = static_cast<std::uint32_t>(skeleton.subentryCounts.size());
+  // Most plain payloads are about as long as their kept lines; the rest grows as needed.
+  data.presize(datafile::indexEnd(entryCount) +
+               datafile::kRecordHeaderSize * skeleton.types.size() + skeleton.lines.size());
   writeLe32(data, static_cast<std::uint32_t>(skeleton.version));
   writeLe32(data, entryCount);
   for (std::uint32_t i = 0; i < entryCount; ++i) writeLe32(data, 0);  // the index, filled below
@@ -60,8 +71,7 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
   for (const std::uint32_t subentryCount : skeleton.subentryCounts) {
     ++context.entry;
     const auto slot = static_cast<std::uint32_t>(context.entry);
-    patchLe32(data, static_cast<std::streamoff>(datafile::slotOffset(slot)),
-              static_cast<std::uint32_t>(writePosition(data)));
+    patchLe32(data, datafile::slotOffset(slot), static_cast<std::uint32_t>(writePosition(data)));
     writeLe32(data, subentryCount);
     if (!reader.findCommandLine(deffile::Command::kEntry)) {
       say(out, kEntryNotFound, context.entry);
@@ -71,15 +81,15 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
     for (std::uint32_t k = 0; k < subentryCount; ++k, ++type) {
       ++context.subentry;
       writeLe16(data, datafile::codeOf(writtenType(*type)));
-      const std::streamoff lengthPos = writePosition(data);
+      const std::size_t lengthPos = writePosition(data);
       writeLe32(data, 0);  // the length, back-patched below
       if (!reader.findCommandLine(deffile::Command::kSubentry)) {
         say(out, kSubentryNotFound, context.entry);
         return kExitInternal;
       }
-      printProgress(out, context.entry, context.subentry);
+      printProgress(progress, context.entry, context.subentry);
       if (int rc = writeBody(context, *type); rc != kExitOk) return rc;
-      const std::streamoff end = writePosition(data);
+      const std::size_t end = writePosition(data);
       patchLe32(data, lengthPos,
                 static_cast<std::uint32_t>(end - lengthPos - datafile::kLengthSize));
     }
@@ -87,10 +97,9 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
   return kExitOk;
 }
 
-}  // namespace
-
-int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out, unsigned threads) {
-  out << kPassTwo;
+// Pass two with every line of its output gathered in `buffered`, which `out` writes to.
+int writeOutput(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out,
+                BufferedOutput& buffered, unsigned threads) {
   BodyReader reader(skeleton.lines);
   if (threads > 1 && usesCompression(skeleton)) {
     // This thread reads and writes everything but the compressed payloads, which the others
@@ -99,16 +108,30 @@ int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out, 
     if (deferred.workers() > 0) {
       MemoryBuffer framing;
       std::ostream written(&framing);
-      PassTwoContext context{reader, written, out};
+      PassTwoContext context{reader, framing, written, out};
       context.deferred = &deferred;
-      if (int rc = writeDataFile(context, skeleton); rc != kExitOk) return rc;
-      if (written.bad()) data.setstate(std::ios::badbit);
-      deferred.join(framing.bytes(), data);
-      return kExitOk;
+      if (int rc = writeDataFile(context, skeleton, buffered); rc != kExitOk) return rc;
+      if (written.bad()) return outOfMemory(out);
+      std::ostream joined(&data);
+      deferred.join(framing.bytes(), joined);
+      return joined.bad() ? outOfMemory(out) : kExitOk;
     }
   }
-  PassTwoContext context{reader, data, out};
-  return writeDataFile(context, skeleton);
+  std::ostream stream(&data);  // what the compression engines write through
+  PassTwoContext context{reader, data, stream, out};
+  if (int rc = writeDataFile(context, skeleton, buffered); rc != kExitOk) return rc;
+  return stream.bad() ? outOfMemory(out) : kExitOk;
+}
+
+}  // namespace
+
+int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out, unsigned threads) {
+  out << kPassTwo;
+  BufferedOutput buffered(out);
+  std::ostream messages(&buffered);
+  const int rc = writeOutput(skeleton, data, messages, buffered, threads);
+  buffered.flush();
+  return rc;
 }
 
 }  // namespace mrnx::driver

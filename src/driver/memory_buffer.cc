@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "driver/size_guard.h"
+
 namespace mrnx::driver {
 
 std::string_view MemoryBuffer::bytes() const {
@@ -14,6 +16,7 @@ std::string_view MemoryBuffer::bytes() const {
 void MemoryBuffer::reserve(std::size_t size) {
   if (size <= capacity_) return;
   std::size_t grown = capacity_ < (1u << 16) ? (1u << 16) : capacity_ * 2;
+  if (grown > dataFileLimit()) grown = static_cast<std::size_t>(dataFileLimit());
   if (grown < size) grown = size;
   const std::size_t at = position();
   char* moved = static_cast<char*>(std::realloc(storage_.get(), grown));
@@ -34,8 +37,15 @@ void MemoryBuffer::setPosition(std::size_t at) {
   }
 }
 
+bool MemoryBuffer::withinLimit(std::size_t size) {
+  if (size <= dataFileLimit()) return true;
+  noteLimitPassed();
+  return false;
+}
+
 MemoryBuffer::int_type MemoryBuffer::overflow(int_type c) {
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  if (!withinLimit(position() + 1)) return traits_type::eof();
   reserve(position() + 1);
   *pptr() = traits_type::to_char_type(c);
   pbump(1);
@@ -46,6 +56,7 @@ MemoryBuffer::int_type MemoryBuffer::overflow(int_type c) {
 std::streamsize MemoryBuffer::xsputn(const char* s, std::streamsize n) {
   if (n <= 0) return 0;
   const std::size_t count = static_cast<std::size_t>(n);
+  if (!withinLimit(position() + count)) return 0;
   if (static_cast<std::size_t>(epptr() - pptr()) < count) reserve(position() + count);
   std::memcpy(pptr(), s, count);
   setPosition(position() + count);
@@ -67,6 +78,7 @@ MemoryBuffer::pos_type MemoryBuffer::seekpos(pos_type pos, std::ios_base::openmo
   if (!(which & std::ios_base::out) || target < 0) return pos_type(off_type(-1));
   noteEnd();
   const std::size_t at = static_cast<std::size_t>(target);
+  if (!withinLimit(at)) return pos_type(off_type(-1));
   if (at > capacity_) reserve(at);
   if (at > end_) {
     // A seek past the end leaves a gap that reads as zero bytes.

@@ -1,7 +1,8 @@
 // MemoryBuffer: the stream buffer that holds the data file while it is written. Pass two and
 // the compression engines write through an std::ostream over it, seek back to fill in offsets
 // and lengths, and seek forward again; the run writes the finished bytes out in one piece.
-// Growth goes through realloc, which can move large blocks without copying them.
+// Growth goes through realloc, which can move large blocks without copying them. It never
+// grows past the 4 GiB guard's limit: such writes and seeks are refused and noted.
 #ifndef MRNX_DRIVER_MEMORY_BUFFER_H_
 #define MRNX_DRIVER_MEMORY_BUFFER_H_
 
@@ -34,6 +35,8 @@ class MemoryBuffer final : public std::streambuf {
   };
   // Makes room for at least `size` bytes; throws std::bad_alloc when the heap is exhausted.
   void reserve(std::size_t size);
+  // Whether the data file may reach `size` bytes; notes the 4 GiB guard's fault if not.
+  static bool withinLimit(std::size_t size);
   // Puts the write position at `at`, within the storage.
   void setPosition(std::size_t at);
   std::size_t position() const { return static_cast<std::size_t>(pptr() - pbase()); }

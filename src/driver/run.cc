@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <string>
 
-#include "deffile/text_mode.h"
+#include "driver/definition_input.h"
 #include "driver/exit_codes.h"
 #include "driver/memory_buffer.h"
 #include "driver/messages.h"
 #include "driver/options.h"
 #include "driver/pass_one.h"
 #include "driver/pass_two.h"
-#include "fileio/input_file.h"
+#include "driver/size_guard.h"
 #include "fileio/output_target.h"
 
 namespace mrnx::driver {
@@ -34,8 +34,9 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out) {
   const std::string& output = options.outputName;
   say(out, kUsingFiles, input.c_str(), output.c_str());
 
+  clearLimitPassed();
   std::string text;
-  if (!fileio::readWholeFile(input, &text)) {
+  if (!readDefinitionFile(input, &text)) {
     say(out, kCannotRead, input.c_str());
     return kExitCannotOpen;
   }
@@ -44,7 +45,6 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out) {
     say(out, kCannotWrite, output.c_str());
     return kExitCannotOpen;
   }
-  deffile::applyTextMode(&text);
 
   Skeleton skeleton;
   if (int rc = runPassOne(text, options.compression, options.symbols, &skeleton, out);
@@ -53,9 +53,13 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out) {
   }
   MemoryBuffer buffer;
   std::ostream data(&buffer);
-  if (int rc = runPassTwo(text, options.symbols, skeleton, data, out); rc != kExitOk) {
-    return rc;
+  const int rc = runPassTwo(text, options.symbols, skeleton, data, out);
+  if (limitPassed()) {
+    // The 4 GiB guard: the data file cannot hold its offsets and lengths in 32 bits.
+    say(out, kWriteFailed, output.c_str());
+    return kExitOutOfMemory;
   }
+  if (rc != kExitOk) return rc;
   if (data.bad()) {
     out << kOutOfMemory;
     return kExitOutOfMemory;

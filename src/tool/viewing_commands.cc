@@ -116,8 +116,10 @@ int runExtract(CommandContext& context) {
   }
   const std::string* out = args.last('o');
   if (out == nullptr || *out == "-") {
-    context.out.write(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<std::streamsize>(bytes.size()));
+    // An empty payload writes nothing: the stream is never handed a null block.
+    if (!bytes.empty())
+      context.out.write(reinterpret_cast<const char*>(bytes.data()),
+                        static_cast<std::streamsize>(bytes.size()));
     return kExitOk;
   }
   return writeOutputFile(

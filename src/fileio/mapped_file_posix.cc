@@ -1,0 +1,107 @@
+// Mapping with mmap on POSIX systems, and streamed reading with read(2) for the rest.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
+#include <utility>
+
+#include "fileio/mapped_file.h"
+
+namespace mrnx::fileio {
+namespace {
+
+// Closes a descriptor on every return.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+constexpr std::size_t kChunk = 1 << 16;
+
+}  // namespace
+
+MappedFile::MappedFile(MappedFile&& other) noexcept { *this = std::move(other); }
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this == &other) return *this;
+  release();
+  mapping_ = std::exchange(other.mapping_, nullptr);
+  mappedSize_ = std::exchange(other.mappedSize_, 0);
+  // A moved vector keeps its storage, so the view stays valid.
+  read_ = std::move(other.read_);
+  bytes_ = std::exchange(other.bytes_, {});
+  return *this;
+}
+
+MappedFile::~MappedFile() { release(); }
+
+void MappedFile::release() {
+  if (mapping_ != nullptr) munmap(mapping_, mappedSize_);
+  mapping_ = nullptr;
+  mappedSize_ = 0;
+  read_.clear();
+  bytes_ = {};
+}
+
+MapResult MappedFile::open(const std::string& path, std::uint64_t limit, int* error) {
+  release();
+  Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  struct stat st {};
+  if (file.fd < 0 || fstat(file.fd, &st) != 0) {
+    if (errno == ENOMEM) throw std::bad_alloc();
+    *error = errno;
+    return MapResult::kCannotRead;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    *error = EISDIR;
+    return MapResult::kCannotRead;
+  }
+  if (S_ISREG(st.st_mode)) {
+    if (static_cast<std::uint64_t>(st.st_size) > limit) return MapResult::kTooLarge;
+    if (st.st_size == 0) return MapResult::kOk;
+    mappedSize_ = static_cast<std::size_t>(st.st_size);
+    void* mapped = mmap(nullptr, mappedSize_, PROT_READ, MAP_PRIVATE, file.fd, 0);
+    if (mapped != MAP_FAILED) {
+      mapping_ = mapped;
+      bytes_ = std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(mapped), mappedSize_);
+      return MapResult::kOk;
+    }
+    mappedSize_ = 0;
+    if (errno == ENOMEM) throw std::bad_alloc();
+    // A file system without mappings: read it like a stream.
+  }
+  // A stream: read in chunks into storage that doubles, never past one byte over the limit.
+  std::size_t length = 0;
+  for (;;) {
+    if (length == read_.size()) {
+      if (length > limit) {
+        read_ = {};
+        return MapResult::kTooLarge;
+      }
+      const std::uint64_t grown = std::max<std::uint64_t>(kChunk, 2 * std::uint64_t(length));
+      read_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(grown, limit + 1)));
+    }
+    ssize_t got = read(file.fd, read_.data() + length, read_.size() - length);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      if (errno == ENOMEM) throw std::bad_alloc();
+      *error = errno;
+      read_ = {};
+      return MapResult::kCannotRead;
+    }
+    if (got == 0) break;
+    length += static_cast<std::size_t>(got);
+  }
+  read_.resize(length);
+  read_.shrink_to_fit();
+  bytes_ = read_;
+  return MapResult::kOk;
+}
+
+}  // namespace mrnx::fileio

@@ -7,10 +7,12 @@
 
 #include <cstdint>
 
+#include "datafile/format.h"
+
 namespace mrnx::driver {
 
 // The most bytes a data file, and so any payload in it, can hold.
-inline constexpr std::uint64_t kMaxDataFileSize = 0xFFFFFFFFu;
+inline constexpr std::uint64_t kMaxDataFileSize = datafile::kMaxFileSize;
 
 // The limit in force: kMaxDataFileSize unless a test set another.
 std::uint64_t dataFileLimit();

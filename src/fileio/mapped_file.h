@@ -6,11 +6,18 @@
 #define MRNX_FILEIO_MAPPED_FILE_H_
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace mrnx::fileio {
+
+// Frees a block from malloc or realloc.
+struct FreeBlock {
+  void operator()(std::uint8_t* p) const { std::free(p); }
+};
 
 enum class MapResult { kOk, kCannotRead, kTooLarge };
 
@@ -27,6 +34,9 @@ class MappedFile {
   // error number; kTooLarge means the file holds more than `limit` bytes.
   [[nodiscard]] MapResult open(const std::string& path, std::uint64_t limit, int* error);
 
+  // Takes bytes already in memory (standard input, a test's bytes) as the file's.
+  void adopt(std::vector<std::uint8_t> bytes);
+
   std::span<const std::uint8_t> bytes() const { return bytes_; }
 
  private:
@@ -34,7 +44,8 @@ class MappedFile {
 
   void* mapping_ = nullptr;  // the platform's mapping, if the file is mapped
   std::size_t mappedSize_ = 0;
-  std::vector<std::uint8_t> read_;  // the bytes of a stream
+  std::vector<std::uint8_t> read_;                  // bytes adopted
+  std::unique_ptr<std::uint8_t, FreeBlock> block_;  // the bytes of a stream
   std::span<const std::uint8_t> bytes_;
 };
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -35,6 +37,7 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
   mappedSize_ = std::exchange(other.mappedSize_, 0);
   // A moved vector keeps its storage, so the view stays valid.
   read_ = std::move(other.read_);
+  block_ = std::move(other.block_);
   bytes_ = std::exchange(other.bytes_, {});
   return *this;
 }
@@ -46,7 +49,14 @@ void MappedFile::release() {
   mapping_ = nullptr;
   mappedSize_ = 0;
   read_.clear();
+  block_.reset();
   bytes_ = {};
+}
+
+void MappedFile::adopt(std::vector<std::uint8_t> bytes) {
+  release();
+  read_ = std::move(bytes);
+  bytes_ = read_;
 }
 
 MapResult MappedFile::open(const std::string& path, std::uint64_t limit, int* error) {
@@ -76,31 +86,38 @@ MapResult MappedFile::open(const std::string& path, std::uint64_t limit, int* er
     if (errno == ENOMEM) throw std::bad_alloc();
     // A file system without mappings: read it like a stream.
   }
-  // A stream: read in chunks into storage that doubles, never past one byte over the limit.
+  // A stream: read in chunks into a block that doubles through realloc (which moves large
+  // blocks by remapping them, without a second copy), never past one byte over the limit.
+  std::unique_ptr<std::uint8_t, FreeBlock> block;
+  std::size_t capacity = 0;
   std::size_t length = 0;
   for (;;) {
-    if (length == read_.size()) {
-      if (length > limit) {
-        read_ = {};
-        return MapResult::kTooLarge;
-      }
+    if (length == capacity) {
+      if (length > limit) return MapResult::kTooLarge;
       const std::uint64_t grown = std::max<std::uint64_t>(kChunk, 2 * std::uint64_t(length));
-      read_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(grown, limit + 1)));
+      capacity = static_cast<std::size_t>(std::min<std::uint64_t>(grown, limit + 1));
+      void* moved = std::realloc(block.get(), capacity);
+      if (moved == nullptr) throw std::bad_alloc();
+      static_cast<void>(block.release());
+      block.reset(static_cast<std::uint8_t*>(moved));
     }
-    ssize_t got = read(file.fd, read_.data() + length, read_.size() - length);
+    ssize_t got = read(file.fd, block.get() + length, capacity - length);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       if (errno == ENOMEM) throw std::bad_alloc();
       *error = errno;
-      read_ = {};
       return MapResult::kCannotRead;
     }
     if (got == 0) break;
     length += static_cast<std::size_t>(got);
   }
-  read_.resize(length);
-  read_.shrink_to_fit();
-  bytes_ = read_;
+  if (length == 0) return MapResult::kOk;
+  if (void* fitted = std::realloc(block.get(), length)) {
+    static_cast<void>(block.release());
+    block.reset(static_cast<std::uint8_t*>(fitted));
+  }
+  block_ = std::move(block);
+  bytes_ = std::span<const std::uint8_t>(block_.get(), length);
   return MapResult::kOk;
 }
 

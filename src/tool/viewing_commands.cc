@@ -151,9 +151,9 @@ int runVerify(CommandContext& context) {
   // Every file is checked; the status is the worst of them (trouble over unsound over ok).
   int worst = kExitOk;
   for (const std::string& path : args.positional) {
-    std::vector<std::uint8_t> bytes;
-    status = readInputFile(context, path, &bytes);
-    if (status == kExitOk) status = reportCheck(path, bytes, context.out, context.err);
+    fileio::MappedFile file;
+    status = readInputFile(context, path, &file);
+    if (status == kExitOk) status = reportCheck(path, file.bytes(), context.out, context.err);
     worst = std::max(worst, status);
   }
   return worst;

@@ -40,31 +40,31 @@ int writeBody(PassTwoContext& context, SubentryType type) {
 
 }  // namespace
 
-int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const Skeleton& skeleton,
-               std::ostream& data, std::ostream& out) {
+int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out) {
   out << kPassTwo;
-  BodyReader reader(text, symbols);
+  BodyReader reader(skeleton.lines);
   PassTwoContext context{reader, data, out};
 
-  const std::uint32_t entryCount = skeleton.entries.count();
+  const auto entryCount = static_cast<std::uint32_t>(skeleton.subentryCounts.size());
   writeLe32(data, static_cast<std::uint32_t>(skeleton.version));
   writeLe32(data, entryCount);
   for (std::uint32_t i = 0; i < entryCount; ++i) writeLe32(data, 0);  // the index, filled below
 
-  for (const EntryRecord& entry : skeleton.entries) {
+  const SubentryType* type = skeleton.types.data();
+  for (const std::uint32_t subentryCount : skeleton.subentryCounts) {
     ++context.entry;
     const auto slot = static_cast<std::uint32_t>(context.entry);
     patchLe32(data, static_cast<std::streamoff>(datafile::slotOffset(slot)),
               static_cast<std::uint32_t>(writePosition(data)));
-    writeLe32(data, entry.subentries.count());
+    writeLe32(data, subentryCount);
     if (!reader.findCommandLine(deffile::Command::kEntry)) {
       say(out, kEntryNotFound, context.entry);
       return kExitInternal;
     }
     context.subentry = 0;
-    for (const SubentryRecord& subentry : entry.subentries) {
+    for (std::uint32_t k = 0; k < subentryCount; ++k, ++type) {
       ++context.subentry;
-      writeLe16(data, datafile::codeOf(writtenType(subentry.type)));
+      writeLe16(data, datafile::codeOf(writtenType(*type)));
       const std::streamoff lengthPos = writePosition(data);
       writeLe32(data, 0);  // the length, back-patched below
       if (!reader.findCommandLine(deffile::Command::kSubentry)) {
@@ -72,7 +72,7 @@ int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const 
         return kExitInternal;
       }
       printProgress(out, context.entry, context.subentry);
-      if (int rc = writeBody(context, subentry.type); rc != kExitOk) return rc;
+      if (int rc = writeBody(context, *type); rc != kExitOk) return rc;
       const std::streamoff end = writePosition(data);
       patchLe32(data, lengthPos,
                 static_cast<std::uint32_t>(end - lengthPos - datafile::kLengthSize));

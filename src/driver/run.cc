@@ -47,13 +47,13 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out) {
   }
 
   Skeleton skeleton;
-  if (int rc = runPassOne(text, options.compression, options.symbols, &skeleton, out);
+  if (int rc = runPassOne(&text, options.compression, options.symbols, &skeleton, out);
       rc != kExitOk) {
     return rc;
   }
   MemoryBuffer buffer;
   std::ostream data(&buffer);
-  const int rc = runPassTwo(text, options.symbols, skeleton, data, out);
+  const int rc = runPassTwo(skeleton, data, out);
   if (limitPassed()) {
     // The 4 GiB guard: the data file cannot hold its offsets and lengths in 32 bits.
     say(out, kWriteFailed, output.c_str());

@@ -59,7 +59,8 @@ TEST_F(FileSafetyTest, DecompileRefusesAFolderWithContentUnlessForced) {
   ToolRun refused = runMrnxTool({"decompile", dat, "-o", out.string()});
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.err.find("folder is not empty"), std::string::npos) << refused.err;
-  EXPECT_EQ(readFile((out / "mrnxdata.def").string()).size(), std::string("the user's edits").size());
+  EXPECT_EQ(readFile((out / "mrnxdata.def").string()).size(),
+            std::string("the user's edits").size());
   ToolRun forced = runMrnxTool({"decompile", dat, "-o", out.string(), "--force"});
   ASSERT_EQ(forced.status, 0) << forced.err;
   EXPECT_EQ(names(out), (std::vector<std::string>{"e1_1_1.txt", "mrnxdata.def", "notes.txt"}));

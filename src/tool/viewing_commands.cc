@@ -59,7 +59,8 @@ int runList(CommandContext& context) {
 int runShow(CommandContext& context) {
   Arguments args;
   int status = kExitOk;
-  if (!parseFor(context, ArgumentGrammar{}, 2, &args, &status)) return status;
+  if (!parseFor(context, ArgumentGrammar{{"--all"}, {}}, 2, &args, &status)) return status;
+  const std::size_t limit = args.has("--all") ? SIZE_MAX : kShownBytes;
   std::uint32_t n = 0;
   std::uint32_t k = 0;
   if (!parseAddress(args.positional[1], true, &n, &k)) {
@@ -83,7 +84,7 @@ int runShow(CommandContext& context) {
   }
   for (const reader::Subentry* sub : shown) {
     std::string error;
-    if (!writeSubentry(file, *sub, context.out, &error)) {
+    if (!writeSubentry(file, *sub, context.out, &error, limit)) {
       return fileError(context, path, error, kExitUnsound);
     }
   }

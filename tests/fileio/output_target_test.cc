@@ -4,6 +4,7 @@
 #include "fileio/output_target.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,32 @@ TEST_F(OutputTargetTest, NamesOfEveryValidLengthWork) {
   platform::useNamedTemporariesOnly(false);
   OutputTarget target;
   EXPECT_FALSE(target.open(path(std::string(256, 'n'))));
+}
+
+TEST_F(OutputTargetTest, ReplacedFileKeepsModeAndOwner) {
+  write("old.dat", "earlier");
+  const fs::path old = dir_ / "old.dat";
+  fs::permissions(old, fs::perms(0640), fs::perm_options::replace);
+  // Only root can give a file away; anyone else keeps their own files.
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(old.c_str(), 65534, 65534), 0);
+  }
+  struct stat before {};
+  ASSERT_EQ(stat(old.c_str(), &before), 0);
+  for (bool named : {false, true}) {
+    platform::useNamedTemporariesOnly(named);
+    OutputTarget target;
+    ASSERT_TRUE(target.open(old.string()));
+    ASSERT_TRUE(target.commit(named ? "second" : "first"));
+    struct stat after {};
+    ASSERT_EQ(stat(old.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0640u) << named;
+    EXPECT_EQ(after.st_uid, before.st_uid) << named;
+    EXPECT_EQ(after.st_gid, before.st_gid) << named;
+  }
+  platform::useNamedTemporariesOnly(false);
+  EXPECT_EQ(read("old.dat"), "second");
 }
 
 TEST_F(OutputTargetTest, HardLinkedFileIsRewrittenInPlace) {

@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tool/content_view.h"
 #include "tool_runner.h"
 
 namespace mrnx::testing {
@@ -95,6 +97,22 @@ TEST_F(FileSafetyTest, HugeSparseFilesAreJudgedWithoutReadingThem) {
   ToolRun trailing = runMrnxTool({"verify", big.string()});
   EXPECT_EQ(trailing.status, 1);
   EXPECT_NE(trailing.err.find("after the last entry"), std::string::npos) << trailing.err;
+}
+
+TEST_F(FileSafetyTest, ShowPrintsABoundedPrefixUnlessAll) {
+  const std::string dat = writeFile("in.dat", dataFileWithLongStrings(26));
+  ToolRun all = runMrnxTool({"show", dat, "1:1", "--all"});
+  ASSERT_EQ(all.status, 0) << all.err;
+  EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 27);
+  // 26 strings of 121 bytes; a limit of 64 KiB shows them all, so look at the rule itself.
+  reader::DataFile file;
+  std::string error;
+  ASSERT_TRUE(reader::DataFile::open(dataFileWithLongStrings(26), &file, &error)) << error;
+  std::ostringstream shown;
+  ASSERT_TRUE(tool::writeSubentry(file, *file.findSubentry(1, 1), shown, &error, 300));
+  EXPECT_EQ(shown.str(), all.out.substr(0, all.out.find('\n', all.out.find("\"ccc")) + 1) +
+                             "  ... 23 more strings, 2783 more bytes (show --all prints "
+                             "everything)\n");
 }
 
 }  // namespace

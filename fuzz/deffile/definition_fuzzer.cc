@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (namesIncludeFile(text)) return 0;
     mrnx::driver::MemoryBuffer buffer;
     std::ostream out(&buffer);
-    (void)mrnx::driver::runPassTwo(skeleton, out, messages);
+    (void)mrnx::driver::runPassTwo(skeleton, out, messages, 1);
   }
   return 0;
 }

@@ -6,6 +6,8 @@
 #include "datafile/format.h"
 #include "driver/bodies.h"
 #include "driver/data_file_writes.h"
+#include "driver/deferred_payloads.h"
+#include "driver/memory_buffer.h"
 
 namespace mrnx::driver {
 namespace {
@@ -38,13 +40,17 @@ int writeBody(PassTwoContext& context, SubentryType type) {
   return context.internalError(kInternalBadCode);
 }
 
-}  // namespace
+bool usesCompression(const Skeleton& skeleton) {
+  for (const SubentryType type : skeleton.types) {
+    if (datafile::isCompressed(datafile::codeOf(writtenType(type)))) return true;
+  }
+  return false;
+}
 
-int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out) {
-  out << kPassTwo;
-  BodyReader reader(skeleton.lines);
-  PassTwoContext context{reader, data, out};
-
+int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
+  BodyReader& reader = context.reader;
+  std::ostream& data = context.data;
+  std::ostream& out = context.out;
   const auto entryCount = static_cast<std::uint32_t>(skeleton.subentryCounts.size());
   writeLe32(data, static_cast<std::uint32_t>(skeleton.version));
   writeLe32(data, entryCount);
@@ -79,6 +85,30 @@ int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out) 
     }
   }
   return kExitOk;
+}
+
+}  // namespace
+
+int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out, unsigned threads) {
+  out << kPassTwo;
+  BodyReader reader(skeleton.lines);
+  if (threads > 1 && usesCompression(skeleton)) {
+    // This thread reads and writes everything but the compressed payloads, which the others
+    // make meanwhile; their places are filled in once the last one is done.
+    DeferredPayloads deferred(threads - 1);
+    if (deferred.workers() > 0) {
+      MemoryBuffer framing;
+      std::ostream written(&framing);
+      PassTwoContext context{reader, written, out};
+      context.deferred = &deferred;
+      if (int rc = writeDataFile(context, skeleton); rc != kExitOk) return rc;
+      if (written.bad()) data.setstate(std::ios::badbit);
+      deferred.join(framing.bytes(), data);
+      return kExitOk;
+    }
+  }
+  PassTwoContext context{reader, data, out};
+  return writeDataFile(context, skeleton);
 }
 
 }  // namespace mrnx::driver

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "driver/compression_pool.h"
 #include "driver/definition_input.h"
 #include "driver/exit_codes.h"
 #include "driver/memory_buffer.h"
@@ -27,6 +28,10 @@ bool sameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 int runCompiler(int argc, const char* const* argv, std::ostream& out) {
+  return runCompiler(argc, argv, out, compileThreads());
+}
+
+int runCompiler(int argc, const char* const* argv, std::ostream& out, unsigned threads) {
   out << kBanner;
   RunOptions options;
   if (int rc = takeOptions(argc, argv, &options, out); rc != kExitOk) return rc;
@@ -53,7 +58,7 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out) {
   }
   MemoryBuffer buffer;
   std::ostream data(&buffer);
-  const int rc = runPassTwo(skeleton, data, out);
+  const int rc = runPassTwo(skeleton, data, out, threads);
   if (limitPassed()) {
     // The 4 GiB guard: the data file cannot hold its offsets and lengths in 32 bits.
     say(out, kWriteFailed, output.c_str());

@@ -1,12 +1,15 @@
 // The limit and the flag of the 4 GiB guard, one of each per process: a run is one process
-// (tests run their runs one after another).
+// (tests run their runs one after another). Both are atomic, as compression workers may
+// write payloads while the reading goes on.
 #include "driver/size_guard.h"
+
+#include <atomic>
 
 namespace mrnx::driver {
 namespace {
 
-std::uint64_t limit = kMaxDataFileSize;
-bool passed = false;
+std::atomic<std::uint64_t> limit{kMaxDataFileSize};
+std::atomic<bool> passed{false};
 
 }  // namespace
 

@@ -57,18 +57,13 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out, unsigned t
     return rc;
   }
   MemoryBuffer buffer;
-  std::ostream data(&buffer);
-  const int rc = runPassTwo(skeleton, data, out, threads);
+  const int rc = runPassTwo(skeleton, buffer, out, threads);
   if (limitPassed()) {
     // The 4 GiB guard: the data file cannot hold its offsets and lengths in 32 bits.
     say(out, kWriteFailed, output.c_str());
     return kExitOutOfMemory;
   }
   if (rc != kExitOk) return rc;
-  if (data.bad()) {
-    out << kOutOfMemory;
-    return kExitOutOfMemory;
-  }
   if (!target.commit(buffer.bytes())) {
     say(out, kWriteFailed, output.c_str());
     return kExitOutOfMemory;

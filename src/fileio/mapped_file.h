@@ -41,6 +41,7 @@ class MappedFile {
 
  private:
   void release();
+  void unmap();  // the platform's part of release()
 
   void* mapping_ = nullptr;  // the platform's mapping, if the file is mapped
   std::size_t mappedSize_ = 0;

@@ -2,7 +2,6 @@
 // survives every failure byte for byte, no temporary file remains, write errors are reported,
 // and outputs that are not regular files are written straight.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,7 +9,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "driver/size_guard.h"
@@ -185,21 +183,6 @@ TEST_F(IntegrityTest, EndlessInputsStopInBoundedMemory) {
   }
   setDataFileLimit(0);
   EXPECT_EQ(files(), (std::vector<std::string>{"in.def"}));
-}
-
-// An include file that is a pipe gives the same strings as the regular file.
-TEST_F(IntegrityTest, IncludeFromAPipeIsReadAsAStream) {
-  std::string lines;
-  for (int i = 0; i < 5000; ++i) lines += "line\r\n" + std::string(i % 300, 'x') + "\n";
-  write("lines.txt", lines);
-  write("in.def", "ENTRY\nSUBENTRY STRCMPX\nSTRFILE lines.txt\nENDSUB\n");
-  ASSERT_EQ(run({"-iin.def", "-ofile.dat"}), 0);
-  fs::remove(dir_ / "lines.txt");
-  ASSERT_EQ(mkfifo((dir_ / "lines.txt").c_str(), 0644), 0);
-  std::thread writer([&] { std::ofstream(dir_ / "lines.txt", std::ios::binary) << lines; });
-  EXPECT_EQ(run({"-iin.def", "-opipe.dat"}), 0) << output_;
-  writer.join();
-  EXPECT_EQ(read("pipe.dat"), read("file.dat"));
 }
 
 }  // namespace

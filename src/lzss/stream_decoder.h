@@ -12,14 +12,14 @@
 
 namespace mrnx::lzss {
 
-// Takes the next stretch of decoded bytes; the span is valid for the call only.
+// Takes the next stretch of decoded bytes, never empty; the span is valid for the call only.
 using ByteSink = std::function<void(std::span<const std::uint8_t>)>;
 
 // Decodes `payload` (count, then tokens), handing its bytes to `sink` in order. False with
 // the message decodePayload gives for a damaged payload; the bytes restored before the fault
 // have then been handed on.
-[[nodiscard]] bool decodePayloadStream(std::span<const std::uint8_t> payload,
-                                       const ByteSink& sink, std::string* error);
+[[nodiscard]] bool decodePayloadStream(std::span<const std::uint8_t> payload, const ByteSink& sink,
+                                       std::string* error);
 
 }  // namespace mrnx::lzss
 

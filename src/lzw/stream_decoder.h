@@ -11,7 +11,7 @@
 
 namespace mrnx::lzw {
 
-// Takes the next stretch of decoded bytes; the span is valid for the call only.
+// Takes the next stretch of decoded bytes, never empty; the span is valid for the call only.
 using ByteSink = std::function<void(std::span<const std::uint8_t>)>;
 
 // Decodes a payload made in seeding mode `mode` (count, then codes), handing its bytes to

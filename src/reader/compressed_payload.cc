@@ -8,7 +8,9 @@
 #include "datafile/byte_order.h"
 #include "datafile/format.h"
 #include "lzss/payload_decoder.h"
+#include "lzss/stream_decoder.h"
 #include "lzw/payload_decoder.h"
+#include "lzw/stream_decoder.h"
 #include "reader/type_codes.h"
 
 namespace mrnx::reader {
@@ -44,14 +46,16 @@ std::uint64_t maxDecodedLength(std::uint16_t typeCode, std::uint64_t streamBytes
   return streamBytes;
 }
 
-bool decodeCompressed(const Subentry& sub, std::span<const std::uint8_t> payload,
-                      std::vector<std::uint8_t>* out, Problem* problem) {
-  out->clear();
+namespace {
+
+// The checks made before an engine runs: a payload too short for its length, or a length no
+// stream of that size can reach. Fills in where `problem` is located either way.
+bool checkBeforeDecoding(const Subentry& sub, std::span<const std::uint8_t> payload,
+                         Problem* problem) {
   *problem = Problem();
   problem->entry = sub.entry;
   problem->subentry = sub.index;
   const std::uint64_t lengthAt = sub.payloadOffset();
-  const std::uint64_t streamAt = lengthAt + datafile::kUncompressedLengthSize;
   if (payload.size() < datafile::kUncompressedLengthSize) {
     problem->kind = ProblemKind::kShortCompressed;
     problem->offset = sub.recordOffset + datafile::kLengthOffset;
@@ -67,6 +71,35 @@ bool decodeCompressed(const Subentry& sub, std::span<const std::uint8_t> payload
     problem->values = {expected, streamBytes, most};
     return false;
   }
+  return true;
+}
+
+// The verdict once an engine has run: its own reason, or a byte count other than the stored
+// uncompressed length.
+bool checkAfterDecoding(const Subentry& sub, std::span<const std::uint8_t> payload, bool decoded,
+                        const std::string& error, std::uint64_t produced, Problem* problem) {
+  if (!decoded) {
+    problem->kind = ProblemKind::kDecodeFailed;
+    problem->offset = sub.payloadOffset() + datafile::kUncompressedLengthSize;
+    problem->detail = error.empty() ? "no reason given" : error;
+    return false;
+  }
+  const std::uint32_t expected = datafile::decodeLe32(payload.data() + 0);
+  if (produced != expected) {
+    problem->kind = ProblemKind::kDecodedLengthMismatch;
+    problem->offset = sub.payloadOffset();
+    problem->values = {produced, expected, 0};
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool decodeCompressed(const Subentry& sub, std::span<const std::uint8_t> payload,
+                      std::vector<std::uint8_t>* out, Problem* problem) {
+  out->clear();
+  if (!checkBeforeDecoding(sub, payload, problem)) return false;
   bool decoded = false;
   std::string error;
   if (engineFor(sub.typeCode) == Engine::kLzw) {
@@ -75,21 +108,30 @@ bool decodeCompressed(const Subentry& sub, std::span<const std::uint8_t> payload
   if (engineFor(sub.typeCode) == Engine::kLzss) {
     decoded = lzss::decodePayload(payload, out, &error);
   }
-  if (!decoded) {
-    problem->kind = ProblemKind::kDecodeFailed;
-    problem->offset = streamAt;
-    problem->detail = error.empty() ? "no reason given" : error;
-    out->clear();
-    return false;
-  }
-  if (out->size() != expected) {
-    problem->kind = ProblemKind::kDecodedLengthMismatch;
-    problem->offset = lengthAt;
-    problem->values = {out->size(), expected, 0};
+  if (!checkAfterDecoding(sub, payload, decoded, error, out->size(), problem)) {
     out->clear();
     return false;
   }
   return true;
+}
+
+bool decodeCompressedStream(const Subentry& sub, std::span<const std::uint8_t> payload,
+                            const PayloadSink& sink, Problem* problem) {
+  if (!checkBeforeDecoding(sub, payload, problem)) return false;
+  std::uint64_t produced = 0;
+  auto counted = [&sink, &produced](std::span<const std::uint8_t> chunk) {
+    produced += chunk.size();
+    sink(chunk);
+  };
+  bool decoded = false;
+  std::string error;
+  if (engineFor(sub.typeCode) == Engine::kLzw) {
+    decoded = lzw::decodePayloadStream(payload, lzwSeedingMode(sub.typeCode), counted, &error);
+  }
+  if (engineFor(sub.typeCode) == Engine::kLzss) {
+    decoded = lzss::decodePayloadStream(payload, counted, &error);
+  }
+  return checkAfterDecoding(sub, payload, decoded, error, produced, problem);
 }
 
 }  // namespace mrnx::reader

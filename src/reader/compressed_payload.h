@@ -5,6 +5,7 @@
 #define MRNX_READER_COMPRESSED_PAYLOAD_H_
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -24,6 +25,16 @@ std::uint64_t maxDecodedLength(std::uint16_t typeCode, std::uint64_t streamBytes
 // returns false.
 [[nodiscard]] bool decodeCompressed(const Subentry& sub, std::span<const std::uint8_t> payload,
                                     std::vector<std::uint8_t>* out, Problem* problem);
+
+// Takes the next stretch of a payload's decoded bytes; the span is valid for the call only.
+using PayloadSink = std::function<void(std::span<const std::uint8_t>)>;
+
+// decodeCompressed in bounded memory: the decoded bytes go to `sink` as they are decoded,
+// and only the engine's window or dictionary is kept. Same checks and the same problem on
+// failure; the bytes handed on before a failure are then to be dropped.
+[[nodiscard]] bool decodeCompressedStream(const Subentry& sub,
+                                          std::span<const std::uint8_t> payload,
+                                          const PayloadSink& sink, Problem* problem);
 
 }  // namespace mrnx::reader
 

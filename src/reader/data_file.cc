@@ -89,4 +89,17 @@ bool DataFile::decodedPayload(const Subentry& sub, std::vector<std::uint8_t>* ou
   return false;
 }
 
+bool DataFile::streamPayload(const Subentry& sub, const PayloadSink& sink,
+                             std::string* error) const {
+  std::span<const std::uint8_t> stored = storedPayload(sub);
+  if (!datafile::isCompressed(sub.typeCode)) {
+    if (!stored.empty()) sink(stored);
+    return true;
+  }
+  Problem problem;
+  if (decodeCompressedStream(sub, stored, sink, &problem)) return true;
+  *error = formatProblem(problem);
+  return false;
+}
+
 }  // namespace mrnx::reader

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fileio/mapped_file.h"
+#include "reader/compressed_payload.h"
 #include "reader/layout.h"
 #include "reader/problem.h"
 
@@ -49,6 +50,10 @@ class DataFile {
                                     Problem* problem) const;
   [[nodiscard]] bool decodedPayload(const Subentry& sub, std::vector<std::uint8_t>* out,
                                     std::string* error) const;
+  // The same bytes handed to `sink` piece by piece, in memory that does not grow with the
+  // payload. On failure the bytes handed on so far are to be dropped.
+  [[nodiscard]] bool streamPayload(const Subentry& sub, const PayloadSink& sink,
+                                   std::string* error) const;
 
  private:
   fileio::MappedFile storage_;

@@ -16,25 +16,31 @@ bool checkDataFile(std::span<const std::uint8_t> bytes, std::vector<Problem>* pr
   const std::size_t before = problems->size();
   Layout layout;
   (void)scanLayout(bytes, false, &layout, problems);
-  std::vector<std::uint8_t> decoded;
   for (const Entry& entry : layout.entries) {
     ++summary->entries;
     for (const Subentry& sub : entry.subentries) {
       ++summary->subentries;
       if (!datafile::isWrittenType(sub.typeCode)) continue;
       std::span<const std::uint8_t> stored = bytes.subspan(sub.payloadOffset(), sub.storedLength);
-      std::span<const std::uint8_t> content = stored;
+      // Only the last content byte matters here, so a compressed payload is decoded as a
+      // stream and never held whole.
+      bool empty = stored.empty();
+      std::uint8_t last = empty ? 0 : stored.back();
       if (datafile::isCompressed(sub.typeCode)) {
         if (sub.storedLength < datafile::kUncompressedLengthSize) continue;  // reported by the walk
         Problem problem;
-        if (!decodeCompressed(sub, stored, &decoded, &problem)) {
+        empty = true;
+        auto keepLast = [&empty, &last](std::span<const std::uint8_t> chunk) {
+          empty = false;
+          last = chunk.back();
+        };
+        if (!decodeCompressedStream(sub, stored, keepLast, &problem)) {
           problems->push_back(std::move(problem));
           continue;
         }
         ++summary->decoded;
-        content = decoded;
       }
-      if (holdsStrings(sub.typeCode) && !content.empty() && content.back() != 0) {
+      if (holdsStrings(sub.typeCode) && !empty && last != 0) {
         Problem problem;
         problem.kind = ProblemKind::kUnterminatedStrings;
         problem.entry = sub.entry;

@@ -107,15 +107,31 @@ int runExtract(CommandContext& context) {
   if (sub == nullptr) {
     return fileError(context, path, "no subentry " + args.positional[1], kExitTrouble);
   }
-  std::vector<std::uint8_t> bytes;
   std::string error;
+  const std::string* out = args.last('o');
+  if (!args.has("--stored") && (out == nullptr || *out == "-")) {
+    // Decoded once to check it, so that a damaged payload writes nothing, then again as it
+    // is written: memory stays small however long the payload is.
+    if (!file.streamPayload(
+            *sub, [](std::span<const std::uint8_t>) {}, &error)) {
+      return fileError(context, path, error, kExitUnsound);
+    }
+    auto write = [&context](std::span<const std::uint8_t> chunk) {
+      context.out.write(reinterpret_cast<const char*>(chunk.data()),
+                        static_cast<std::streamsize>(chunk.size()));
+    };
+    if (!file.streamPayload(*sub, write, &error)) {
+      return fileError(context, path, error, kExitUnsound);
+    }
+    return kExitOk;
+  }
+  std::vector<std::uint8_t> bytes;
   if (args.has("--stored")) {
     std::span<const std::uint8_t> stored = file.storedPayload(*sub);
     bytes.assign(stored.begin(), stored.end());
   } else if (!file.decodedPayload(*sub, &bytes, &error)) {
     return fileError(context, path, error, kExitUnsound);
   }
-  const std::string* out = args.last('o');
   if (out == nullptr || *out == "-") {
     // An empty payload writes nothing: the stream is never handed a null block.
     if (!bytes.empty())

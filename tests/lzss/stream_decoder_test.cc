@@ -95,7 +95,9 @@ TEST(StreamDecoderTest, AgreesOnMutatedPayloads) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     Bytes damaged = payload;
     switch (trial % 4) {
-      case 0: damaged[4 + rng() % (damaged.size() - 4)] ^= static_cast<std::uint8_t>(1 << rng() % 8); break;
+      case 0:
+        damaged[4 + rng() % (damaged.size() - 4)] ^= static_cast<std::uint8_t>(1 << rng() % 8);
+        break;
       case 1: damaged.resize(rng() % damaged.size()); break;
       case 2: damaged[1] = static_cast<std::uint8_t>(damaged[1] + 1); break;
       case 3: damaged[0] = static_cast<std::uint8_t>(damaged[0] ^ (1 + rng() % 255)); break;
@@ -114,7 +116,8 @@ TEST(StreamDecoderTest, TableOfFaults) {
       {withCount(1, {0x01, 0x00, 0x00}), "match token before any byte was produced"},
       {withCount(2, {0x82, 0x00}), "stream ends after 1 of 2 bytes"},
       // A literal, then a match of 16 bytes where only one is left.
-      {withCount(2, {0x82, 0xFE, 0xFF, 0xFF}), "token of 16 bytes runs past the count of 2 at byte 1"},
+      {withCount(2, {0x82, 0xFE, 0xFF, 0xFF}),
+       "token of 16 bytes runs past the count of 2 at byte 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);

@@ -1,13 +1,14 @@
 // The streaming decoder against the whole-buffer decoder: the same bytes and the same verdict
 // and message on generated payloads in every mode and on mutated, truncated, extended and
 // recounted versions of them, plus a multi-megabyte run decoded chunk by chunk.
+#include "lzw/stream_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
 #include "lzw/payload_decoder.h"
-#include "lzw/stream_decoder.h"
 #include "test_support.h"
 
 namespace mrnx::lzw::testing {
@@ -91,7 +92,8 @@ TEST(StreamDecoderTest, AgreesWithTheWholeBufferDecoderOnDamagedPayloads) {
         switch (trial % 5) {
           case 0:  // flipped bits in the codes
             for (int k = 0; k < 1 + trial % 3; ++k) {
-              damaged[4 + rng() % (damaged.size() - 4)] ^= static_cast<std::uint8_t>(1 << rng() % 8);
+              damaged[4 + rng() % (damaged.size() - 4)] ^=
+                  static_cast<std::uint8_t>(1 << rng() % 8);
             }
             break;
           case 1: damaged.resize(rng() % damaged.size()); break;  // cut short, header too

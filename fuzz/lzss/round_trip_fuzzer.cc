@@ -28,7 +28,7 @@ std::string compress(const std::uint8_t* data, std::size_t size, bool reference)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string payload = compress(data, size, false);
   // The scan is slow; compare the searches on inputs of a few windows at most.
-  if (size <= 3 * 4096 && compress(data, size, true) != payload) std::abort();
+  if (size <= std::size_t{3} * 4096 && compress(data, size, true) != payload) std::abort();
   std::vector<std::uint8_t> back;
   std::string error;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(payload.data());

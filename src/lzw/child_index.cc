@@ -43,7 +43,7 @@ void ChildIndex::add(std::uint16_t parent, std::uint8_t b, std::uint16_t child) 
 }
 
 void ChildIndex::hashInsert(std::uint32_t key, std::uint16_t child) {
-  if ((used_ + 1) * 2 > slots_.size()) growHash();
+  if ((std::size_t{used_} + 1) * 2 > slots_.size()) growHash();
   std::uint32_t slot = slotOf(key);
   while (slots_[slot].key != kEmptyKey) slot = (slot + 1) & mask_;
   slots_[slot] = Slot{key, child};

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs clang-tidy (.clang-tidy) over every C++ file of the compile database, in parallel, and
+# checks that file names are snake_case. Fails on any finding.
+#   scripts/lint.sh [BUILD_DIR]   (default build-lint; configured here when it has no database)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-lint}
+if [ ! -f "$build/compile_commands.json" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+    >/dev/null
+fi
+
+status=0
+bad_names=$(git ls-files 'src/*' 'tests/*' 'fuzz/*.cc' 'fuzz/*.h' 'bench/*' |
+  grep -E '\.(cc|h)$' | grep -vE '(^|/)[a-z0-9_]+\.(cc|h)$' || true)
+if [ -n "$bad_names" ]; then
+  echo "File names not in snake_case:"
+  echo "$bad_names"
+  status=1
+fi
+
+# The sources of the tree that the database compiles (generated files are left out).
+mapfile -t files < <(python3 -c '
+import json, os, sys
+root = os.getcwd() + "/"
+for entry in json.load(open(sys.argv[1])):
+    path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
+    if path.startswith(root) and path[len(root):].split("/")[0] in ("src", "tests", "fuzz", "bench"):
+        print(path)
+' "$build/compile_commands.json" | sort -u)
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! printf '%s\n' "${files[@]}" |
+  xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet >"$log" 2>&1; then
+  status=1
+fi
+# clang-tidy reports how many warnings it suppressed in system headers; keep only findings.
+grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^Error while processing' "$log" || true
+echo "clang-tidy: ${#files[@]} files checked"
+exit $status

@@ -13,7 +13,7 @@ LineKind LinePreparer::readLine() {
   command_ = Command::kUnknown;
   const std::size_t left = text_.size() - pos_;
   if (left == 0) {
-    line_text_ = {};
+    lineText_ = {};
     return kind_ = LineKind::kEnd;
   }
   ++number_;
@@ -24,11 +24,11 @@ LineKind LinePreparer::readLine() {
   if (lineEnd != nullptr) take = static_cast<const char*>(lineEnd) - start + 1;
   pos_ += take;
   if (lineEnd == nullptr && take == kLineBufferSize - 1) {
-    line_text_ = std::string_view(start, take);
+    lineText_ = std::string_view(start, take);
     return kind_ = LineKind::kTooLong;
   }
   const std::size_t length = lineEnd != nullptr ? take - 1 : take;
-  line_text_ = std::string_view(start, length);
+  lineText_ = std::string_view(start, length);
   std::memcpy(buffer_, start, length);
   buffer_[length] = '\0';
 

@@ -34,7 +34,12 @@ if ! printf '%s\n' "${files[@]}" |
   xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet >"$log" 2>&1; then
   status=1
 fi
-# clang-tidy reports how many warnings it suppressed in system headers; keep only findings.
-grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^Error while processing' "$log" || true
+# One line per finding: a finding in a header repeats for every file that includes it.
+findings=$(grep -E ': (error|warning): ' "$log" | sort -u || true)
+if [ -n "$findings" ]; then
+  echo "$findings"
+elif [ $status -ne 0 ]; then
+  cat "$log"
+fi
 echo "clang-tidy: ${#files[@]} files checked"
 exit $status

@@ -5,6 +5,7 @@
 
 #include "datafile/format.h"
 #include "driver/bodies.h"
+#include "driver/data_file_writes.h"
 
 namespace mrnx::driver {
 namespace {
@@ -53,7 +54,8 @@ int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const 
   for (const EntryRecord& entry : skeleton.entries) {
     ++context.entry;
     const auto slot = static_cast<std::uint32_t>(context.entry);
-    patchLe32(data, datafile::slotOffset(slot), static_cast<std::uint32_t>(writePosition(data)));
+    patchLe32(data, static_cast<std::streamoff>(datafile::slotOffset(slot)),
+              static_cast<std::uint32_t>(writePosition(data)));
     writeLe32(data, entry.subentries.count());
     if (!reader.findCommandLine(deffile::Command::kEntry)) {
       say(out, kEntryNotFound, context.entry);
@@ -62,7 +64,7 @@ int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const 
     context.subentry = 0;
     for (const SubentryRecord& subentry : entry.subentries) {
       ++context.subentry;
-      writeLe16(data, writtenCode(subentry.type));
+      writeLe16(data, datafile::codeOf(writtenType(subentry.type)));
       const std::streamoff lengthPos = writePosition(data);
       writeLe32(data, 0);  // the length, back-patched below
       if (!reader.findCommandLine(deffile::Command::kSubentry)) {
@@ -72,7 +74,8 @@ int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const 
       printProgress(out, context.entry, context.subentry);
       if (int rc = writeBody(context, subentry.type); rc != kExitOk) return rc;
       const std::streamoff end = writePosition(data);
-      patchLe32(data, lengthPos, static_cast<std::uint32_t>(end - lengthPos - 4));
+      patchLe32(data, lengthPos,
+                static_cast<std::uint32_t>(end - lengthPos - datafile::kLengthSize));
     }
   }
   return kExitOk;

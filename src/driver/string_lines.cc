@@ -7,8 +7,8 @@
 #include "deffile/line_reader.h"
 #include "deffile/text_mode.h"
 #include "driver/exit_codes.h"
-#include "driver/input_file.h"
 #include "driver/messages.h"
+#include "fileio/input_file.h"
 
 namespace mrnx::driver {
 namespace {
@@ -29,7 +29,7 @@ int forEachString(const BodyReader& line, StringSink& sink, std::ostream& out) {
   }
   const char* name = line.token(1);
   std::string content;
-  if (!readWholeFile(name, &content)) {
+  if (!fileio::readWholeFile(name, &content)) {
     say(out, kCannotOpenInclude, name);
     return kExitCannotOpen;
   }

@@ -1,6 +1,9 @@
 // Diagnostics and file opening shared by the subcommands, so every message has the form
 // "mrnxtool: FILE: message" and every status follows the same rule.
-#include "driver/output_target.h"
+#include <iterator>
+#include <utility>
+
+#include "fileio/output_target.h"
 #include "tool/command.h"
 
 namespace mrnx::tool {
@@ -17,21 +20,34 @@ int fileError(CommandContext& context, std::string_view file, std::string_view m
 }
 
 int writeOutputFile(CommandContext& context, const std::string& path, std::string_view bytes) {
-  driver::OutputTarget target;
+  fileio::OutputTarget target;
   if (!target.open(path))
     return fileError(context, path, "cannot be opened for writing", kExitTrouble);
   if (!target.commit(bytes)) return fileError(context, path, "could not be written", kExitTrouble);
   return kExitOk;
 }
 
-int openDataFile(CommandContext& context, const std::string& path, reader::DataFile* file) {
+int readInputFile(CommandContext& context, const std::string& path,
+                  std::vector<std::uint8_t>* bytes) {
   std::string error;
-  switch (reader::DataFile::openPath(path, file, &error)) {
-    case reader::OpenResult::kOk: return kExitOk;
-    case reader::OpenResult::kIoError: return fileError(context, path, error, kExitTrouble);
-    case reader::OpenResult::kMalformed: return fileError(context, path, error, kExitUnsound);
+  if (path != "-") {
+    if (reader::readFileBytes(path, bytes, &error)) return kExitOk;
+    return fileError(context, path, error, kExitTrouble);
   }
-  return kExitTrouble;
+  bytes->assign(std::istreambuf_iterator<char>(context.in), std::istreambuf_iterator<char>());
+  if (context.in.bad())
+    return fileError(context, path, "error reading standard input", kExitTrouble);
+  return kExitOk;
+}
+
+int openDataFile(CommandContext& context, const std::string& path, reader::DataFile* file) {
+  std::vector<std::uint8_t> bytes;
+  if (int status = readInputFile(context, path, &bytes); status != kExitOk) return status;
+  std::string error;
+  if (!reader::DataFile::open(std::move(bytes), file, &error)) {
+    return fileError(context, path, error, kExitUnsound);
+  }
+  return kExitOk;
 }
 
 }  // namespace mrnx::tool

@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (.clang-tidy) over every C++ file of the compile database, in parallel, and
 # checks that file names are snake_case. Fails on any finding.
-#   scripts/lint.sh [BUILD_DIR]   (default build-lint; configured here when it has no database)
+#   scripts/lint.sh [BUILD_DIR]   (default build-lint; configured here, nothing is built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-lint}
-if [ ! -f "$build/compile_commands.json" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-    >/dev/null
-fi
+# Configuring again brings the database up to date with the files the tree has now.
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+  >/dev/null
 
 status=0
 bad_names=$(git ls-files 'src/*' 'tests/*' 'fuzz/*.cc' 'fuzz/*.h' 'bench/*' |

@@ -45,7 +45,7 @@ bool fieldTypeFromKeyword(const char* keyword, FieldType* type) {
 class FormattedBody {
  public:
   FormattedBody(PassTwoContext& context, SubentryType type)
-      : context_(context), block_(context.data, type) {}
+      : context_(context), block_(context, type) {}
 
   int run();
 

@@ -2,6 +2,7 @@
 #include "driver/pass_one.h"
 
 #include "deffile/commands.h"
+#include "deffile/kept_lines.h"
 #include "deffile/line_preparer.h"
 #include "driver/exit_codes.h"
 #include "driver/messages.h"
@@ -61,8 +62,8 @@ class PassOne {
   bool compression_;
   Skeleton* skeleton_;
   std::ostream& out_;
-  EntryRecord* entry_ = nullptr;
-  SubentryRecord* subentry_ = nullptr;
+  bool entryOpen_ = false;
+  bool subentryOpen_ = false;  // the open subentry is the last of skeleton_->types
   long long formatCount_ = 0;
   long long line_ = 0;
   std::string_view raw_;  // the line in progress as read, for the messages that quote it
@@ -81,25 +82,29 @@ void PassOne::handle(const deffile::LinePreparer& line) {
       return;
     case Command::kEntry:
       if (count != 1) return invalid("ENTRY");
-      entry_ = &skeleton_->entries.append();
+      skeleton_->subentryCounts.push_back(0);
+      entryOpen_ = true;
       return;
     case Command::kEndent:
       if (count != 1) return invalid("ENDENT");
-      if (subentry_ != nullptr) return fault(kEndentWithOpenSubentry);
-      if (entry_ == nullptr) return fault(kEndentWithoutEntry);
-      entry_ = nullptr;
+      if (subentryOpen_) return fault(kEndentWithOpenSubentry);
+      if (!entryOpen_) return fault(kEndentWithoutEntry);
+      entryOpen_ = false;
       return;
-    case Command::kSubentry:
-      if (entry_ == nullptr) return fault(kSubentryWithoutEntry);
+    case Command::kSubentry: {
+      if (!entryOpen_) return fault(kSubentryWithoutEntry);
       if (count < 2) return invalid("SUBENTRY");
-      subentry_ = &entry_->subentries.append();
-      subentry_->type = subentryTypeFromKeyword(line.token(1), compression_);
-      if (subentry_->type == SubentryType::kInvalid) fault(kInvalidSubentryType, line.token(1));
+      const SubentryType type = subentryTypeFromKeyword(line.token(1), compression_);
+      ++skeleton_->subentryCounts.back();
+      skeleton_->types.push_back(type);
+      subentryOpen_ = true;
+      if (type == SubentryType::kInvalid) fault(kInvalidSubentryType, line.token(1));
       return;
+    }
     case Command::kEndsub:
       if (count != 1) return invalid("ENDSUB");
-      if (subentry_ == nullptr) return fault(kEndsubWithoutSubentry);
-      subentry_ = nullptr;
+      if (!subentryOpen_) return fault(kEndsubWithoutSubentry);
+      subentryOpen_ = false;
       formatCount_ = 0;
       return;
     case Command::kUnknown: return fault(kUnknownCommand, line.commandToken());
@@ -110,12 +115,12 @@ void PassOne::handle(const deffile::LinePreparer& line) {
 void PassOne::handleData(Command command, int count) {
   const char* name = deffile::commandName(command);
   if (!countFits(command, count)) return invalid(name);
-  if (subentry_ == nullptr) {
+  if (!subentryOpen_) {
     say(out_, kWithoutSubentry, line_, name);
     faulty_ = true;
     return;
   }
-  if (!allows(command, subentry_->type)) {
+  if (!allows(command, skeleton_->types.back())) {
     say(out_, kNotInProperSubentry, line_, name);
     faulty_ = true;
     return;
@@ -129,12 +134,17 @@ void PassOne::handleData(Command command, int count) {
 
 }  // namespace
 
-int runPassOne(std::string_view text, bool compression, const deffile::SymbolList& symbols,
+int runPassOne(std::string* text, bool compression, const deffile::SymbolList& symbols,
                Skeleton* skeleton, std::ostream& out) {
   out << kPassOne;
   PassOne pass(compression, skeleton, out);
-  deffile::LinePreparer lines(text, symbols);
-  while (lines.nextTaken()) pass.handle(lines);
+  deffile::LinePreparer lines(*text, symbols);
+  deffile::KeptLinesWriter kept(text->data());
+  while (lines.nextTaken()) {
+    pass.handle(lines);
+    kept.keep(lines);  // after the check: keeping may overwrite the line its messages quote
+  }
+  skeleton->lines = kept.kept();
   if (lines.kind() == deffile::LineKind::kTooLong) {
     say(out, kLineTooLong, lines.number());
     return kExitStructure;

@@ -6,6 +6,8 @@
 #include "datafile/format.h"
 #include "driver/bodies.h"
 #include "driver/data_file_writes.h"
+#include "driver/deferred_payloads.h"
+#include "driver/memory_buffer.h"
 
 namespace mrnx::driver {
 namespace {
@@ -38,33 +40,37 @@ int writeBody(PassTwoContext& context, SubentryType type) {
   return context.internalError(kInternalBadCode);
 }
 
-}  // namespace
+bool usesCompression(const Skeleton& skeleton) {
+  for (const SubentryType type : skeleton.types) {
+    if (datafile::isCompressed(datafile::codeOf(writtenType(type)))) return true;
+  }
+  return false;
+}
 
-int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const Skeleton& skeleton,
-               std::ostream& data, std::ostream& out) {
-  out << kPassTwo;
-  BodyReader reader(text, symbols);
-  PassTwoContext context{reader, data, out};
-
-  const std::uint32_t entryCount = skeleton.entries.count();
+int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
+  BodyReader& reader = context.reader;
+  std::ostream& data = context.data;
+  std::ostream& out = context.out;
+  const auto entryCount = static_cast<std::uint32_t>(skeleton.subentryCounts.size());
   writeLe32(data, static_cast<std::uint32_t>(skeleton.version));
   writeLe32(data, entryCount);
   for (std::uint32_t i = 0; i < entryCount; ++i) writeLe32(data, 0);  // the index, filled below
 
-  for (const EntryRecord& entry : skeleton.entries) {
+  const SubentryType* type = skeleton.types.data();
+  for (const std::uint32_t subentryCount : skeleton.subentryCounts) {
     ++context.entry;
     const auto slot = static_cast<std::uint32_t>(context.entry);
     patchLe32(data, static_cast<std::streamoff>(datafile::slotOffset(slot)),
               static_cast<std::uint32_t>(writePosition(data)));
-    writeLe32(data, entry.subentries.count());
+    writeLe32(data, subentryCount);
     if (!reader.findCommandLine(deffile::Command::kEntry)) {
       say(out, kEntryNotFound, context.entry);
       return kExitInternal;
     }
     context.subentry = 0;
-    for (const SubentryRecord& subentry : entry.subentries) {
+    for (std::uint32_t k = 0; k < subentryCount; ++k, ++type) {
       ++context.subentry;
-      writeLe16(data, datafile::codeOf(writtenType(subentry.type)));
+      writeLe16(data, datafile::codeOf(writtenType(*type)));
       const std::streamoff lengthPos = writePosition(data);
       writeLe32(data, 0);  // the length, back-patched below
       if (!reader.findCommandLine(deffile::Command::kSubentry)) {
@@ -72,13 +78,37 @@ int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const 
         return kExitInternal;
       }
       printProgress(out, context.entry, context.subentry);
-      if (int rc = writeBody(context, subentry.type); rc != kExitOk) return rc;
+      if (int rc = writeBody(context, *type); rc != kExitOk) return rc;
       const std::streamoff end = writePosition(data);
       patchLe32(data, lengthPos,
                 static_cast<std::uint32_t>(end - lengthPos - datafile::kLengthSize));
     }
   }
   return kExitOk;
+}
+
+}  // namespace
+
+int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out, unsigned threads) {
+  out << kPassTwo;
+  BodyReader reader(skeleton.lines);
+  if (threads > 1 && usesCompression(skeleton)) {
+    // This thread reads and writes everything but the compressed payloads, which the others
+    // make meanwhile; their places are filled in once the last one is done.
+    DeferredPayloads deferred(threads - 1);
+    if (deferred.workers() > 0) {
+      MemoryBuffer framing;
+      std::ostream written(&framing);
+      PassTwoContext context{reader, written, out};
+      context.deferred = &deferred;
+      if (int rc = writeDataFile(context, skeleton); rc != kExitOk) return rc;
+      if (written.bad()) data.setstate(std::ios::badbit);
+      deferred.join(framing.bytes(), data);
+      return kExitOk;
+    }
+  }
+  PassTwoContext context{reader, data, out};
+  return writeDataFile(context, skeleton);
 }
 
 }  // namespace mrnx::driver

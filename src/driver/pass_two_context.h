@@ -12,12 +12,17 @@
 
 namespace mrnx::driver {
 
+class DeferredPayloads;
+
 struct PassTwoContext {
   BodyReader& reader;
   std::ostream& data;      // the data file, held in memory until the run succeeds
   std::ostream& out;       // messages
   long long entry = 0;     // n, counted from 1 over the whole file
   long long subentry = 0;  // m, counted from 1 within its entry
+  // Set when compressed payloads are made on worker threads: compressed bodies hand their
+  // input there and write nothing of their payload.
+  DeferredPayloads* deferred = nullptr;
 
   // "Internal error N in entry n:m": a body met a line it cannot place.
   [[nodiscard]] int internalError(int which) const {

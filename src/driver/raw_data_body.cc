@@ -13,7 +13,7 @@ using deffile::Command;
 }  // namespace
 
 int writeRawDataBody(PassTwoContext& context, SubentryType type) {
-  BlockWriter block(context.data, type);
+  BlockWriter block(context, type);
   BodyReader& line = context.reader;
   while (line.nextBodyLine()) {
     const Command command = line.command();

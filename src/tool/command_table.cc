@@ -38,9 +38,12 @@ constexpr Command kCommands[] = {
      runExtract},
     {"verify", "FILE...", "check every invariant and decode every payload; exit 1 on any fault", "",
      runVerify},
-    {"decompile", "FILE -o DIR", "write DIR/mrnxdata.def that compiles back to the same bytes",
+    {"decompile", "FILE -o DIR [--force]",
+     "write DIR/mrnxdata.def that compiles back to the same bytes",
      "  -o, --output=DIR   the folder to write mrnxdata.def and its included files to;\n"
-     "                     it is made when missing\n",
+     "                     it is made when missing, and refused when it holds anything\n"
+     "      --force        write into a folder that holds files: its mrnx files are\n"
+     "                     replaced as a set, included files of earlier runs removed\n",
      runDecompile},
     {"deps", "[-dSYM]... [-n] [-iDEF] [-oOUT] [-MF FILE] [-MT TARGET] [-MP] [--base DIR]",
      "the make rule naming the files a compiler run with the same options reads",

@@ -5,7 +5,6 @@
 #define MRNX_FUZZ_COMPILE_TEXT_H_
 
 #include <cstdint>
-#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -35,8 +34,7 @@ inline Compiled compileText(std::string text, bool compression,
   result.passOne = driver::runPassOne(&text, compression, symbols, &skeleton, messages);
   if (result.passOne == 0) {
     driver::MemoryBuffer buffer;
-    std::ostream data(&buffer);
-    result.passTwo = driver::runPassTwo(skeleton, data, messages, threads);
+    result.passTwo = driver::runPassTwo(skeleton, buffer, messages, threads);
     if (result.passTwo == 0) {
       const std::string_view bytes = buffer.bytes();
       result.bytes.assign(bytes.begin(), bytes.end());

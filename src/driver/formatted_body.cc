@@ -102,7 +102,7 @@ int FormattedBody::format() {
 void FormattedBody::define() {
   const BodyReader& line = context_.reader;
   DefineRecord& record = defines_.append();
-  record.name = line.token(1);
+  record.name = line.tokenText(1);
   record.value = parseDecimal(line.token(2));
 }
 
@@ -114,7 +114,8 @@ int FormattedBody::data() {
   }
   int i = 1;
   for (const FieldRecord& field : fields_) {
-    const char* token = line.token(i++);
+    const char* token = line.token(i);
+    const std::string_view text = line.tokenText(i++);
     if (field.type == FieldType::kIgnore) continue;
     std::uint32_t value;
     if (deffile::isDecimalDigit(token[0]) || token[0] == '-' || token[0] == '+') {
@@ -122,7 +123,7 @@ int FormattedBody::data() {
     } else {
       const DefineRecord* found = nullptr;
       for (const DefineRecord& d : defines_) {
-        if (equalsIgnoreCase(d.name, token)) {
+        if (equalsIgnoreCase(d.name, text)) {
           found = &d;
           break;
         }

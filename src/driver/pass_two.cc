@@ -23,6 +23,12 @@ void printProgress(std::ostream& out, long long entry, long long subentry) {
   out.write(line, p - line);
 }
 
+// "Out of memory.": the stream of an engine, or the joined file, could not be written.
+int outOfMemory(std::ostream& out) {
+  out << kOutOfMemory;
+  return kExitOutOfMemory;
+}
+
 int writeBody(PassTwoContext& context, SubentryType type) {
   switch (type) {
     case SubentryType::kString: return writeStringBody(context);
@@ -47,11 +53,15 @@ bool usesCompression(const Skeleton& skeleton) {
   return false;
 }
 
+// The header, the index and every entry with its subentries.
 int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
   BodyReader& reader = context.reader;
-  std::ostream& data = context.data;
+  MemoryBuffer& data = context.data;
   std::ostream& out = context.out;
   const auto entryCount = static_cast<std::uint32_t>(skeleton.subentryCounts.size());
+  // Most plain payloads are about as long as their kept lines; the rest grows as needed.
+  data.presize(datafile::indexEnd(entryCount) +
+               datafile::kRecordHeaderSize * skeleton.types.size() + skeleton.lines.size());
   writeLe32(data, static_cast<std::uint32_t>(skeleton.version));
   writeLe32(data, entryCount);
   for (std::uint32_t i = 0; i < entryCount; ++i) writeLe32(data, 0);  // the index, filled below
@@ -60,8 +70,7 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
   for (const std::uint32_t subentryCount : skeleton.subentryCounts) {
     ++context.entry;
     const auto slot = static_cast<std::uint32_t>(context.entry);
-    patchLe32(data, static_cast<std::streamoff>(datafile::slotOffset(slot)),
-              static_cast<std::uint32_t>(writePosition(data)));
+    patchLe32(data, datafile::slotOffset(slot), static_cast<std::uint32_t>(writePosition(data)));
     writeLe32(data, subentryCount);
     if (!reader.findCommandLine(deffile::Command::kEntry)) {
       say(out, kEntryNotFound, context.entry);
@@ -71,7 +80,7 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
     for (std::uint32_t k = 0; k < subentryCount; ++k, ++type) {
       ++context.subentry;
       writeLe16(data, datafile::codeOf(writtenType(*type)));
-      const std::streamoff lengthPos = writePosition(data);
+      const std::size_t lengthPos = writePosition(data);
       writeLe32(data, 0);  // the length, back-patched below
       if (!reader.findCommandLine(deffile::Command::kSubentry)) {
         say(out, kSubentryNotFound, context.entry);
@@ -79,7 +88,7 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
       }
       printProgress(out, context.entry, context.subentry);
       if (int rc = writeBody(context, *type); rc != kExitOk) return rc;
-      const std::streamoff end = writePosition(data);
+      const std::size_t end = writePosition(data);
       patchLe32(data, lengthPos,
                 static_cast<std::uint32_t>(end - lengthPos - datafile::kLengthSize));
     }
@@ -89,7 +98,7 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
 
 }  // namespace
 
-int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out, unsigned threads) {
+int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out, unsigned threads) {
   out << kPassTwo;
   BodyReader reader(skeleton.lines);
   if (threads > 1 && usesCompression(skeleton)) {
@@ -99,16 +108,19 @@ int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out, 
     if (deferred.workers() > 0) {
       MemoryBuffer framing;
       std::ostream written(&framing);
-      PassTwoContext context{reader, written, out};
+      PassTwoContext context{reader, framing, written, out};
       context.deferred = &deferred;
       if (int rc = writeDataFile(context, skeleton); rc != kExitOk) return rc;
-      if (written.bad()) data.setstate(std::ios::badbit);
-      deferred.join(framing.bytes(), data);
-      return kExitOk;
+      if (written.bad()) return outOfMemory(out);
+      std::ostream joined(&data);
+      deferred.join(framing.bytes(), joined);
+      return joined.bad() ? outOfMemory(out) : kExitOk;
     }
   }
-  PassTwoContext context{reader, data, out};
-  return writeDataFile(context, skeleton);
+  std::ostream stream(&data);  // what the compression engines write through
+  PassTwoContext context{reader, data, stream, out};
+  if (int rc = writeDataFile(context, skeleton); rc != kExitOk) return rc;
+  return stream.bad() ? outOfMemory(out) : kExitOk;
 }
 
 }  // namespace mrnx::driver

@@ -6,15 +6,17 @@
 
 #include <ostream>
 
+#include "driver/memory_buffer.h"
 #include "driver/skeleton.h"
 
 namespace mrnx::driver {
 
 // Writes the whole data file into `data`, which must start empty. Returns kExitOk, or the
-// exit code of the first failure after printing its message. With `threads` above 1 the
-// compressed payloads are made on that many threads in all; the data file, the messages and
-// the exit code are the same for every number of threads.
-[[nodiscard]] int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out,
+// exit code of the first failure after printing its message ("Out of memory." when an engine
+// could not write its stream). With `threads` above 1 the compressed payloads are made on
+// that many threads in all; the data file, the messages and the exit code are the same for
+// every number of threads.
+[[nodiscard]] int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out,
                              unsigned threads);
 
 }  // namespace mrnx::driver

@@ -8,6 +8,7 @@
 
 #include "driver/body_reader.h"
 #include "driver/exit_codes.h"
+#include "driver/memory_buffer.h"
 #include "driver/messages.h"
 
 namespace mrnx::driver {
@@ -16,7 +17,8 @@ class DeferredPayloads;
 
 struct PassTwoContext {
   BodyReader& reader;
-  std::ostream& data;      // the data file, held in memory until the run succeeds
+  MemoryBuffer& data;      // the data file, held in memory until the run succeeds
+  std::ostream& stream;    // the same, for the compression engines, which write through it
   std::ostream& out;       // messages
   long long entry = 0;     // n, counted from 1 over the whole file
   long long subentry = 0;  // m, counted from 1 within its entry

@@ -24,7 +24,7 @@ std::string_view emptyIfBraces(std::string_view text) {
 
 int forEachString(const BodyReader& line, StringSink& sink, std::ostream& out) {
   if (line.command() != deffile::Command::kStrfile) {
-    sink.take(emptyIfBraces(line.token(1)));
+    sink.take(emptyIfBraces(line.tokenText(1)));
     return kExitOk;
   }
   const char* name = line.token(1);

@@ -19,14 +19,14 @@
 namespace mrnx::fuzz {
 
 struct Compiled {
-  int passOne = 0;           // pass one's exit code
-  int passTwo = -1;          // pass two's, or -1 when pass one refused the text
-  std::string messages;      // everything both passes printed
+  int passOne = 0;                  // pass one's exit code
+  int passTwo = -1;                 // pass two's, or -1 when pass one refused the text
+  std::string messages;             // everything both passes printed
   std::vector<std::uint8_t> bytes;  // the data file, when pass two succeeded
 };
 
-inline Compiled compileText(std::string text, bool compression,
-                            const deffile::SymbolList& symbols, unsigned threads) {
+inline Compiled compileText(std::string text, bool compression, const deffile::SymbolList& symbols,
+                            unsigned threads) {
   Compiled result;
   std::ostringstream messages;
   deffile::applyTextMode(&text);

@@ -15,9 +15,9 @@
 #include "compile_text.h"
 #include "fuzz_check.h"
 #include "include_names.h"
-#include "reader/data_file.h"
 #include "reader/file_check.h"
 #include "reader/problem.h"
+#include "same_content.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -49,29 +49,6 @@ void requireSound(const std::vector<std::uint8_t>& bytes) {
   require(false, "a data file pass two wrote passes the whole-file check");
 }
 
-// Both files open and hold the same structure with the same decoded payloads.
-void requireSameContent(const std::vector<std::uint8_t>& on, const std::vector<std::uint8_t>& off) {
-  mrnx::reader::DataFile a;
-  mrnx::reader::DataFile b;
-  std::string error;
-  require(mrnx::reader::DataFile::open(on, &a, &error), "the compressed file opens");
-  require(mrnx::reader::DataFile::open(off, &b, &error), "the plain file opens");
-  require(a.version() == b.version(), "both files have the same version");
-  require(a.entries().size() == b.entries().size(), "both files have the same entries");
-  for (std::size_t e = 0; e < a.entries().size(); ++e) {
-    const auto& subsA = a.entries()[e].subentries;
-    const auto& subsB = b.entries()[e].subentries;
-    require(subsA.size() == subsB.size(), "each entry has the same subentries either way");
-    for (std::size_t k = 0; k < subsA.size(); ++k) {
-      std::vector<std::uint8_t> decodedA;
-      std::vector<std::uint8_t> decodedB;
-      require(a.decodedPayload(subsA[k], &decodedA, &error), "a compressed payload decodes");
-      require(b.decodedPayload(subsB[k], &decodedB, &error), "a plain payload reads");
-      require(decodedA == decodedB, "compression on and off give the same payload bytes");
-    }
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -91,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (on.passTwo == 0) requireSound(on.bytes);
   if (off.passTwo == 0) requireSound(off.bytes);
-  if (on.passTwo == 0 && off.passTwo == 0) requireSameContent(on.bytes, off.bytes);
+  if (on.passTwo == 0 && off.passTwo == 0) mrnx::fuzz::requireSameContent(on.bytes, off.bytes);
   if (on.passTwo == 0 && size <= 4096) {
     const mrnx::fuzz::Compiled threaded = mrnx::fuzz::compileText(text, true, symbols, 3);
     require(threaded.passTwo == 0 && threaded.bytes == on.bytes,

@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   mrnx::driver::RunOptions compiler;
   std::ostringstream echoes;
-  const int rc = mrnx::driver::takeOptions(static_cast<int>(argv.size() - 1), argv.data(),
-                                           &compiler, echoes);
+  const int rc =
+      mrnx::driver::takeOptions(static_cast<int>(argv.size() - 1), argv.data(), &compiler, echoes);
   mrnx::tool::CompilerOptions tool;
   std::string error;
   const bool parsed = mrnx::tool::parseCompilerOptions(cut, &tool, &error);

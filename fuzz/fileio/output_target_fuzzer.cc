@@ -6,7 +6,6 @@
 // temporary file is left; a refused open or an abandoned write changes nothing at all.
 #include <cstdint>
 #include <cstdio>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,7 +52,8 @@ class Program {
   std::uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
   std::string bytes(std::size_t most) {
     std::string text;
-    for (std::size_t n = next() % (most + 1); n > 0 && !done(); --n) text += static_cast<char>(next());
+    for (std::size_t n = next() % (most + 1); n > 0 && !done(); --n)
+      text += static_cast<char>(next());
     return text;
   }
 
@@ -101,14 +101,18 @@ void writeThrough(const fs::path& folder, const std::string& name, bool commit,
   const Snapshot after = snapshot(folder);
   if (after != (ok ? expected : before)) {
     std::fprintf(stderr, "writing %s (%s):\n", name.c_str(), ok ? "committed" : "not committed");
-    for (const auto& [path, what] : before) std::fprintf(stderr, "  before %s %s\n", path.c_str(), what.c_str());
-    for (const auto& [path, what] : after) std::fprintf(stderr, "  after  %s %s\n", path.c_str(), what.c_str());
+    for (const auto& [path, what] : before)
+      std::fprintf(stderr, "  before %s %s\n", path.c_str(), what.c_str());
+    for (const auto& [path, what] : after)
+      std::fprintf(stderr, "  after  %s %s\n", path.c_str(), what.c_str());
   }
   if (after != (ok ? expected : before)) {
     std::fprintf(stderr, "writing %s (%s); expected, then found:\n", name.c_str(),
                  ok ? "committed" : "refused or abandoned");
-    for (const auto& [path, what] : ok ? expected : before) std::fprintf(stderr, "  %s %zu\n", path.c_str(), what.size());
-    for (const auto& [path, what] : after) std::fprintf(stderr, "    %s %zu\n", path.c_str(), what.size());
+    for (const auto& [path, what] : ok ? expected : before)
+      std::fprintf(stderr, "  %s %zu\n", path.c_str(), what.size());
+    for (const auto& [path, what] : after)
+      std::fprintf(stderr, "    %s %zu\n", path.c_str(), what.size());
   }
   if (ok) {
     require(after == expected, "a committed write changes the named file (and its links) only");

@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       splitLines(std::string_view(reinterpret_cast<const char*>(data), size));
   // The system hands mrnxc NUL-terminated arguments: each ends at its first zero byte.
   std::vector<std::string> cut;
+  cut.reserve(args.size());
   for (const std::string& arg : args) cut.emplace_back(arg.c_str());
   std::vector<const char*> argv{"mrnxc"};
   for (const std::string& arg : cut) argv.push_back(arg.c_str());

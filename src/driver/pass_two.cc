@@ -5,6 +5,7 @@
 
 #include "datafile/format.h"
 #include "driver/bodies.h"
+#include "driver/buffered_output.h"
 #include "driver/data_file_writes.h"
 #include "driver/deferred_payloads.h"
 #include "driver/memory_buffer.h"
@@ -13,14 +14,14 @@ namespace mrnx::driver {
 namespace {
 
 // "n:m \r": the progress line of entry n, subentry m, printed for every subentry.
-void printProgress(std::ostream& out, long long entry, long long subentry) {
+void printProgress(BufferedOutput& out, long long entry, long long subentry) {
   char line[48];
   char* p = std::to_chars(line, line + 20, entry).ptr;
   *p++ = ':';
   p = std::to_chars(p, p + 20, subentry).ptr;
   *p++ = ' ';
   *p++ = '\r';
-  out.write(line, p - line);
+  out.append(line, static_cast<std::size_t>(p - line));
 }
 
 // "Out of memory.": the stream of an engine, or the joined file, could not be written.
@@ -54,7 +55,7 @@ bool usesCompression(const Skeleton& skeleton) {
 }
 
 // The header, the index and every entry with its subentries.
-int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
+int writeDataFile(PassTwoContext& context, const Skeleton& skeleton, BufferedOutput& progress) {
   BodyReader& reader = context.reader;
   MemoryBuffer& data = context.data;
   std::ostream& out = context.out;
@@ -86,7 +87,7 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
         say(out, kSubentryNotFound, context.entry);
         return kExitInternal;
       }
-      printProgress(out, context.entry, context.subentry);
+      printProgress(progress, context.entry, context.subentry);
       if (int rc = writeBody(context, *type); rc != kExitOk) return rc;
       const std::size_t end = writePosition(data);
       patchLe32(data, lengthPos,
@@ -96,10 +97,9 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
   return kExitOk;
 }
 
-}  // namespace
-
-int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out, unsigned threads) {
-  out << kPassTwo;
+// Pass two with every line of its output gathered in `buffered`, which `out` writes to.
+int writeOutput(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out,
+                BufferedOutput& buffered, unsigned threads) {
   BodyReader reader(skeleton.lines);
   if (threads > 1 && usesCompression(skeleton)) {
     // This thread reads and writes everything but the compressed payloads, which the others
@@ -110,7 +110,7 @@ int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out, 
       std::ostream written(&framing);
       PassTwoContext context{reader, framing, written, out};
       context.deferred = &deferred;
-      if (int rc = writeDataFile(context, skeleton); rc != kExitOk) return rc;
+      if (int rc = writeDataFile(context, skeleton, buffered); rc != kExitOk) return rc;
       if (written.bad()) return outOfMemory(out);
       std::ostream joined(&data);
       deferred.join(framing.bytes(), joined);
@@ -119,8 +119,19 @@ int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out, 
   }
   std::ostream stream(&data);  // what the compression engines write through
   PassTwoContext context{reader, data, stream, out};
-  if (int rc = writeDataFile(context, skeleton); rc != kExitOk) return rc;
+  if (int rc = writeDataFile(context, skeleton, buffered); rc != kExitOk) return rc;
   return stream.bad() ? outOfMemory(out) : kExitOk;
+}
+
+}  // namespace
+
+int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out, unsigned threads) {
+  out << kPassTwo;
+  BufferedOutput buffered(out);
+  std::ostream messages(&buffered);
+  const int rc = writeOutput(skeleton, data, messages, buffered, threads);
+  buffered.flush();
+  return rc;
 }
 
 }  // namespace mrnx::driver

@@ -5,11 +5,10 @@
 #ifndef MRNX_FUZZ_SCRATCH_FOLDER_H_
 #define MRNX_FUZZ_SCRATCH_FOLDER_H_
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -37,9 +36,13 @@ inline const std::filesystem::path& enterScratchFolder() {
   std::filesystem::path& path = scratch_detail::folder();
   if (path.empty()) {
     std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "mrnx-fuzz-XXXXXX").string();
-    require(mkdtemp(pattern.data()) != nullptr, "the scratch folder can be made");
-    path = pattern;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path.empty(); ++attempt) {
+      const std::filesystem::path candidate = temp / ("mrnx-fuzz-" + std::to_string(random()));
+      if (std::filesystem::create_directory(candidate, ec)) path = candidate;
+    }
+    require(!path.empty(), "the scratch folder can be made");
     std::atexit(scratch_detail::removeFolder);
   }
   std::filesystem::current_path(path);
@@ -54,9 +57,9 @@ inline void writeScratchFile(const std::string& name, std::string_view bytes) {
 }
 
 // Whether `name`, opened from the scratch folder, can only reach a file in it: a bare name,
-// not empty and without a folder separator.
+// not empty, without a folder separator or a drive letter of any system.
 inline bool staysInFolder(std::string_view name) {
-  return !name.empty() && name.find('/') == std::string_view::npos;
+  return !name.empty() && name.find_first_of("/\\:") == std::string_view::npos;
 }
 
 }  // namespace mrnx::fuzz

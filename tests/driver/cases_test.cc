@@ -68,7 +68,7 @@ class CaseTest : public ::testing::TestWithParam<std::string> {
  protected:
   fs::path prepare() {
     const fs::path source = kCasesDir / GetParam();
-    const fs::path scratch = fs::temp_directory_path() / ("mrnx-case-" + GetParam() + "-" +
+    fs::path scratch = fs::temp_directory_path() / ("mrnx-case-" + GetParam() + "-" +
                                                           std::to_string(std::random_device()()));
     fs::remove_all(scratch);
     fs::copy(source, scratch, fs::copy_options::recursive);

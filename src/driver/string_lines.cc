@@ -5,10 +5,10 @@
 #include <string>
 
 #include "deffile/line_reader.h"
-#include "deffile/text_mode.h"
 #include "driver/exit_codes.h"
 #include "driver/messages.h"
-#include "fileio/input_file.h"
+#include "driver/size_guard.h"
+#include "driver/text_file_reader.h"
 
 namespace mrnx::driver {
 namespace {
@@ -28,20 +28,31 @@ int forEachString(const BodyReader& line, StringSink& sink, std::ostream& out) {
     return kExitOk;
   }
   const char* name = line.token(1);
-  std::string content;
-  if (!fileio::readWholeFile(name, &content)) {
+  TextFileReader reader;
+  if (!reader.open(name)) {
     say(out, kCannotOpenInclude, name);
     return kExitCannotOpen;
   }
-  deffile::applyTextMode(&content);
-  deffile::LineReader reader(content);
   char piece[deffile::kIncludeBufferSize];
+  std::uint64_t fed = 0;
   while (reader.readLine(piece, sizeof piece) > 0) {
     // The piece ends at its first zero byte, as any text does.
     std::size_t length = std::strlen(piece);
     if (length > 0 && piece[length - 1] == '\n') --length;
     if (length > 0 && piece[length - 1] == kEndOfTextByte) --length;
     sink.take(emptyIfBraces(std::string_view(piece, length)));
+    // Every string takes its bytes and a zero byte in the payload, compressed or not (as
+    // its uncompressed length); past the limit the data file cannot be written, so a file
+    // without end (a device, a pipe) stops here.
+    fed += length + 1;
+    if (fed > dataFileLimit() || limitPassed()) {
+      noteLimitPassed();
+      return kExitOutOfMemory;
+    }
+  }
+  if (reader.failed()) {
+    say(out, kCannotOpenInclude, name);
+    return kExitCannotOpen;
   }
   return kExitOk;
 }

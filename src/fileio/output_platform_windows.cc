@@ -101,7 +101,9 @@ Handle openExisting(const std::string& path) {
   return wrap(h);
 }
 
-Handle createTemporary(const std::string& path, std::string* named, bool* denied) {
+// Windows has no unnamed files: every temporary file is a named one, so `unnamed` changes
+// nothing here.
+Handle createTemporary(const std::string& path, std::string* named, bool* denied, bool) {
   *denied = false;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     *named = temporaryName(path);

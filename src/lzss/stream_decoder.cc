@@ -12,7 +12,7 @@
 namespace mrnx::lzss {
 namespace {
 
-constexpr std::size_t kRingSize = 64 * 1024;  // a multiple of the window size
+constexpr std::size_t kRingSize = std::size_t{64} * 1024;  // a multiple of the window size
 static_assert(kRingSize % kWindowSize == 0);
 
 // The 24 stream bits from bit `bit` on; bytes past the stream read as zero.

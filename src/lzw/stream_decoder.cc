@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t kCountBytes = 4;
 // Decoded bytes are handed on once this many have gathered.
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
 bool fail(std::string* error, std::string text) {
   if (error != nullptr) *error = "LZW payload: " + std::move(text);

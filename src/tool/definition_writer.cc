@@ -6,6 +6,7 @@
 #include "tool/definition_writer.h"
 
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 #include "reader/type_codes.h"
@@ -36,18 +37,35 @@ class StringsWriter {
                 std::vector<std::string>* problems)
       : sub_(sub), definition_(definition), problems_(problems) {}
 
-  void write(const std::vector<std::uint8_t>& bytes) {
-    std::string_view rest(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::size_t number = 0;
+  // Takes the next bytes of the sequence. Only the string being read is kept, and of a
+  // string too long for any definition file only its length, so memory stays small however
+  // long the payload is.
+  void feed(std::span<const std::uint8_t> chunk) {
+    std::string_view rest(reinterpret_cast<const char*>(chunk.data()), chunk.size());
     while (!rest.empty()) {
-      ++number;
-      std::size_t zero = rest.find('\0');
-      if (zero == std::string_view::npos) {
-        problem(number, "the string sequence does not end in a zero byte");
-        return;
+      const std::size_t zero = rest.find('\0');
+      const std::string_view piece = rest.substr(0, zero);
+      length_ += piece.size();
+      if (length_ <= kMaxIncludeRead) current_ += piece;
+      if (zero == std::string_view::npos) return;
+      ++number_;
+      if (length_ > kMaxIncludeRead) {
+        closeInclude();
+        problem(number_, overlongStringReason(length_));
+      } else {
+        add(number_, current_);
       }
-      add(number, rest.substr(0, zero));
-      rest = rest.substr(zero + 1);
+      current_.clear();
+      length_ = 0;
+      rest.remove_prefix(zero + 1);
+    }
+  }
+
+  // After the last bytes: a string without its zero byte is a fault.
+  void finish() {
+    if (length_ > 0) {
+      problem(number_ + 1, "the string sequence does not end in a zero byte");
+      return;
     }
     closeInclude();
   }
@@ -107,6 +125,9 @@ class StringsWriter {
   bool includeOpen_ = false;      // the last included file takes the next long string
   std::size_t includeIndex_ = 0;  // that file, in definition_->includes
   std::size_t includeCount_ = 0;
+  std::size_t number_ = 0;  // strings finished so far
+  std::string current_;     // the string being read, while it may still be written back
+  std::size_t length_ = 0;  // its length so far
 };
 
 }  // namespace
@@ -130,10 +151,20 @@ bool writeDefinition(const reader::DataFile& file, Definition* definition,
       text += reader::kindName(sub.typeCode);
       text += '\n';
       std::string error;
-      if (!file.decodedPayload(sub, &bytes, &error)) {
+      if (reader::holdsStrings(sub.typeCode)) {
+        // The strings' problems count only when the whole payload decodes; otherwise the
+        // payload's own fault is the one message, and nothing is written either way.
+        std::vector<std::string> found;
+        StringsWriter strings(sub, definition, &found);
+        auto feed = [&strings](std::span<const std::uint8_t> chunk) { strings.feed(chunk); };
+        if (!file.streamPayload(sub, feed, &error)) {
+          problems->push_back(error);
+        } else {
+          strings.finish();
+          problems->insert(problems->end(), found.begin(), found.end());
+        }
+      } else if (!file.decodedPayload(sub, &bytes, &error)) {
         problems->push_back(error);
-      } else if (reader::holdsStrings(sub.typeCode)) {
-        StringsWriter(sub, definition, problems).write(bytes);
       } else {
         writeBytes(bytes, &text);
       }

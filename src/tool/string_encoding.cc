@@ -61,6 +61,11 @@ std::string quoteForDefinition(std::string_view text, bool minimal) {
   return out;
 }
 
+std::string overlongStringReason(std::size_t length) {
+  return "a string of " + std::to_string(length) +
+         " bytes is longer than the 255 bytes one read of an included file gives";
+}
+
 EncodedString encodeString(std::string_view text) {
   EncodedString result;
   const std::string prefix = "STRING ";
@@ -88,8 +93,7 @@ EncodedString encodeString(std::string_view text) {
     return result;
   }
   if (text.size() > kMaxIncludeRead) {
-    result.text = "a string of " + std::to_string(text.size()) +
-                  " bytes is longer than the 255 bytes one read of an included file gives";
+    result.text = overlongStringReason(text.size());
     return result;
   }
   for (unsigned char c : text) {

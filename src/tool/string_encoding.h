@@ -30,6 +30,10 @@ struct EncodedString {
 // `text` holds no zero byte (the strings of a sequence never do).
 EncodedString encodeString(std::string_view text);
 
+// Why a string of `length` bytes, more than kMaxIncludeRead, cannot be written back: what
+// encodeString says of every such string, given without the string itself.
+std::string overlongStringReason(std::size_t length);
+
 // The quoted token for `text`, with readable escapes (`minimal` false) or with only the
 // escapes that the tokenizer and the text-mode reading need (`minimal` true).
 std::string quoteForDefinition(std::string_view text, bool minimal);

@@ -1,6 +1,7 @@
-// Long runs that compress to a few kilobytes: verify and extract decode them as streams and
-// give the right verdict and bytes; a damaged one makes extract write nothing at all. The
-// runs are made by the engines' own encoders, as a compiled data file would hold them.
+// Long runs that compress to a few kilobytes: verify, extract and decompile decode them as
+// streams and give the right verdict, bytes and messages; a damaged one makes extract write
+// nothing at all. The runs are made by the engines' own encoders, as a compiled data file
+// would hold them.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "lzss/block_compressor_x.h"
 #include "lzw/string_compressor.h"
 #include "tests/reader/data_file_builder.h"
+#include "tool/definition_writer.h"
 #include "tool_runner.h"
 
 namespace mrnx::testing {
@@ -81,6 +83,61 @@ TEST_F(BoundedDecodingTest, DamagedLongRunWritesNothing) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("LZW payload: code stream ends after"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("1 problem found"), std::string::npos) << run.err;
+}
+
+TEST_F(BoundedDecodingTest, DecompileReportsOverlongAndUnterminatedStrings) {
+  const std::string runs = writeFile(
+      "strings.dat", DataFileBuilder(1)
+                         .entry()
+                         .sub(2, lzwPayload(std::string("ok\0", 3) + std::string(kLzwRun, 'a')))
+                         .sub(6, lzssPayload(kLzssRun, 'b'))
+                         .build());
+  ToolRun run = runMrnxTool({"decompile", runs, "-o", path("out")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "mrnxtool: " + runs + ": entry 1:1 string 2: a string of " +
+                         std::to_string(kLzwRun) +
+                         " bytes is longer than the 255 bytes one read of an included file "
+                         "gives\n" +
+                         "mrnxtool: " + runs +
+                         ": entry 1:2 string 1: the string sequence does not end in a zero byte\n" +
+                         "mrnxtool: " + runs + ": nothing written\n");
+  EXPECT_FALSE(std::filesystem::exists(path("out")));
+}
+
+TEST(StreamedStringsTest, SameDefinitionAsTheStoredStrings) {
+  // Many strings of 0 to 299 bytes, so that strings straddle the decoder's chunks, some go
+  // to included files and some are too long for any: the compressed sequence must read back exactly
+  // as the stored one.
+  std::string strings;
+  std::mt19937 rng(3);
+  while (strings.size() < 600000) {
+    const std::size_t length = rng() % 300;
+    for (std::size_t i = 0; i < length; ++i) strings += static_cast<char>('a' + rng() % 26);
+    strings += '\0';
+  }
+  auto definitionOf = [](std::uint16_t code, const Bytes& payload) {
+    reader::DataFile file;
+    std::string error;
+    EXPECT_TRUE(reader::DataFile::open(DataFileBuilder(1).entry().sub(code, payload).build(), &file,
+                                       &error))
+        << error;
+    tool::Definition definition;
+    std::vector<std::string> problems;
+    EXPECT_FALSE(tool::writeDefinition(file, &definition, &problems));
+    definition.text += "\n";
+    for (const std::string& p : problems) definition.text += p + "\n";
+    for (const tool::IncludeFile& include : definition.includes) {
+      definition.text += include.name + "\n" + include.text;
+    }
+    return definition.text;
+  };
+  std::string stored = definitionOf(0, bytesOf(strings));
+  const std::string streamed = definitionOf(2, lzwPayload(strings.substr(0, strings.size() - 1)));
+  const std::string kind = "SUBENTRY STRING\n";
+  stored.replace(stored.find(kind), kind.size(), "SUBENTRY STRCMP\n");
+  EXPECT_NE(stored.find("STRFILE e1_1_1.txt"), std::string::npos);
+  EXPECT_NE(stored.find("bytes is longer than the 255 bytes"), std::string::npos);
+  EXPECT_TRUE(stored == streamed);
 }
 
 }  // namespace

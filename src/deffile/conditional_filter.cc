@@ -12,17 +12,25 @@ bool isDefined(const SymbolList& symbols, std::string_view symbol) {
   return false;
 }
 
-bool filterConditional(char** tokens, int* count, const SymbolList& symbols) {
-  if (*count < 2 || (tokens[0][0] | 0x20) != 'i') return true;
+Condition conditionOf(const char* const* tokens, int count, const SymbolList& symbols) {
+  if (count < 2 || (tokens[0][0] | 0x20) != 'i') return Condition::kNone;
   bool wantDefined;
   if (equalsIgnoreCase(tokens[0], "IF")) {
     wantDefined = true;
   } else if (equalsIgnoreCase(tokens[0], "IFNOT")) {
     wantDefined = false;
   } else {
-    return true;
+    return Condition::kNone;
   }
-  if (isDefined(symbols, tokens[1]) != wantDefined) return false;
+  return isDefined(symbols, tokens[1]) == wantDefined ? Condition::kHolds : Condition::kFails;
+}
+
+bool filterConditional(char** tokens, int* count, const SymbolList& symbols) {
+  switch (conditionOf(tokens, *count, symbols)) {
+    case Condition::kNone: return true;
+    case Condition::kFails: return false;
+    case Condition::kHolds: break;
+  }
   *count -= 2;
   for (int i = 0; i < *count; ++i) tokens[i] = tokens[i + 2];
   return true;

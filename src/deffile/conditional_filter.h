@@ -8,6 +8,16 @@
 
 namespace mrnx::deffile {
 
+// What the first two tokens of a line say about it.
+enum class Condition {
+  kNone,   // no condition: the first token is not IF or IFNOT, or it has no symbol after it
+  kHolds,  // a condition that holds: the line counts without its first two tokens
+  kFails,  // a condition that does not hold: the line is skipped
+};
+
+// The condition of the line whose `count` tokens are `tokens`, under the defined `symbols`.
+Condition conditionOf(const char* const* tokens, int count, const SymbolList& symbols);
+
 // Returns true to take the line, false to skip it. A taken conditional line loses its keyword
 // and symbol: the remaining tokens move two places down and *count drops by 2. Lines without a
 // condition, and a lone IF or IFNOT (no symbol to test), are taken unchanged.

@@ -1,12 +1,8 @@
 // The structure check of definition files.
 #include "driver/pass_one.h"
 
-#include <cstring>
-
 #include "deffile/commands.h"
-#include "deffile/conditional_filter.h"
-#include "deffile/line_reader.h"
-#include "deffile/tokenizer.h"
+#include "deffile/line_preparer.h"
 #include "driver/exit_codes.h"
 #include "driver/messages.h"
 #include "driver/number_rule.h"
@@ -47,21 +43,20 @@ class PassOne {
   PassOne(bool compression, Skeleton* skeleton, std::ostream& out)
       : compression_(compression), skeleton_(skeleton), out_(out) {}
 
-  // Handles one significant line; `raw` is the line as read, before tokenizing.
-  void handle(char** tokens, int count, const char* raw);
+  // Handles one taken line.
+  void handle(const deffile::LinePreparer& line);
   bool faulty() const { return faulty_; }
-  void setLine(long long line) { line_ = line; }
 
  private:
   void fault(const char* format, const char* text = nullptr) {
     say(out_, format, line_, text);
     faulty_ = true;
   }
-  void invalid(const char* command, const char* raw) {
-    say(out_, kInvalidLine, line_, command, raw);
+  void invalid(const char* command) {
+    say(out_, kInvalidLine, line_, command, static_cast<int>(raw_.size()), raw_.data());
     faulty_ = true;
   }
-  void handleData(Command command, int count, const char* raw);
+  void handleData(Command command, int count);
 
   bool compression_;
   Skeleton* skeleton_;
@@ -70,47 +65,51 @@ class PassOne {
   SubentryRecord* subentry_ = nullptr;
   long long formatCount_ = 0;
   long long line_ = 0;
+  std::string_view raw_;  // the line in progress as read, for the messages that quote it
   bool faulty_ = false;
 };
 
-void PassOne::handle(char** tokens, int count, const char* raw) {
-  const Command command = deffile::classifyCommand(tokens[0]);
+void PassOne::handle(const deffile::LinePreparer& line) {
+  line_ = line.number();
+  raw_ = line.text();
+  const int count = line.count();
+  const Command command = line.command();
   switch (command) {
     case Command::kVersion:
-      if (count != 2) return invalid("VERSION", raw);
-      skeleton_->version = parseDecimal(tokens[1]);
+      if (count != 2) return invalid("VERSION");
+      skeleton_->version = parseDecimal(line.token(1));
       return;
     case Command::kEntry:
-      if (count != 1) return invalid("ENTRY", raw);
+      if (count != 1) return invalid("ENTRY");
       entry_ = &skeleton_->entries.append();
       return;
     case Command::kEndent:
-      if (count != 1) return invalid("ENDENT", raw);
+      if (count != 1) return invalid("ENDENT");
       if (subentry_ != nullptr) return fault(kEndentWithOpenSubentry);
       if (entry_ == nullptr) return fault(kEndentWithoutEntry);
       entry_ = nullptr;
       return;
     case Command::kSubentry:
       if (entry_ == nullptr) return fault(kSubentryWithoutEntry);
-      if (count < 2) return invalid("SUBENTRY", raw);
+      if (count < 2) return invalid("SUBENTRY");
       subentry_ = &entry_->subentries.append();
-      subentry_->type = subentryTypeFromKeyword(tokens[1], compression_);
-      if (subentry_->type == SubentryType::kInvalid) fault(kInvalidSubentryType, tokens[1]);
+      subentry_->type = subentryTypeFromKeyword(line.token(1), compression_);
+      if (subentry_->type == SubentryType::kInvalid) fault(kInvalidSubentryType, line.token(1));
       return;
     case Command::kEndsub:
-      if (count != 1) return invalid("ENDSUB", raw);
+      if (count != 1) return invalid("ENDSUB");
       if (subentry_ == nullptr) return fault(kEndsubWithoutSubentry);
       subentry_ = nullptr;
       formatCount_ = 0;
       return;
-    case Command::kUnknown: return fault(kUnknownCommand, tokens[0]);
-    default: return handleData(command, count, raw);
+    case Command::kUnknown: return fault(kUnknownCommand, line.commandToken());
+    default: return handleData(command, count);
   }
 }
 
-void PassOne::handleData(Command command, int count, const char* raw) {
+void PassOne::handleData(Command command, int count) {
   const char* name = deffile::commandName(command);
-  if (!countFits(command, count)) return invalid(name, raw);
+  if (!countFits(command, count)) return invalid(name);
   if (subentry_ == nullptr) {
     say(out_, kWithoutSubentry, line_, name);
     faulty_ = true;
@@ -134,23 +133,11 @@ int runPassOne(std::string_view text, bool compression, const deffile::SymbolLis
                Skeleton* skeleton, std::ostream& out) {
   out << kPassOne;
   PassOne pass(compression, skeleton, out);
-  deffile::LineReader reader(text);
-  char line[deffile::kLineBufferSize];
-  char raw[deffile::kLineBufferSize];
-  char* tokens[deffile::kMaxTokens];
-  long long lineNumber = 0;
-  for (std::size_t n; (n = reader.readLine(line, sizeof line)) > 0;) {
-    pass.setLine(++lineNumber);
-    if (n == sizeof line - 1 && line[n - 1] != '\n') {
-      say(out, kLineTooLong, lineNumber);
-      return kExitStructure;
-    }
-    if (line[n - 1] == '\n') line[--n] = '\0';
-    std::memcpy(raw, line, n + 1);
-    int count = deffile::tokenizeLine(tokens, line);
-    if (count == 0 || tokens[0][0] == ';') continue;
-    if (!deffile::filterConditional(tokens, &count, symbols)) continue;
-    pass.handle(tokens, count, raw);
+  deffile::LinePreparer lines(text, symbols);
+  while (lines.nextTaken()) pass.handle(lines);
+  if (lines.kind() == deffile::LineKind::kTooLong) {
+    say(out, kLineTooLong, lines.number());
+    return kExitStructure;
   }
   return pass.faulty() ? kExitStructure : kExitOk;
 }

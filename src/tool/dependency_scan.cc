@@ -1,18 +1,13 @@
-// The dependency scan reads lines as the compiler does: text mode, a 90-byte line buffer,
-// the shared tokenizer and conditional filter. Comment lines and lines whose condition fails
-// are passed over; a STRFILE line counts when it has exactly its two tokens, as only such a
-// line compiles.
+// The dependency scan prepares lines exactly as the compiler does (text mode, then the shared
+// line preparer: the 90-byte line buffer, the tokenizer, the conditional filter and the
+// keyword classifier). Lines without a command are passed over; a STRFILE line counts when
+// it has exactly its two tokens, as only such a line compiles.
 #include "tool/dependency_scan.h"
 
-#include <strings.h>
-
-#include <cstring>
-
-#include "deffile/conditional_filter.h"
-#include "deffile/line_reader.h"
+#include "deffile/commands.h"
+#include "deffile/line_preparer.h"
 #include "deffile/symbols.h"
 #include "deffile/text_mode.h"
-#include "deffile/tokenizer.h"
 
 namespace mrnx::tool {
 
@@ -22,26 +17,15 @@ bool scanDependencies(std::string_view raw, const std::vector<std::string>& symb
   deffile::SymbolList symbolList;
   for (const std::string& s : symbols) symbolList.append().text = s;
   const std::string text = deffile::toTextMode(raw);
-  deffile::LineReader reader(text);
-  // One byte beyond the reader's buffer for the second NUL the tokenizer writes.
-  char line[deffile::kLineBufferSize + 1];
-  char* tokens[deffile::kMaxTokens];
-  int lineNumber = 0;
-  for (;;) {
-    std::size_t got = reader.readLine(line, deffile::kLineBufferSize);
-    if (got == 0) break;
-    ++lineNumber;
-    if (line[got - 1] == '\n') {
-      line[got - 1] = '\0';
-    } else if (got == deffile::kLineBufferSize - 1) {
-      *error = "line " + std::to_string(lineNumber) + ": longer than 88 characters";
-      return false;
+  deffile::LinePreparer lines(text, symbolList);
+  while (lines.nextTaken()) {
+    if (lines.command() == deffile::Command::kStrfile && lines.count() == 2) {
+      includes->emplace_back(lines.token(1));
     }
-    int count = deffile::tokenizeLine(tokens, line);
-    if (count == 0 || tokens[0][0] == ';') continue;
-    if (!deffile::filterConditional(tokens, &count, symbolList)) continue;
-    if (count == 0 || tokens[0][0] == ';') continue;
-    if (count == 2 && strcasecmp(tokens[0], "STRFILE") == 0) includes->emplace_back(tokens[1]);
+  }
+  if (lines.kind() == deffile::LineKind::kTooLong) {
+    *error = "line " + std::to_string(lines.number()) + ": longer than 88 characters";
+    return false;
   }
   return true;
 }

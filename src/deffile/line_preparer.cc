@@ -1,0 +1,60 @@
+// Reading, tokenizing, filtering and classifying definition lines.
+#include "deffile/line_preparer.h"
+
+#include <cstring>
+
+#include "deffile/conditional_filter.h"
+
+namespace mrnx::deffile {
+
+LineKind LinePreparer::readLine() {
+  first_ = 0;
+  count_ = 0;
+  command_ = Command::kUnknown;
+  const std::size_t left = text_.size() - pos_;
+  if (left == 0) {
+    line_text_ = {};
+    return kind_ = LineKind::kEnd;
+  }
+  ++number_;
+  // At most 89 characters fit the buffer with its NUL: 88, and the line end.
+  const char* start = text_.data() + pos_;
+  std::size_t take = left < kLineBufferSize - 1 ? left : kLineBufferSize - 1;
+  const void* lineEnd = std::memchr(start, '\n', take);
+  if (lineEnd != nullptr) take = static_cast<const char*>(lineEnd) - start + 1;
+  pos_ += take;
+  if (lineEnd == nullptr && take == kLineBufferSize - 1) {
+    line_text_ = std::string_view(start, take);
+    return kind_ = LineKind::kTooLong;
+  }
+  const std::size_t length = lineEnd != nullptr ? take - 1 : take;
+  line_text_ = std::string_view(start, length);
+  std::memcpy(buffer_, start, length);
+  buffer_[length] = '\0';
+
+  count_ = tokenizeLine(tokens_, buffer_);
+  if (count_ == 0) return kind_ = LineKind::kBlank;
+  if (tokens_[0][0] == ';') return kind_ = LineKind::kComment;
+  const Condition condition = conditionOf(tokens_, count_, symbols_);
+  if (condition != Condition::kNone) {
+    first_ = 2;
+    count_ -= 2;
+  }
+  if (count_ > 0) command_ = classifyCommand(tokens_[first_]);
+  return kind_ = condition == Condition::kFails ? LineKind::kSkipped : LineKind::kTaken;
+}
+
+bool LinePreparer::nextTaken() {
+  for (;;) {
+    switch (readLine()) {
+      case LineKind::kTaken: return true;
+      case LineKind::kEnd:
+      case LineKind::kTooLong: return false;
+      case LineKind::kBlank:
+      case LineKind::kComment:
+      case LineKind::kSkipped: break;
+    }
+  }
+}
+
+}  // namespace mrnx::deffile

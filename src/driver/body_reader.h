@@ -17,9 +17,9 @@ class BodyReader {
  public:
   BodyReader(std::string_view text, const deffile::SymbolList& symbols) : lines_(text, symbols) {}
 
-  // Reads forward to the next line whose command is `command`, passing over every other line.
-  // False at the end of the file.
-  [[nodiscard]] bool findCommandLine(deffile::Command command);
+  // Reads forward to the next line whose command is `command`, passing over every other line
+  // and those before line `atLine`. False at the end of the file.
+  [[nodiscard]] bool findCommandLine(deffile::Command command, long long atLine = 0);
 
   // Reads forward to the next body line that holds a command. False at the end of the file.
   [[nodiscard]] bool nextBodyLine();
@@ -28,10 +28,23 @@ class BodyReader {
   deffile::Command command() const { return lines_.command(); }
   int count() const { return lines_.count(); }
   const char* token(int i) const { return lines_.token(i); }
+  // The line last found, with its number and the columns of its tokens.
+  const deffile::LinePreparer& line() const { return lines_; }
+  long long number() const { return lines_.number(); }
+  int column(int i) const { return lines_.column(i) + 1; }
+
+  // Makes the line last found the next one found again: after a fault in a body, the checker
+  // goes on at the next subentry or entry, and the line that ended the body may be its start.
+  void keepLine() { kept_ = true; }
+  bool atEnd() const { return lines_.kind() == deffile::LineKind::kEnd; }
 
  private:
-  // Pass one has refused every file with a line too long, so pass two never meets one.
+  bool nextTaken();
+
+  // Pass one has refused every file with a line too long, so mrnxc's pass two never meets
+  // one; the checker's passes over it.
   deffile::LinePreparer lines_;
+  bool kept_ = false;
 };
 
 }  // namespace mrnx::driver

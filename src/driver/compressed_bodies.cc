@@ -41,8 +41,8 @@ int writeLzwStringBody(PassTwoContext& context, SubentryType type) {
   LzwSink sink(engine);
   if (int rc = readStringBody(context, sink, kInternalLzwBody); rc != kExitOk) return rc;
   if (engine.status() != 0) {
-    context.out << kCompressionError;
-    return kExitOutOfMemory;
+    // The checker has located every byte outside the kind's set; the stream is not closed.
+    return context.fail(Fault::kCompressionError, -1);
   }
   engine.finish();
   return kExitOk;

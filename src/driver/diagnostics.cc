@@ -26,14 +26,14 @@ void printFault(std::ostream& out, const Problem& p) {
   const long long line = p.line;
   switch (p.fault) {
     case Fault::kLineTooLong: return say(out, kLineTooLong, line);
-    case Fault::kUnknownCommand: return say(out, kUnknownCommand, line, p.text);
-    case Fault::kInvalidLine: return say(out, kInvalidLine, line, p.command, p.text);
+    case Fault::kUnknownCommand: return say(out, kUnknownCommand, line, p.text.data());
+    case Fault::kInvalidLine: return say(out, kInvalidLine, line, p.command, static_cast<int>(p.text.size()), p.text.data());
     case Fault::kWithoutSubentry: return say(out, kWithoutSubentry, line, p.command);
     case Fault::kNotInProperSubentry: return say(out, kNotInProperSubentry, line, p.command);
     case Fault::kEndentWithOpenSubentry: return say(out, kEndentWithOpenSubentry, line);
     case Fault::kEndentWithoutEntry: return say(out, kEndentWithoutEntry, line);
     case Fault::kSubentryWithoutEntry: return say(out, kSubentryWithoutEntry, line);
-    case Fault::kInvalidSubentryType: return say(out, kInvalidSubentryType, line, p.text);
+    case Fault::kInvalidSubentryType: return say(out, kInvalidSubentryType, line, p.text.data());
     case Fault::kEndsubWithoutSubentry: return say(out, kEndsubWithoutSubentry, line);
     case Fault::kSecondFormat: return say(out, kSecondFormat, line);
     case Fault::kDataBeforeFormat: return say(out, kDataBeforeFormat, line);
@@ -42,11 +42,11 @@ void printFault(std::ostream& out, const Problem& p) {
     case Fault::kEndOfSubentryNotFound: return say(out, kEndOfSubentryNotFound, p.entry);
     case Fault::kInternalError:
       return say(out, kInternalError, p.internal, p.entry, p.subentry);
-    case Fault::kCannotOpenInclude: return say(out, kCannotOpenInclude, p.text);
+    case Fault::kCannotOpenInclude: return say(out, kCannotOpenInclude, p.text.data());
     case Fault::kCompressionError: out << kCompressionError; return;
-    case Fault::kBadFormatType: return say(out, kBadFormatType, p.text);
+    case Fault::kBadFormatType: return say(out, kBadFormatType, p.text.data());
     case Fault::kWrongDataCount: out << kWrongDataCount; return;
-    case Fault::kUnknownDefine: return say(out, kUnknownDefine, p.text);
+    case Fault::kUnknownDefine: return say(out, kUnknownDefine, p.text.data());
     case Fault::kOutOfMemory: out << kOutOfMemory; return;
   }
 }

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "deffile/line_preparer.h"
 #include "driver/subentry_type.h"
 
 namespace mrnx::driver {
@@ -43,20 +44,22 @@ enum class Fault : std::uint8_t {
 
 // One fault with everything its message names and where it stands.
 struct Problem {
+  explicit Problem(Fault f) : fault(f) {}
+
   Fault fault;
-  long long line = 0;             // the definition line, or 0 when none is known
-  int column = 0;                 // from 1: the offending token; 0: the whole line
-  const char* text = "";          // the token, raw line or file name the message names
-  const char* command = "";       // the command keyword, for invalid and misplaced lines
+  long long line = 0;  // the definition line, or 0 when none is known
+  int column = 0;      // from 1: the offending token; 0: the whole line
+  // The token, raw line or file name the message names; NUL-terminated for every fault but
+  // kInvalidLine, whose raw line is quoted by its length.
+  std::string_view text;
+  const char* command = "";                    // the keyword of an invalid or misplaced line
   SubentryType kind = SubentryType::kInvalid;  // the open subentry's kind, where it matters
-  long long entry = 0;            // pass two: n
-  long long subentry = 0;         // pass two: m
-  int internal = 0;               // the Internal error number
-  long long count = 0;            // values given on a DATA line
-  long long expected = 0;         // fields of the FORMAT line
-  char* const* tokens = nullptr;  // the line's tokens after its condition, when known
-  int tokenCount = 0;
-  const char* lineStart = nullptr;  // the line the tokens point into, for their columns
+  long long entry = 0;                         // pass two: n
+  long long subentry = 0;                      // pass two: m
+  int internal = 0;                            // the Internal error number
+  long long count = 0;                         // values given on a DATA line
+  long long expected = 0;                      // fields of the FORMAT line
+  const deffile::LinePreparer* source = nullptr;  // the line the fault is on, when it is one
 };
 
 // The exit code with which mrnxc ends on `fault`.
@@ -84,21 +87,20 @@ class DiagnosticSink {
   // Whether the passes call the observations below; only the checker's sink does.
   bool observing() const { return observing_; }
 
-  // Pass one: every line with tokens, before its condition is applied; `bytes` is how many
-  // bytes were read for it (more than its text when it holds a NUL byte).
-  virtual void lineRead(long long, const char*, std::size_t, char* const*, int) {}
+  // Pass one: every line read, taken or not.
+  virtual void lineRead(const deffile::LinePreparer&) {}
   // Pass one: a SUBENTRY line recorded with `type`.
-  virtual void subentryOpened(long long, int, const char*, SubentryType) {}
+  virtual void subentryOpened(const deffile::LinePreparer&, SubentryType) {}
   // Pass two: a subentry body begins at its SUBENTRY line, and ends with its payload length.
   virtual void bodyBegins(SubentryType, long long) {}
   virtual void bodyEnds(std::uint32_t) {}
   // Pass two: a value token read by the number rule for `field`, and the value of a DEFINE
   // name put into one.
-  virtual void valueToken(long long, int, const char*, ValueField) {}
-  virtual void defineValue(long long, int, std::int32_t, ValueField) {}
-  // Pass two: a DEFINE line, and a DATA value resolved to the first DEFINE of that name.
-  virtual void defineLine(long long, int, const char*, const char*) {}
-  virtual void defineUsed(const char*) {}
+  virtual void valueToken(const deffile::LinePreparer&, int, ValueField) {}
+  virtual void defineValue(const deffile::LinePreparer&, int, std::int32_t, ValueField) {}
+  // Pass two: a DEFINE line, and a DATA value (token i) resolved to a DEFINE of that name.
+  virtual void defineLine(const deffile::LinePreparer&) {}
+  virtual void defineUsed(const deffile::LinePreparer&, int) {}
   // Pass two: each string handed to a string body, and each read of an include file
   // (`bytes` read, `column` of its first character on its include line).
   virtual void stringTaken(std::string_view, const StringOrigin&) {}

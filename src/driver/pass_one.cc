@@ -3,6 +3,7 @@
 
 #include "deffile/commands.h"
 #include "deffile/line_preparer.h"
+#include "driver/diagnostics.h"
 #include "driver/exit_codes.h"
 #include "driver/messages.h"
 #include "driver/number_rule.h"
@@ -40,38 +41,41 @@ bool allows(Command command, SubentryType type) {
 
 class PassOne {
  public:
-  PassOne(bool compression, Skeleton* skeleton, std::ostream& out)
-      : compression_(compression), skeleton_(skeleton), out_(out) {}
+  PassOne(bool compression, Skeleton* skeleton, DiagnosticSink& sink)
+      : compression_(compression), skeleton_(skeleton), sink_(sink) {}
 
   // Handles one taken line.
   void handle(const deffile::LinePreparer& line);
   bool faulty() const { return faulty_; }
 
  private:
-  void fault(const char* format, const char* text = nullptr) {
-    say(out_, format, line_, text);
+  // Every fault is located at the line's command token, or at `column` when given.
+  void fault(Fault fault, std::string_view text = {}, const char* command = "", int column = 0) {
+    Problem problem{fault};
+    problem.line = line_->number();
+    problem.column = column > 0 ? column : line_->commandColumn() + 1;
+    problem.text = text;
+    problem.command = command;
+    if (subentry_ != nullptr) problem.kind = subentry_->type;
+    problem.source = line_;
+    sink_.fault(problem);
     faulty_ = true;
   }
-  void invalid(const char* command) {
-    say(out_, kInvalidLine, line_, command, static_cast<int>(raw_.size()), raw_.data());
-    faulty_ = true;
-  }
+  void invalid(const char* command) { fault(Fault::kInvalidLine, line_->text(), command); }
   void handleData(Command command, int count);
 
   bool compression_;
   Skeleton* skeleton_;
-  std::ostream& out_;
+  DiagnosticSink& sink_;
   EntryRecord* entry_ = nullptr;
   SubentryRecord* subentry_ = nullptr;
   long long formatCount_ = 0;
-  long long line_ = 0;
-  std::string_view raw_;  // the line in progress as read, for the messages that quote it
+  const deffile::LinePreparer* line_ = nullptr;  // the line in progress
   bool faulty_ = false;
 };
 
 void PassOne::handle(const deffile::LinePreparer& line) {
-  line_ = line.number();
-  raw_ = line.text();
+  line_ = &line;
   const int count = line.count();
   const Command command = line.command();
   switch (command) {
@@ -82,27 +86,33 @@ void PassOne::handle(const deffile::LinePreparer& line) {
     case Command::kEntry:
       if (count != 1) return invalid("ENTRY");
       entry_ = &skeleton_->entries.append();
+      entry_->line = line.number();
       return;
     case Command::kEndent:
       if (count != 1) return invalid("ENDENT");
-      if (subentry_ != nullptr) return fault(kEndentWithOpenSubentry);
-      if (entry_ == nullptr) return fault(kEndentWithoutEntry);
+      if (subentry_ != nullptr) return fault(Fault::kEndentWithOpenSubentry);
+      if (entry_ == nullptr) return fault(Fault::kEndentWithoutEntry);
       entry_ = nullptr;
       return;
     case Command::kSubentry:
-      if (entry_ == nullptr) return fault(kSubentryWithoutEntry);
+      if (entry_ == nullptr) return fault(Fault::kSubentryWithoutEntry);
       if (count < 2) return invalid("SUBENTRY");
       subentry_ = &entry_->subentries.append();
       subentry_->type = subentryTypeFromKeyword(line.token(1), compression_);
-      if (subentry_->type == SubentryType::kInvalid) fault(kInvalidSubentryType, line.token(1));
+      subentry_->line = line.number();
+      if (subentry_->type == SubentryType::kInvalid) {
+        fault(Fault::kInvalidSubentryType, line.token(1), "", line.column(1) + 1);
+      } else if (sink_.observing()) {
+        sink_.subentryOpened(line, subentry_->type);
+      }
       return;
     case Command::kEndsub:
       if (count != 1) return invalid("ENDSUB");
-      if (subentry_ == nullptr) return fault(kEndsubWithoutSubentry);
+      if (subentry_ == nullptr) return fault(Fault::kEndsubWithoutSubentry);
       subentry_ = nullptr;
       formatCount_ = 0;
       return;
-    case Command::kUnknown: return fault(kUnknownCommand, line.commandToken());
+    case Command::kUnknown: return fault(Fault::kUnknownCommand, line.commandToken());
     default: return handleData(command, count);
   }
 }
@@ -110,20 +120,12 @@ void PassOne::handle(const deffile::LinePreparer& line) {
 void PassOne::handleData(Command command, int count) {
   const char* name = deffile::commandName(command);
   if (!countFits(command, count)) return invalid(name);
-  if (subentry_ == nullptr) {
-    say(out_, kWithoutSubentry, line_, name);
-    faulty_ = true;
-    return;
-  }
-  if (!allows(command, subentry_->type)) {
-    say(out_, kNotInProperSubentry, line_, name);
-    faulty_ = true;
-    return;
-  }
+  if (subentry_ == nullptr) return fault(Fault::kWithoutSubentry, {}, name);
+  if (!allows(command, subentry_->type)) return fault(Fault::kNotInProperSubentry, {}, name);
   if (command == Command::kFormat) {
-    if (++formatCount_ > 1) fault(kSecondFormat);
+    if (++formatCount_ > 1) fault(Fault::kSecondFormat);
   } else if (command == Command::kData) {
-    if (formatCount_ == 0) fault(kDataBeforeFormat);
+    if (formatCount_ == 0) fault(Fault::kDataBeforeFormat);
   }
 }
 
@@ -131,13 +133,27 @@ void PassOne::handleData(Command command, int count) {
 
 int runPassOne(std::string_view text, bool compression, const deffile::SymbolList& symbols,
                Skeleton* skeleton, std::ostream& out) {
+  MessageSink sink(out);
+  return runPassOne(text, compression, symbols, skeleton, out, sink);
+}
+
+int runPassOne(std::string_view text, bool compression, const deffile::SymbolList& symbols,
+               Skeleton* skeleton, std::ostream& out, DiagnosticSink& sink) {
   out << kPassOne;
-  PassOne pass(compression, skeleton, out);
+  PassOne pass(compression, skeleton, sink);
   deffile::LinePreparer lines(text, symbols);
-  while (lines.nextTaken()) pass.handle(lines);
-  if (lines.kind() == deffile::LineKind::kTooLong) {
-    say(out, kLineTooLong, lines.number());
-    return kExitStructure;
+  for (deffile::LineKind kind; (kind = lines.readLine()) != deffile::LineKind::kEnd;) {
+    if (sink.observing()) sink.lineRead(lines);
+    if (kind == deffile::LineKind::kTaken) {
+      pass.handle(lines);
+    } else if (kind == deffile::LineKind::kTooLong) {
+      Problem problem{Fault::kLineTooLong};
+      problem.line = lines.number();
+      problem.column = static_cast<int>(deffile::kLineBufferSize) - 1;
+      problem.text = lines.text();
+      if (!sink.fault(problem)) return kExitStructure;
+      lines.skipRestOfLine();
+    }
   }
   return pass.faulty() ? kExitStructure : kExitOk;
 }

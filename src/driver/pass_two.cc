@@ -37,13 +37,27 @@ int writeBody(PassTwoContext& context, SubentryType type) {
   return context.internalError(kInternalBadCode);
 }
 
+int notFound(PassTwoContext& context, Fault fault) {
+  Problem problem{fault};
+  problem.entry = context.entry;
+  problem.subentry = context.subentry;
+  (void)context.sink.fault(problem);
+  return kExitInternal;
+}
+
 }  // namespace
 
 int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const Skeleton& skeleton,
                std::ostream& data, std::ostream& out) {
+  MessageSink sink(out);
+  return runPassTwo(text, symbols, skeleton, data, out, sink);
+}
+
+int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const Skeleton& skeleton,
+               std::ostream& data, std::ostream& out, DiagnosticSink& sink) {
   out << kPassTwo;
   BodyReader reader(text, symbols);
-  PassTwoContext context{reader, data, out};
+  PassTwoContext context{reader, data, out, sink};
 
   const std::uint32_t entryCount = skeleton.entries.count();
   writeLe32(data, static_cast<std::uint32_t>(skeleton.version));
@@ -55,9 +69,10 @@ int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const 
     const auto slot = static_cast<std::uint32_t>(context.entry);
     patchLe32(data, datafile::slotOffset(slot), static_cast<std::uint32_t>(writePosition(data)));
     writeLe32(data, entry.subentries.count());
-    if (!reader.findCommandLine(deffile::Command::kEntry)) {
-      say(out, kEntryNotFound, context.entry);
-      return kExitInternal;
+    // Lines before the recorded one are lines pass one refused, which only the checker
+    // compiles after; for mrnxc the first line found is always the recorded one.
+    if (!reader.findCommandLine(deffile::Command::kEntry, entry.line)) {
+      return notFound(context, Fault::kEntryNotFound);
     }
     context.subentry = 0;
     for (const SubentryRecord& subentry : entry.subentries) {
@@ -65,14 +80,23 @@ int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const 
       writeLe16(data, writtenCode(subentry.type));
       const std::streamoff lengthPos = writePosition(data);
       writeLe32(data, 0);  // the length, back-patched below
-      if (!reader.findCommandLine(deffile::Command::kSubentry)) {
-        say(out, kSubentryNotFound, context.entry);
-        return kExitInternal;
+      if (!reader.findCommandLine(deffile::Command::kSubentry, subentry.line)) {
+        return notFound(context, Fault::kSubentryNotFound);
       }
+      context.subentryLine = reader.number();
+      context.kind = subentry.type;
       printProgress(out, context.entry, context.subentry);
-      if (int rc = writeBody(context, subentry.type); rc != kExitOk) return rc;
+      if (sink.observing()) sink.bodyBegins(subentry.type, context.subentryLine);
+      if (int rc = writeBody(context, subentry.type); rc != kExitOk) {
+        // The checker goes on at the next subentry, which may begin at the line that ended
+        // this body; at the end of the file there is nothing left to check.
+        if (!sink.observing() || rc != kExitInternal || reader.atEnd()) return rc;
+        reader.keepLine();
+      }
       const std::streamoff end = writePosition(data);
-      patchLe32(data, lengthPos, static_cast<std::uint32_t>(end - lengthPos - 4));
+      const auto length = static_cast<std::uint32_t>(end - lengthPos - 4);
+      patchLe32(data, lengthPos, length);
+      if (sink.observing()) sink.bodyEnds(length);
     }
   }
   return kExitOk;

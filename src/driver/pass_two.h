@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "deffile/symbols.h"
+#include "driver/diagnostics.h"
 #include "driver/skeleton.h"
 
 namespace mrnx::driver {
@@ -16,6 +17,13 @@ namespace mrnx::driver {
 // exit code of the first failure after printing its message.
 [[nodiscard]] int runPassTwo(std::string_view text, const deffile::SymbolList& symbols,
                              const Skeleton& skeleton, std::ostream& data, std::ostream& out);
+
+// The same with every fault reported to `sink` instead of printed. A sink that goes on past
+// faults gets every fault of the file: a body that fails goes on at its next line where it
+// can, else the pass goes on at the next subentry. `out` still gets the progress lines.
+[[nodiscard]] int runPassTwo(std::string_view text, const deffile::SymbolList& symbols,
+                             const Skeleton& skeleton, std::ostream& data, std::ostream& out,
+                             DiagnosticSink& sink);
 
 }  // namespace mrnx::driver
 

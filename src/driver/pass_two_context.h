@@ -1,6 +1,6 @@
 // What every body handler of pass two works with: the definition lines, the data file being
-// written, the message stream and the numbers of the entry and subentry in progress; and the
-// little-endian writes of the data file's integers.
+// written, the message stream, the sink of its faults and the numbers of the entry and
+// subentry in progress; and the little-endian writes of the data file's integers.
 #ifndef MRNX_DRIVER_PASS_TWO_CONTEXT_H_
 #define MRNX_DRIVER_PASS_TWO_CONTEXT_H_
 
@@ -9,6 +9,7 @@
 
 #include "datafile/byte_order.h"
 #include "driver/body_reader.h"
+#include "driver/diagnostics.h"
 #include "driver/exit_codes.h"
 #include "driver/messages.h"
 
@@ -17,19 +18,48 @@ namespace mrnx::driver {
 struct PassTwoContext {
   BodyReader& reader;
   std::ostream& data;      // the data file, held in memory until the run succeeds
-  std::ostream& out;       // messages
+  std::ostream& out;       // the progress lines
+  DiagnosticSink& sink;    // the faults
   long long entry = 0;     // n, counted from 1 over the whole file
   long long subentry = 0;  // m, counted from 1 within its entry
+  long long subentryLine = 0;  // the SUBENTRY line of subentry m
+  SubentryType kind = SubentryType::kInvalid;  // its kind
 
-  // "Internal error N in entry n:m": a body met a line it cannot place.
+  // A fault on the current line, at its token `token` (-1: the whole line), naming `text`.
+  // Returns kExitOk when the body is to go on past it (the checker), else the exit code.
+  [[nodiscard]] int fail(Fault fault, int token, std::string_view text = {}) const {
+    Problem problem = here(fault, token);
+    problem.text = text;
+    return sink.fault(problem) ? kExitOk : exitCodeOf(fault);
+  }
+  // "Internal error N in entry n:m": a body met a line it cannot place; the body ends.
   [[nodiscard]] int internalError(int which) const {
-    say(out, kInternalError, which, entry, subentry);
+    Problem problem = here(Fault::kInternalError, 0);
+    problem.internal = which;
+    problem.text = reader.token(0);
+    (void)sink.fault(problem);
     return kExitInternal;
   }
-  // The end of the file came inside a subentry body.
+  // The end of the file came inside a subentry body, which is located at its SUBENTRY line.
   [[nodiscard]] int endOfSubentryMissing() const {
-    say(out, kEndOfSubentryNotFound, entry);
+    Problem problem{Fault::kEndOfSubentryNotFound};
+    problem.line = subentryLine;
+    problem.kind = kind;
+    problem.entry = entry;
+    problem.subentry = subentry;
+    (void)sink.fault(problem);
     return kExitInternal;
+  }
+  // A fault located on the current line.
+  Problem here(Fault fault, int token) const {
+    Problem problem{fault};
+    problem.line = reader.number();
+    problem.column = token >= 0 ? reader.column(token) : 0;
+    problem.kind = kind;
+    problem.entry = entry;
+    problem.subentry = subentry;
+    problem.source = &reader.line();
+    return problem;
   }
 };
 

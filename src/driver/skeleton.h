@@ -12,10 +12,12 @@ namespace mrnx::driver {
 
 struct SubentryRecord : deffile::ListRecord<SubentryRecord> {
   SubentryType type;  // already the plain type when compression is off
+  long long line = 0;  // the SUBENTRY line, where pass two finds the subentry again
 };
 
 struct EntryRecord : deffile::ListRecord<EntryRecord> {
   deffile::RecordList<SubentryRecord> subentries;
+  long long line = 0;  // the ENTRY line
 };
 
 struct Skeleton {

@@ -22,26 +22,37 @@ std::string_view emptyIfBraces(std::string_view text) {
 
 }  // namespace
 
-int forEachString(const BodyReader& line, StringSink& sink, std::ostream& out) {
+int forEachString(PassTwoContext& context, StringSink& sink) {
+  const BodyReader& line = context.reader;
+  DiagnosticSink& watcher = context.sink;
   if (line.command() != deffile::Command::kStrfile) {
-    sink.take(emptyIfBraces(line.token(1)));
+    const std::string_view text = emptyIfBraces(line.token(1));
+    if (watcher.observing()) watcher.stringTaken(text, {{}, line.number(), line.column(1)});
+    sink.take(text);
     return kExitOk;
   }
   const char* name = line.token(1);
   std::string content;
-  if (!readWholeFile(name, &content)) {
-    say(out, kCannotOpenInclude, name);
-    return kExitCannotOpen;
-  }
+  if (!readWholeFile(name, &content)) return context.fail(Fault::kCannotOpenInclude, 1, name);
   deffile::applyTextMode(&content);
   deffile::LineReader reader(content);
   char piece[deffile::kIncludeBufferSize];
-  while (reader.readLine(piece, sizeof piece) > 0) {
+  StringOrigin origin{name, 1, 1};  // where the piece starts in the include file
+  for (std::size_t n; (n = reader.readLine(piece, sizeof piece)) > 0;) {
+    if (watcher.observing()) watcher.includeRead(origin, piece, n);
     // The piece ends at its first zero byte, as any text does.
     std::size_t length = std::strlen(piece);
     if (length > 0 && piece[length - 1] == '\n') --length;
     if (length > 0 && piece[length - 1] == kEndOfTextByte) --length;
-    sink.take(emptyIfBraces(std::string_view(piece, length)));
+    const std::string_view text = emptyIfBraces(std::string_view(piece, length));
+    if (watcher.observing()) watcher.stringTaken(text, origin);
+    sink.take(text);
+    if (piece[n - 1] == '\n') {
+      ++origin.line;
+      origin.column = 1;
+    } else {
+      origin.column += static_cast<int>(n);
+    }
   }
   return kExitOk;
 }
@@ -51,7 +62,7 @@ int readStringBody(PassTwoContext& context, StringSink& sink, int internalError)
   while (line.nextBodyLine()) {
     const deffile::Command command = line.command();
     if (command == deffile::Command::kString || command == deffile::Command::kStrfile) {
-      if (int rc = forEachString(line, sink, context.out); rc != kExitOk) return rc;
+      if (int rc = forEachString(context, sink); rc != kExitOk) return rc;
     } else if (command == deffile::Command::kEndsub) {
       return kExitOk;
     } else {

@@ -9,13 +9,21 @@
 
 namespace mrnx::check {
 
-const std::initializer_list<std::string_view> kCommandKeywords = {
-    "VERSION", "ENTRY", "ENDENT", "SUBENTRY", "ENDSUB", "STRING", "DB",   "DW",
-    "DD",      "DDU",   "STRFILE", "FORMAT",  "DEFINE", "DATA",   "IF",   "IFNOT"};
-const std::initializer_list<std::string_view> kKindKeywords = {
-    "STRING",  "RAWDATA",   "STRCMP",         "STRCMPK",      "STRCMPT",
-    "STRCMPA", "STRCMPX",   "FORMATTED",      "FORMATTEDCOMPX", "RAWDATACOMPX"};
-const std::initializer_list<std::string_view> kFieldKeywords = {"CHAR", "INT", "LONG", "IGNORE"};
+namespace {
+
+constexpr std::string_view kCommands[] = {
+    "VERSION", "ENTRY", "ENDENT",  "SUBENTRY", "ENDSUB", "STRING", "DB", "DW",
+    "DD",      "DDU",   "STRFILE", "FORMAT",   "DEFINE", "DATA",   "IF", "IFNOT"};
+constexpr std::string_view kKinds[] = {"STRING",         "RAWDATA",     "STRCMP",  "STRCMPK",
+                                       "STRCMPT",        "STRCMPA",     "STRCMPX", "FORMATTED",
+                                       "FORMATTEDCOMPX", "RAWDATACOMPX"};
+constexpr std::string_view kFields[] = {"CHAR", "INT", "LONG", "IGNORE"};
+
+}  // namespace
+
+const std::span<const std::string_view> kCommandKeywords(kCommands);
+const std::span<const std::string_view> kKindKeywords(kKinds);
+const std::span<const std::string_view> kFieldKeywords(kFields);
 
 std::size_t editDistance(std::string_view a, std::string_view b) {
   std::vector<std::size_t> previous(b.size() + 1);
@@ -25,7 +33,8 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
     current[0] = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const bool same = deffile::asciiLower(a[i - 1]) == deffile::asciiLower(b[j - 1]);
-      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (same ? 0 : 1)});
+      current[j] =
+          std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (same ? 0 : 1)});
     }
     std::swap(previous, current);
   }
@@ -33,7 +42,7 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
 }
 
 std::string_view nearestKeyword(std::string_view word,
-                                std::initializer_list<std::string_view> candidates) {
+                                std::span<const std::string_view> candidates) {
   std::string_view best;
   std::size_t bestDistance = 3;
   for (std::string_view candidate : candidates) {

@@ -5,7 +5,7 @@
 #define MRNX_CHECK_DID_YOU_MEAN_H_
 
 #include <cstddef>
-#include <initializer_list>
+#include <span>
 #include <string_view>
 
 namespace mrnx::check {
@@ -17,12 +17,13 @@ std::size_t editDistance(std::string_view a, std::string_view b);
 // The first candidate at the smallest distance from `word`, if that distance is at most 2 and
 // shorter than the word itself (so a stray letter suggests nothing); else empty.
 std::string_view nearestKeyword(std::string_view word,
-                                std::initializer_list<std::string_view> candidates);
+                                std::span<const std::string_view> candidates);
 
-// The SUBENTRY kinds, the commands and the FORMAT field types, in their capital spelling.
-extern const std::initializer_list<std::string_view> kCommandKeywords;
-extern const std::initializer_list<std::string_view> kKindKeywords;
-extern const std::initializer_list<std::string_view> kFieldKeywords;
+// The commands (with IF and IFNOT), the SUBENTRY kinds in the order of their codes, and the
+// FORMAT field types, in their capital spelling.
+extern const std::span<const std::string_view> kCommandKeywords;
+extern const std::span<const std::string_view> kKindKeywords;
+extern const std::span<const std::string_view> kFieldKeywords;
 
 }  // namespace mrnx::check
 

@@ -71,10 +71,9 @@ void printGccStyle(std::ostream& out, const Diagnostic& d, const std::string_vie
 }
 
 void printJsonLine(std::ostream& out, const Diagnostic& d) {
-  out << "{\"file\":" << jsonString(d.file) << ",\"line\":" << d.line
-      << ",\"column\":" << d.column << ",\"severity\":\"" << severityName(d.severity)
-      << "\",\"name\":" << jsonString(d.name) << ",\"message\":" << jsonString(d.message)
-      << ",\"exitCode\":" << d.exitCode << "}\n";
+  out << "{\"file\":" << jsonString(d.file) << ",\"line\":" << d.line << ",\"column\":" << d.column
+      << ",\"severity\":\"" << severityName(d.severity) << "\",\"name\":" << jsonString(d.name)
+      << ",\"message\":" << jsonString(d.message) << ",\"exitCode\":" << d.exitCode << "}\n";
 }
 
 void printSarif(std::ostream& out, const std::vector<Diagnostic>& diagnostics) {

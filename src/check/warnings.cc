@@ -36,15 +36,9 @@ bool WarningSwitches::find(std::string_view name, Warning* warning, std::string*
     }
   }
   *error = "unknown warning '" + std::string(name) + "'";
-  std::string_view near;
-  std::size_t best = 3;
-  for (const WarningInfo& info : kWarnings) {
-    const std::size_t d = editDistance(name, info.name);
-    if (d < best) {
-      best = d;
-      near = info.name;
-    }
-  }
+  std::string_view names[kWarningCount];
+  for (std::size_t i = 0; i < kWarningCount; ++i) names[i] = kWarnings[i].name;
+  const std::string_view near = nearestKeyword(name, names);
   if (!near.empty()) *error += "; did you mean '" + std::string(near) + "'?";
   return false;
 }

@@ -77,6 +77,7 @@ class LinePreparer {
   // Whether the line begins with a condition, IF or IFNOT and a symbol; its symbol.
   bool conditional() const { return first_ != 0; }
   const char* conditionSymbol() const { return tokens_[1]; }
+  int conditionColumn() const { return static_cast<int>(tokens_[1] - buffer_); }
 
  private:
   std::string_view text_;

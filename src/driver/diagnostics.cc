@@ -27,7 +27,9 @@ void printFault(std::ostream& out, const Problem& p) {
   switch (p.fault) {
     case Fault::kLineTooLong: return say(out, kLineTooLong, line);
     case Fault::kUnknownCommand: return say(out, kUnknownCommand, line, p.text.data());
-    case Fault::kInvalidLine: return say(out, kInvalidLine, line, p.command, static_cast<int>(p.text.size()), p.text.data());
+    case Fault::kInvalidLine:
+      return say(out, kInvalidLine, line, p.command, static_cast<int>(p.text.size()),
+                 p.text.data());
     case Fault::kWithoutSubentry: return say(out, kWithoutSubentry, line, p.command);
     case Fault::kNotInProperSubentry: return say(out, kNotInProperSubentry, line, p.command);
     case Fault::kEndentWithOpenSubentry: return say(out, kEndentWithOpenSubentry, line);
@@ -40,8 +42,7 @@ void printFault(std::ostream& out, const Problem& p) {
     case Fault::kEntryNotFound: return say(out, kEntryNotFound, p.entry);
     case Fault::kSubentryNotFound: return say(out, kSubentryNotFound, p.entry);
     case Fault::kEndOfSubentryNotFound: return say(out, kEndOfSubentryNotFound, p.entry);
-    case Fault::kInternalError:
-      return say(out, kInternalError, p.internal, p.entry, p.subentry);
+    case Fault::kInternalError: return say(out, kInternalError, p.internal, p.entry, p.subentry);
     case Fault::kCannotOpenInclude: return say(out, kCannotOpenInclude, p.text.data());
     case Fault::kCompressionError: out << kCompressionError; return;
     case Fault::kBadFormatType: return say(out, kBadFormatType, p.text.data());

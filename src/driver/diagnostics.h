@@ -52,13 +52,13 @@ struct Problem {
   // The token, raw line or file name the message names; NUL-terminated for every fault but
   // kInvalidLine, whose raw line is quoted by its length.
   std::string_view text;
-  const char* command = "";                    // the keyword of an invalid or misplaced line
-  SubentryType kind = SubentryType::kInvalid;  // the open subentry's kind, where it matters
-  long long entry = 0;                         // pass two: n
-  long long subentry = 0;                      // pass two: m
-  int internal = 0;                            // the Internal error number
-  long long count = 0;                         // values given on a DATA line
-  long long expected = 0;                      // fields of the FORMAT line
+  const char* command = "";                       // the keyword of an invalid or misplaced line
+  SubentryType kind = SubentryType::kInvalid;     // the open subentry's kind, where it matters
+  long long entry = 0;                            // pass two: n
+  long long subentry = 0;                         // pass two: m
+  int internal = 0;                               // the Internal error number
+  long long count = 0;                            // values given on a DATA line
+  long long expected = 0;                         // fields of the FORMAT line
   const deffile::LinePreparer* source = nullptr;  // the line the fault is on, when it is one
 };
 

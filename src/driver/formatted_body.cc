@@ -112,7 +112,7 @@ void FormattedBody::define() {
 int FormattedBody::data() {
   const BodyReader& line = context_.reader;
   if (line.count() - 1 != fieldCount_) {
-    Problem problem = context_.here(Fault::kWrongDataCount, -1);
+    Problem problem = context_.here(Fault::kWrongDataCount, 0);
     problem.count = line.count() - 1;
     problem.expected = fieldCount_;
     return context_.sink.fault(problem) ? kExitOk : kExitWrongDataCount;

@@ -17,11 +17,11 @@ namespace mrnx::driver {
 
 struct PassTwoContext {
   BodyReader& reader;
-  std::ostream& data;      // the data file, held in memory until the run succeeds
-  std::ostream& out;       // the progress lines
-  DiagnosticSink& sink;    // the faults
-  long long entry = 0;     // n, counted from 1 over the whole file
-  long long subentry = 0;  // m, counted from 1 within its entry
+  std::ostream& data;          // the data file, held in memory until the run succeeds
+  std::ostream& out;           // the progress lines
+  DiagnosticSink& sink;        // the faults
+  long long entry = 0;         // n, counted from 1 over the whole file
+  long long subentry = 0;      // m, counted from 1 within its entry
   long long subentryLine = 0;  // the SUBENTRY line of subentry m
   SubentryType kind = SubentryType::kInvalid;  // its kind
 
@@ -44,6 +44,7 @@ struct PassTwoContext {
   [[nodiscard]] int endOfSubentryMissing() const {
     Problem problem{Fault::kEndOfSubentryNotFound};
     problem.line = subentryLine;
+    problem.column = 1;
     problem.kind = kind;
     problem.entry = entry;
     problem.subentry = subentry;

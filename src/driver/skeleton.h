@@ -11,7 +11,7 @@
 namespace mrnx::driver {
 
 struct SubentryRecord : deffile::ListRecord<SubentryRecord> {
-  SubentryType type;  // already the plain type when compression is off
+  SubentryType type;   // already the plain type when compression is off
   long long line = 0;  // the SUBENTRY line, where pass two finds the subentry again
 };
 

@@ -30,6 +30,9 @@ constexpr Command kCommands[] = {
     {"decompile", "FILE -o DIR", "write DIR/mrnxdata.def that compiles back to the same bytes",
      runDecompile},
     {"deps", "DEF [-dSYM ...] [-n] [-o OUT]", "the make rule naming the files DEF reads", runDeps},
+    {"check", "[-dSYM] [-n] [-iDEF] [--json|--sarif] [-W...] [--max-errors=N]",
+     "every fault of a definition file as FILE:LINE:COLUMN, and warnings for silent traps",
+     runCheck},
 };
 
 constexpr std::string_view kExamples =

@@ -1,0 +1,113 @@
+// The checker's sink: faults become errors, and the pass goes on past them.
+#include "check/check_sink.h"
+
+#include <cstring>
+
+#include "check/did_you_mean.h"
+#include "check/fault_messages.h"
+#include "deffile/ascii.h"
+
+namespace mrnx::check {
+namespace {
+
+using driver::Fault;
+
+bool isPassOneFault(Fault fault) { return fault <= Fault::kDataBeforeFormat; }
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = deffile::asciiLower(c);
+  return out;
+}
+
+}  // namespace
+
+bool CheckSink::addError(const std::string& file, long long line, int column,
+                         std::string_view name, std::string message, int exitCode) {
+  if (stopped_) return false;
+  diagnostics_.push_back(
+      {file, line, column, Severity::kError, std::string(name), std::move(message), exitCode});
+  ++errors_;
+  if (settings_.maxErrors > 0 && errors_ >= settings_.maxErrors) stopped_ = true;
+  return !stopped_;
+}
+
+void CheckSink::addWarning(Warning w, const std::string& file, long long line, int column,
+                           std::string message) {
+  if (stopped_ || !settings_.warnings.enabled(w)) return;
+  const WarningInfo& info = warningInfo(w);
+  Diagnostic d{file, line, column, info.severity, std::string(info.name), std::move(message), 0};
+  if (info.severity == Severity::kWarning && settings_.warnings.isError(w)) {
+    d.severity = Severity::kError;
+    d.promoted = true;
+    ++errors_;
+  } else {
+    ++warnings_;
+  }
+  const bool promoted = d.promoted;
+  diagnostics_.push_back(std::move(d));
+  if (promoted && settings_.maxErrors > 0 && errors_ >= settings_.maxErrors) stopped_ = true;
+}
+
+bool CheckSink::fault(const driver::Problem& p) {
+  const int code = driver::exitCodeOf(p.fault);
+  if (verdict_ == 0) verdict_ = code;
+  if (isPassOneFault(p.fault)) {
+    passOneFaultLines_.insert(p.line);
+  } else if (p.line > 0 && passOneFaultLines_.count(p.line) != 0) {
+    return !stopped_;  // pass two stumbles on a line pass one already refused
+  }
+  // The bytes outside the kind's set were reported one by one as the strings came.
+  if (p.fault == Fault::kCompressionError && charErrors_) return !stopped_;
+  std::vector<std::string_view> names;
+  for (const Define& d : defines_) names.push_back(d.name);
+  return addError(settings_.definitionName, p.line, p.column, faultName(p.fault),
+                  faultMessage(p, names), code);
+}
+
+void CheckSink::passOneEnded(const driver::Skeleton& skeleton) {
+  std::vector<std::string_view> known;
+  for (const auto& [key, use] : conditionSymbols_) known.push_back(use.name);
+  for (const deffile::SymbolRecord& s : *settings_.symbols) known.push_back(s.text);
+  for (const auto& [key, use] : conditionSymbols_) {
+    if (use.uses != 1 || deffile::isDefined(*settings_.symbols, use.name)) continue;
+    std::vector<std::string_view> others;
+    for (std::string_view k : known) {
+      if (!deffile::equalsIgnoreCase(k, use.name)) others.push_back(k);
+    }
+    std::string message = "symbol '" + use.name +
+                          "' appears in no other condition and is not defined with -d";
+    const std::string_view near = nearestKeyword(use.name, others);
+    message += near.empty() ? ": is it misspelt?" : "; did you mean '" + std::string(near) + "'?";
+    addWarning(Warning::kLoneSymbol, settings_.definitionName, use.line, use.column, message);
+  }
+  long long n = 0;
+  for (const driver::EntryRecord& entry : skeleton.entries) {
+    ++n;
+    if (entry.subentries.count() == 0) {
+      addWarning(Warning::kEmpty, settings_.definitionName, entry.line, 1,
+                 "entry " + std::to_string(n) + " holds no subentry");
+    }
+  }
+}
+
+void CheckSink::lineRead(const deffile::LinePreparer& line) {
+  const std::string_view text = line.text();
+  if (line.kind() == deffile::LineKind::kTooLong) return;
+  if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+    const auto at = static_cast<const char*>(nul) - text.data();
+    addWarning(Warning::kNulByte, settings_.definitionName, line.number(),
+               static_cast<int>(at) + 1,
+               "a NUL byte ends this line here: the rest of the line is not read");
+  }
+  if (!line.conditional()) return;
+  const char* symbol = line.conditionSymbol();
+  SymbolUse& use = conditionSymbols_[lowered(symbol)];
+  if (use.uses++ == 0) {
+    use.name = symbol;
+    use.line = line.number();
+    use.column = line.conditionColumn() + 1;
+  }
+}
+
+}  // namespace mrnx::check

@@ -1,0 +1,230 @@
+// What the checker's sink watches in pass two: value tokens that are not numbers or do not
+// fit their field, DEFINE names given twice or never used, empty subentries, strings with
+// bytes outside an LZW kind's set, and include lines that are cut or split.
+#include <cstring>
+
+#include "check/check_sink.h"
+#include "check/fault_messages.h"
+#include "deffile/ascii.h"
+#include "driver/number_rule.h"
+#include "lzw/char_class.h"
+
+namespace mrnx::check {
+namespace {
+
+using driver::SubentryType;
+using driver::ValueField;
+
+const char* fieldName(ValueField field) {
+  switch (field) {
+    case ValueField::kByte: return "a byte";
+    case ValueField::kWord: return "a 16-bit word";
+    case ValueField::kLong: return "a signed 32-bit value";
+    case ValueField::kUnsignedLong: return "an unsigned 32-bit value";
+  }
+  return "its field";
+}
+
+bool fits(std::int64_t exact, ValueField field) {
+  switch (field) {
+    case ValueField::kByte: return exact >= -128 && exact <= 255;
+    case ValueField::kWord: return exact >= -32768 && exact <= 65535;
+    case ValueField::kLong: return exact >= -2147483648LL && exact <= 2147483647LL;
+    case ValueField::kUnsignedLong: return exact >= -4294967295LL && exact <= 4294967295LL;
+  }
+  return true;
+}
+
+std::uint32_t keptBytes(std::uint32_t value, ValueField field) {
+  switch (field) {
+    case ValueField::kByte: return value & 0xFF;
+    case ValueField::kWord: return value & 0xFFFF;
+    default: return value;
+  }
+}
+
+std::int64_t exactOf(const driver::NumberScan& scan) {
+  const auto magnitude = static_cast<std::int64_t>(scan.magnitude);
+  return scan.negative ? -magnitude : magnitude;
+}
+
+// The seeding mode of an LZW kind, or -1 for every other kind.
+int lzwMode(SubentryType kind) {
+  if (kind < SubentryType::kStrCmp || kind > SubentryType::kStrCmpA) return -1;
+  return static_cast<int>(kind) - static_cast<int>(SubentryType::kStrCmp);
+}
+
+const char* setName(int mode) {
+  switch (mode) {
+    case 1: return "capital letters, digits, '!', '#' and '_'";
+    case 2: return "printable ASCII and the byte 0x01";
+    case 3: return "letters";
+    default: return "every byte";
+  }
+}
+
+std::string shownChar(unsigned char c) {
+  static const char kHex[] = "0123456789abcdef";
+  if (c >= 0x20 && c < 0x7F && c != '\'' && c != '\\') return std::string("'") + char(c) + "'";
+  return std::string("'\\x") + kHex[c >> 4] + kHex[c & 15] + "'";
+}
+
+bool isCompressed(SubentryType kind) {
+  return kind != SubentryType::kString && kind != SubentryType::kRawData &&
+         kind != SubentryType::kFormatted;
+}
+
+}  // namespace
+
+void CheckSink::checkRange(const deffile::LinePreparer& line, int i, std::int64_t exact,
+                           ValueField field, std::uint32_t stored, const std::string& what) {
+  if (fits(exact, field)) return;
+  std::string message = what + " does not fit in " + fieldName(field) + ": " +
+                        std::to_string(keptBytes(stored, field)) + " is stored";
+  if (field == ValueField::kLong && line.command() == deffile::Command::kDd && exact > 0) {
+    message += " (DDU takes unsigned values)";
+  }
+  warnAt(Warning::kOverflow, line, i, message);
+}
+
+void CheckSink::valueToken(const deffile::LinePreparer& line, int i, ValueField field) {
+  const char* token = line.token(i);
+  const driver::NumberScan scan = driver::scanNumber(token, driver::numberBase(token));
+  if (!scan.digits || *scan.end != '\0') {
+    if (line.number() == commentTrapLine_) return;
+    std::string message;
+    if (token[0] == ';') {
+      commentTrapLine_ = line.number();
+      message = "';' starts no comment here: comments are whole lines, so this token and the "
+                "ones after it are read as numbers";
+    } else if (!scan.digits) {
+      message = "'" + std::string(token) + "' is not a number: it is stored as 0";
+    } else {
+      message = "'" + std::string(token) + "' is read as " + std::string(token, scan.end) +
+                ": the rest of the token is ignored";
+    }
+    warnAt(Warning::kNotANumber, line, i, message);
+    return;
+  }
+  checkRange(line, i, exactOf(scan), field,
+             driver::parseNumber(token, field == ValueField::kUnsignedLong), token);
+}
+
+void CheckSink::defineValue(const deffile::LinePreparer& line, int i, std::int32_t value,
+                            ValueField field) {
+  checkRange(line, i, value, field, static_cast<std::uint32_t>(value),
+             "DEFINE '" + std::string(line.token(i)) + "' (" + std::to_string(value) + ")");
+}
+
+void CheckSink::defineLine(const deffile::LinePreparer& line) {
+  const char* name = line.token(1);
+  for (const Define& d : defines_) {
+    if (deffile::equalsIgnoreCase(d.name, name)) {
+      warnAt(Warning::kDuplicateDefine, line, 1,
+             "DEFINE '" + std::string(name) + "' again: DATA lines use the first, at line " +
+                 std::to_string(d.line));
+      break;
+    }
+  }
+  defines_.push_back({name, line.number(), line.column(1) + 1, false});
+  const char* value = line.token(2);
+  const driver::NumberScan scan = driver::scanNumber(value, 10);
+  if (!scan.digits || *scan.end != '\0') {
+    const bool hex = value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
+    warnAt(Warning::kNotANumber, line, 2,
+           hex ? "DEFINE values are decimal: '" + std::string(value) + "' is read as 0"
+               : "'" + std::string(value) + "' is read as " +
+                     std::to_string(driver::parseDecimal(value)));
+  } else if (!fits(exactOf(scan), ValueField::kLong)) {
+    warnAt(Warning::kOverflow, line, 2,
+           "'" + std::string(value) + "' does not fit in 32 bits: it wraps to " +
+               std::to_string(driver::parseDecimal(value)));
+  }
+}
+
+void CheckSink::defineUsed(const deffile::LinePreparer& line, int i) {
+  for (Define& d : defines_) {
+    if (deffile::equalsIgnoreCase(d.name, line.token(i))) {
+      d.used = true;
+      return;
+    }
+  }
+}
+
+void CheckSink::subentryOpened(const deffile::LinePreparer& line, SubentryType type) {
+  if (settings_.compression || uncompressedNoted_) return;
+  if (driver::subentryTypeFromKeyword(line.token(1), true) == type) return;
+  uncompressedNoted_ = true;
+  warnAt(Warning::kUncompressed, line, 1,
+         "compression is off (-n): " + std::string(line.token(1)) +
+             " and every other compressed kind are compiled as their plain kinds");
+}
+
+void CheckSink::bodyBegins(SubentryType kind, long long line) {
+  kind_ = kind;
+  subentryLine_ = line;
+  errorsAtBodyStart_ = errors_;
+  charErrors_ = false;
+  defines_.clear();
+}
+
+void CheckSink::bodyEnds(std::uint32_t length) {
+  for (const Define& d : defines_) {
+    if (!d.used) {
+      addWarning(Warning::kUnusedDefine, settings_.definitionName, d.line, d.column,
+                 "DEFINE '" + d.name + "' is not used by any DATA line");
+    }
+  }
+  defines_.clear();
+  if (errors_ != errorsAtBodyStart_) return;
+  if (length == (isCompressed(kind_) ? 4u : 0u)) {
+    addWarning(Warning::kEmpty, settings_.definitionName, subentryLine_, 1,
+               "this " + std::string(kindName(kind_)) + " subentry holds nothing");
+  }
+}
+
+void CheckSink::stringTaken(std::string_view text, const driver::StringOrigin& origin) {
+  const int mode = lzwMode(kind_);
+  if (mode < 0) return;
+  const std::uint8_t bit = lzw::classBitForMode(static_cast<std::uint16_t>(mode));
+  const std::string file = origin.file.empty() ? settings_.definitionName : std::string(origin.file);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((lzw::charClass[c] & bit) != 0) continue;
+    charErrors_ = true;
+    if (!addError(file, origin.line, origin.column + static_cast<int>(i), "not-compressible",
+                  shownChar(c) + " is not in the character set of " +
+                      std::string(kindName(kind_)) + " (" + setName(mode) + ")",
+                  driver::exitCodeOf(driver::Fault::kCompressionError))) {
+      return;
+    }
+  }
+}
+
+void CheckSink::includeRead(const driver::StringOrigin& origin, const char* piece,
+                            std::size_t bytes) {
+  const std::string file(origin.file);
+  if (longPending_) {
+    longPending_ = false;
+    if (file == longFile_ && origin.line == longLine_) {
+      addWarning(Warning::kLongIncludeLine, file, origin.line, 1,
+                 bytes == 1 && piece[0] == '\n'
+                     ? "this line has exactly 255 characters: an extra empty string follows it"
+                     : "this line is longer than 255 characters: it becomes several strings");
+      longLine_ = -origin.line;  // warned once for this line
+    }
+  }
+  if (const void* nul = std::memchr(piece, '\0', bytes)) {
+    const auto at = static_cast<const char*>(nul) - piece;
+    addWarning(Warning::kNulByte, file, origin.line, origin.column + static_cast<int>(at),
+               "a NUL byte cuts this string short here");
+  }
+  if (bytes == deffile::kIncludeBufferSize - 1 && piece[bytes - 1] != '\n' &&
+      !(file == longFile_ && -origin.line == longLine_)) {
+    longPending_ = true;
+    longFile_ = file;
+    longLine_ = origin.line;
+  }
+}
+
+}  // namespace mrnx::check

@@ -22,8 +22,8 @@ std::string lowered(std::string_view text) {
 
 }  // namespace
 
-bool CheckSink::addError(const std::string& file, long long line, int column,
-                         std::string_view name, std::string message, int exitCode) {
+bool CheckSink::addError(const std::string& file, long long line, int column, std::string_view name,
+                         std::string message, int exitCode) {
   if (stopped_) return false;
   diagnostics_.push_back(
       {file, line, column, Severity::kError, std::string(name), std::move(message), exitCode});
@@ -75,8 +75,8 @@ void CheckSink::passOneEnded(const driver::Skeleton& skeleton) {
     for (std::string_view k : known) {
       if (!deffile::equalsIgnoreCase(k, use.name)) others.push_back(k);
     }
-    std::string message = "symbol '" + use.name +
-                          "' appears in no other condition and is not defined with -d";
+    std::string message =
+        "symbol '" + use.name + "' appears in no other condition and is not defined with -d";
     const std::string_view near = nearestKeyword(use.name, others);
     message += near.empty() ? ": is it misspelt?" : "; did you mean '" + std::string(near) + "'?";
     addWarning(Warning::kLoneSymbol, settings_.definitionName, use.line, use.column, message);
@@ -96,8 +96,7 @@ void CheckSink::lineRead(const deffile::LinePreparer& line) {
   if (line.kind() == deffile::LineKind::kTooLong) return;
   if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
     const auto at = static_cast<const char*>(nul) - text.data();
-    addWarning(Warning::kNulByte, settings_.definitionName, line.number(),
-               static_cast<int>(at) + 1,
+    addWarning(Warning::kNulByte, settings_.definitionName, line.number(), static_cast<int>(at) + 1,
                "a NUL byte ends this line here: the rest of the line is not read");
   }
   if (!line.conditional()) return;

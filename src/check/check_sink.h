@@ -28,15 +28,14 @@ struct CheckSettings {
 
 class CheckSink final : public driver::DiagnosticSink {
  public:
-  explicit CheckSink(const CheckSettings& settings)
-      : DiagnosticSink(true), settings_(settings) {}
+  explicit CheckSink(const CheckSettings& settings) : DiagnosticSink(true), settings_(settings) {}
 
   bool fault(const driver::Problem& problem) override;
 
   void lineRead(const deffile::LinePreparer& line) override;
   void subentryOpened(const deffile::LinePreparer& line, driver::SubentryType type) override;
   void bodyBegins(driver::SubentryType kind, long long line) override;
-  void bodyEnds(std::uint32_t length) override;
+  void bodyEnds(std::uint32_t length, long long line) override;
   void valueToken(const deffile::LinePreparer& line, int i, driver::ValueField field) override;
   void defineValue(const deffile::LinePreparer& line, int i, std::int32_t value,
                    driver::ValueField field) override;

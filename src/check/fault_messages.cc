@@ -131,7 +131,8 @@ std::string faultMessage(const driver::Problem& p, std::span<const std::string_v
     case Fault::kInternalError: return internalError(p);
     case Fault::kCannotOpenInclude: return "cannot open include file " + quoted(p.text);
     case Fault::kCompressionError:
-      return "the strings of this " + std::string(kindName(p.kind)) + " subentry cannot be compressed";
+      return "the strings of this " + std::string(kindName(p.kind)) +
+             " subentry cannot be compressed";
     case Fault::kBadFormatType:
       return "unknown FORMAT field type " + quoted(p.text) + suggestion(p.text, kFieldKeywords) +
              " (the types are CHAR, INT, LONG and IGNORE)";

@@ -4,8 +4,8 @@
 #ifndef MRNX_CHECK_FAULT_MESSAGES_H_
 #define MRNX_CHECK_FAULT_MESSAGES_H_
 
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "driver/diagnostics.h"

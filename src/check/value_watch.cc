@@ -95,8 +95,9 @@ void CheckSink::valueToken(const deffile::LinePreparer& line, int i, ValueField 
     std::string message;
     if (token[0] == ';') {
       commentTrapLine_ = line.number();
-      message = "';' starts no comment here: comments are whole lines, so this token and the "
-                "ones after it are read as numbers";
+      message =
+          "';' starts no comment here: comments are whole lines, so this token and the "
+          "ones after it are read as numbers";
     } else if (!scan.digits) {
       message = "'" + std::string(token) + "' is not a number: it is stored as 0";
     } else {
@@ -168,7 +169,7 @@ void CheckSink::bodyBegins(SubentryType kind, long long line) {
   defines_.clear();
 }
 
-void CheckSink::bodyEnds(std::uint32_t length) {
+void CheckSink::bodyEnds(std::uint32_t length, long long line) {
   for (const Define& d : defines_) {
     if (!d.used) {
       addWarning(Warning::kUnusedDefine, settings_.definitionName, d.line, d.column,
@@ -176,7 +177,9 @@ void CheckSink::bodyEnds(std::uint32_t length) {
     }
   }
   defines_.clear();
+  // A body with faults of its own is empty, if at all, because of them.
   if (errors_ != errorsAtBodyStart_) return;
+  if (passOneFaultLines_.lower_bound(subentryLine_) != passOneFaultLines_.upper_bound(line)) return;
   if (length == (isCompressed(kind_) ? 4u : 0u)) {
     addWarning(Warning::kEmpty, settings_.definitionName, subentryLine_, 1,
                "this " + std::string(kindName(kind_)) + " subentry holds nothing");
@@ -187,14 +190,15 @@ void CheckSink::stringTaken(std::string_view text, const driver::StringOrigin& o
   const int mode = lzwMode(kind_);
   if (mode < 0) return;
   const std::uint8_t bit = lzw::classBitForMode(static_cast<std::uint16_t>(mode));
-  const std::string file = origin.file.empty() ? settings_.definitionName : std::string(origin.file);
+  const std::string file =
+      origin.file.empty() ? settings_.definitionName : std::string(origin.file);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if ((lzw::charClass[c] & bit) != 0) continue;
     charErrors_ = true;
     if (!addError(file, origin.line, origin.column + static_cast<int>(i), "not-compressible",
-                  shownChar(c) + " is not in the character set of " +
-                      std::string(kindName(kind_)) + " (" + setName(mode) + ")",
+                  shownChar(c) + " is not in the character set of " + std::string(kindName(kind_)) +
+                      " (" + setName(mode) + ")",
                   driver::exitCodeOf(driver::Fault::kCompressionError))) {
       return;
     }

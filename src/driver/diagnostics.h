@@ -91,9 +91,10 @@ class DiagnosticSink {
   virtual void lineRead(const deffile::LinePreparer&) {}
   // Pass one: a SUBENTRY line recorded with `type`.
   virtual void subentryOpened(const deffile::LinePreparer&, SubentryType) {}
-  // Pass two: a subentry body begins at its SUBENTRY line, and ends with its payload length.
+  // Pass two: a subentry body begins at its SUBENTRY line, and ends at a line with its
+  // payload length.
   virtual void bodyBegins(SubentryType, long long) {}
-  virtual void bodyEnds(std::uint32_t) {}
+  virtual void bodyEnds(std::uint32_t, long long) {}
   // Pass two: a value token read by the number rule for `field`, and the value of a DEFINE
   // name put into one.
   virtual void valueToken(const deffile::LinePreparer&, int, ValueField) {}

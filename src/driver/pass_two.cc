@@ -96,7 +96,7 @@ int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const 
       const std::streamoff end = writePosition(data);
       const auto length = static_cast<std::uint32_t>(end - lengthPos - 4);
       patchLe32(data, lengthPos, length);
-      if (sink.observing()) sink.bodyEnds(length);
+      if (sink.observing()) sink.bodyEnds(length, reader.number());
     }
   }
   return kExitOk;

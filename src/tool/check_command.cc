@@ -3,8 +3,8 @@
 // what compiles silently into something else. The compiler's options are read by the
 // compiler's own option reader, so `check $(FLAGS)` checks what `mrnxc $(FLAGS)` builds; -o
 // is taken and nothing is written. Status: 0 no errors, 1 errors, 2 usage or unreadable file.
-#include <iostream>
 #include <deque>
+#include <iostream>
 #include <map>
 #include <sstream>
 

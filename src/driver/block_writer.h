@@ -10,7 +10,7 @@
 #include <memory>
 #include <ostream>
 
-#include "driver/pass_two_context.h"
+#include "driver/data_file_writes.h"
 #include "driver/subentry_type.h"
 #include "lzss/block_compressor_x.h"
 

@@ -1,7 +1,8 @@
 // The body handlers of pass two, one per family of subentry kinds. Each is called right after
 // the subentry's SUBENTRY line was found, reads the body up to and including its ENDSUB line,
 // writes the whole payload at the data file's current position, and returns kExitOk or the
-// exit code of a failure after printing its message.
+// exit code of a failure after printing its message. Each family keeps its plain and its
+// compressed kinds together: string_bodies.cc, raw_data_body.cc and formatted_body.cc.
 #ifndef MRNX_DRIVER_BODIES_H_
 #define MRNX_DRIVER_BODIES_H_
 
@@ -10,19 +11,19 @@
 
 namespace mrnx::driver {
 
-// STRING: each string and a zero byte.
+// string_bodies.cc. STRING: each string and a zero byte.
 [[nodiscard]] int writeStringBody(PassTwoContext& context);
-// RAWDATA and RAWDATACOMPX: the values of DB, DW, DD and DDU lines.
-[[nodiscard]] int writeRawDataBody(PassTwoContext& context, SubentryType type);
-// FORMATTED and FORMATTEDCOMPX: packed records from FORMAT, DEFINE and DATA lines.
-[[nodiscard]] int writeFormattedBody(PassTwoContext& context, SubentryType type);
 // STRCMP, STRCMPK, STRCMPT and STRCMPA: strings through the LZW engine, streamed.
 [[nodiscard]] int writeLzwStringBody(PassTwoContext& context, SubentryType type);
 // STRCMPX: strings collected, then compressed through the LZSS engine at ENDSUB.
 [[nodiscard]] int writeLzssStringBody(PassTwoContext& context);
 
-// Prints "Out of memory." and gives its exit code.
-[[nodiscard]] int outOfMemory(PassTwoContext& context);
+// raw_data_body.cc. RAWDATA and RAWDATACOMPX: the values of DB, DW, DD and DDU lines.
+[[nodiscard]] int writeRawDataBody(PassTwoContext& context, SubentryType type);
+
+// formatted_body.cc. FORMATTED and FORMATTEDCOMPX: packed records from FORMAT, DEFINE and
+// DATA lines.
+[[nodiscard]] int writeFormattedBody(PassTwoContext& context, SubentryType type);
 
 }  // namespace mrnx::driver
 

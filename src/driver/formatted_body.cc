@@ -150,7 +150,7 @@ int FormattedBody::data() {
     bool appended = field.type == FieldType::kChar  ? block_.appendByte(std::uint8_t(value))
                     : field.type == FieldType::kInt ? block_.appendWord(std::uint16_t(value))
                                                     : block_.appendLong(value);
-    if (!appended) return outOfMemory(context_);
+    if (!appended) return context_.outOfMemory();
   }
   return kExitOk;
 }

@@ -5,6 +5,7 @@
 
 #include "datafile/format.h"
 #include "driver/bodies.h"
+#include "driver/data_file_writes.h"
 
 namespace mrnx::driver {
 namespace {
@@ -67,7 +68,8 @@ int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const 
   for (const EntryRecord& entry : skeleton.entries) {
     ++context.entry;
     const auto slot = static_cast<std::uint32_t>(context.entry);
-    patchLe32(data, datafile::slotOffset(slot), static_cast<std::uint32_t>(writePosition(data)));
+    patchLe32(data, static_cast<std::streamoff>(datafile::slotOffset(slot)),
+              static_cast<std::uint32_t>(writePosition(data)));
     writeLe32(data, entry.subentries.count());
     // Lines before the recorded one are lines pass one refused, which only the checker
     // compiles after; for mrnxc the first line found is always the recorded one.
@@ -77,7 +79,7 @@ int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const 
     context.subentry = 0;
     for (const SubentryRecord& subentry : entry.subentries) {
       ++context.subentry;
-      writeLe16(data, writtenCode(subentry.type));
+      writeLe16(data, datafile::codeOf(writtenType(subentry.type)));
       const std::streamoff lengthPos = writePosition(data);
       writeLe32(data, 0);  // the length, back-patched below
       if (!reader.findCommandLine(deffile::Command::kSubentry, subentry.line)) {
@@ -94,7 +96,7 @@ int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const 
         reader.keepLine();
       }
       const std::streamoff end = writePosition(data);
-      const auto length = static_cast<std::uint32_t>(end - lengthPos - 4);
+      const auto length = static_cast<std::uint32_t>(end - lengthPos - datafile::kLengthSize);
       patchLe32(data, lengthPos, length);
       if (sink.observing()) sink.bodyEnds(length, reader.number());
     }

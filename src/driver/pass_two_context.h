@@ -1,13 +1,11 @@
 // What every body handler of pass two works with: the definition lines, the data file being
 // written, the message stream, the sink of its faults and the numbers of the entry and
-// subentry in progress; and the little-endian writes of the data file's integers.
+// subentry in progress, with the failures every handler can meet.
 #ifndef MRNX_DRIVER_PASS_TWO_CONTEXT_H_
 #define MRNX_DRIVER_PASS_TWO_CONTEXT_H_
 
-#include <cstdint>
 #include <ostream>
 
-#include "datafile/byte_order.h"
 #include "driver/body_reader.h"
 #include "driver/diagnostics.h"
 #include "driver/exit_codes.h"
@@ -40,6 +38,11 @@ struct PassTwoContext {
     (void)sink.fault(problem);
     return kExitInternal;
   }
+  // "Out of memory.": a byte block could not grow.
+  [[nodiscard]] int outOfMemory() const {
+    (void)sink.fault(here(Fault::kOutOfMemory, -1));
+    return kExitOutOfMemory;
+  }
   // The end of the file came inside a subentry body, which is located at its SUBENTRY line.
   [[nodiscard]] int endOfSubentryMissing() const {
     Problem problem{Fault::kEndOfSubentryNotFound};
@@ -63,38 +66,6 @@ struct PassTwoContext {
     return problem;
   }
 };
-
-// The driver writes the data file through its buffer directly: the data file lives in memory,
-// where a failure can only be an exhausted heap, which surfaces as std::bad_alloc.
-inline void writeBytes(std::ostream& data, const char* bytes, std::size_t n) {
-  data.rdbuf()->sputn(bytes, static_cast<std::streamsize>(n));
-}
-
-inline void writeLe16(std::ostream& data, std::uint16_t v) {
-  char bytes[2];
-  datafile::encodeLe16(bytes, v);
-  writeBytes(data, bytes, 2);
-}
-
-inline void writeLe32(std::ostream& data, std::uint32_t v) {
-  char bytes[4];
-  datafile::encodeLe32(bytes, v);
-  writeBytes(data, bytes, 4);
-}
-
-// The current write position in the data file.
-inline std::streamoff writePosition(std::ostream& data) {
-  return data.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::out);
-}
-
-// Writes `v` at `pos` and returns to the end of what is written.
-inline void patchLe32(std::ostream& data, std::streamoff pos, std::uint32_t v) {
-  std::streambuf* buffer = data.rdbuf();
-  const std::streamoff end = writePosition(data);
-  buffer->pubseekpos(pos, std::ios::out);
-  writeLe32(data, v);
-  buffer->pubseekpos(end, std::ios::out);
-}
 
 }  // namespace mrnx::driver
 

@@ -6,13 +6,13 @@
 
 #include "deffile/text_mode.h"
 #include "driver/exit_codes.h"
-#include "driver/input_file.h"
 #include "driver/memory_buffer.h"
 #include "driver/messages.h"
 #include "driver/options.h"
-#include "driver/output_target.h"
 #include "driver/pass_one.h"
 #include "driver/pass_two.h"
+#include "fileio/input_file.h"
+#include "fileio/output_target.h"
 
 namespace mrnx::driver {
 namespace {
@@ -35,11 +35,11 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out) {
   say(out, kUsingFiles, input.c_str(), output.c_str());
 
   std::string text;
-  if (!readWholeFile(input, &text)) {
+  if (!fileio::readWholeFile(input, &text)) {
     say(out, kCannotRead, input.c_str());
     return kExitCannotOpen;
   }
-  OutputTarget target;
+  fileio::OutputTarget target;
   if (sameFile(input, output) || !target.open(output)) {
     say(out, kCannotWrite, output.c_str());
     return kExitCannotOpen;

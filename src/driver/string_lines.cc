@@ -7,8 +7,8 @@
 #include "deffile/line_reader.h"
 #include "deffile/text_mode.h"
 #include "driver/exit_codes.h"
-#include "driver/input_file.h"
 #include "driver/messages.h"
+#include "fileio/input_file.h"
 
 namespace mrnx::driver {
 namespace {
@@ -33,7 +33,9 @@ int forEachString(PassTwoContext& context, StringSink& sink) {
   }
   const char* name = line.token(1);
   std::string content;
-  if (!readWholeFile(name, &content)) return context.fail(Fault::kCannotOpenInclude, 1, name);
+  if (!fileio::readWholeFile(name, &content)) {
+    return context.fail(Fault::kCannotOpenInclude, 1, name);
+  }
   deffile::applyTextMode(&content);
   deffile::LineReader reader(content);
   char piece[deffile::kIncludeBufferSize];

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "datafile/byte_order.h"
+#include "datafile/format.h"
 #include "lzss/payload_decoder.h"
 #include "lzw/payload_decoder.h"
 #include "reader/type_codes.h"
@@ -50,15 +51,15 @@ bool decodeCompressed(const Subentry& sub, std::span<const std::uint8_t> payload
   problem->entry = sub.entry;
   problem->subentry = sub.index;
   const std::uint64_t lengthAt = sub.payloadOffset();
-  const std::uint64_t streamAt = lengthAt + kUncompressedSize;
-  if (payload.size() < kUncompressedSize) {
+  const std::uint64_t streamAt = lengthAt + datafile::kUncompressedLengthSize;
+  if (payload.size() < datafile::kUncompressedLengthSize) {
     problem->kind = ProblemKind::kShortCompressed;
-    problem->offset = sub.recordOffset + 2;
+    problem->offset = sub.recordOffset + datafile::kLengthOffset;
     problem->values = {payload.size(), 0, 0};
     return false;
   }
   const std::uint32_t expected = datafile::decodeLe32(payload.data() + 0);
-  const std::uint64_t streamBytes = payload.size() - kUncompressedSize;
+  const std::uint64_t streamBytes = payload.size() - datafile::kUncompressedLengthSize;
   const std::uint64_t most = maxDecodedLength(sub.typeCode, streamBytes);
   if (expected > most) {
     problem->kind = ProblemKind::kImplausibleLength;

@@ -2,41 +2,19 @@
 // refusing the file, and payloads are cut from the kept bytes on request.
 #include "reader/data_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
+#include "datafile/format.h"
+#include "fileio/input_file.h"
 #include "reader/compressed_payload.h"
 #include "reader/type_codes.h"
 
 namespace mrnx::reader {
-namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-}  // namespace
-
 bool readFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* error) {
-  bytes->clear();
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (file == nullptr) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  std::uint8_t buffer[65536];
-  for (;;) {
-    std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-    bytes->insert(bytes->end(), buffer, buffer + got);
-    if (got < sizeof buffer) break;
-  }
-  if (std::ferror(file.get())) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  return true;
+  int reason = 0;
+  if (fileio::readWholeFile(path, bytes, &reason)) return true;
+  *error = std::strerror(reason);
+  return false;
 }
 
 bool DataFile::open(std::vector<std::uint8_t> bytes, DataFile* file, std::string* error) {
@@ -79,7 +57,7 @@ std::span<const std::uint8_t> DataFile::storedPayload(const Subentry& sub) const
 bool DataFile::decodedPayload(const Subentry& sub, std::vector<std::uint8_t>* out,
                               Problem* problem) const {
   std::span<const std::uint8_t> stored = storedPayload(sub);
-  if (!isCompressedCode(sub.typeCode)) {
+  if (!datafile::isCompressed(sub.typeCode)) {
     out->assign(stored.begin(), stored.end());
     return true;
   }

@@ -3,6 +3,7 @@
 // file, so it counts as a fault even though the framing around it is sound.
 #include "reader/file_check.h"
 
+#include "datafile/format.h"
 #include "reader/compressed_payload.h"
 #include "reader/layout.h"
 #include "reader/type_codes.h"
@@ -20,11 +21,11 @@ bool checkDataFile(std::span<const std::uint8_t> bytes, std::vector<Problem>* pr
     ++summary->entries;
     for (const Subentry& sub : entry.subentries) {
       ++summary->subentries;
-      if (!isKnownTypeCode(sub.typeCode)) continue;
+      if (!datafile::isWrittenType(sub.typeCode)) continue;
       std::span<const std::uint8_t> stored = bytes.subspan(sub.payloadOffset(), sub.storedLength);
       std::span<const std::uint8_t> content = stored;
-      if (isCompressedCode(sub.typeCode)) {
-        if (sub.storedLength < kUncompressedSize) continue;  // reported by the walk
+      if (datafile::isCompressed(sub.typeCode)) {
+        if (sub.storedLength < datafile::kUncompressedLengthSize) continue;  // reported by the walk
         Problem problem;
         if (!decodeCompressed(sub, stored, &decoded, &problem)) {
           problems->push_back(std::move(problem));
@@ -40,7 +41,7 @@ bool checkDataFile(std::span<const std::uint8_t> bytes, std::vector<Problem>* pr
         problem.subentry = sub.index;
         // The last stored byte of a plain sequence; the payload start of a compressed one.
         problem.offset =
-            isCompressedCode(sub.typeCode)
+            datafile::isCompressed(sub.typeCode)
                 ? sub.payloadOffset()
                 : sub.payloadOffset() + static_cast<std::uint64_t>(sub.storedLength) - 1;
         problems->push_back(std::move(problem));

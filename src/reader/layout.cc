@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "datafile/byte_order.h"
+#include "datafile/format.h"
 #include "reader/type_codes.h"
 
 namespace mrnx::reader {
@@ -69,15 +70,16 @@ Scanner::Walk Scanner::walkEntry(std::uint32_t number, std::uint64_t start,
   walk.entry.number = number;
   walk.entry.offset = static_cast<std::uint32_t>(start);
   std::uint64_t pos = start;
-  if (pos + kCountSize > limit) {
+  if (pos + datafile::kSubentryCountSize > limit) {
     walk.problems.push_back(makeProblem(ProblemKind::kTruncatedCount, number, 0, pos, limit - pos));
     return walk;
   }
   std::uint32_t count = datafile::decodeLe32(bytes_.data() + pos);
-  pos += kCountSize;
-  walk.entry.subentries.reserve(std::min<std::uint64_t>(count, (limit - pos) / kRecordHeaderSize));
+  pos += datafile::kSubentryCountSize;
+  walk.entry.subentries.reserve(
+      std::min<std::uint64_t>(count, (limit - pos) / datafile::kRecordHeaderSize));
   for (std::uint32_t k = 1; k <= count; ++k) {
-    if (pos + kRecordHeaderSize > limit) {
+    if (pos + datafile::kRecordHeaderSize > limit) {
       walk.problems.push_back(
           makeProblem(ProblemKind::kTruncatedRecord, number, k, pos, limit - pos));
       return walk;
@@ -87,22 +89,24 @@ Scanner::Walk Scanner::walkEntry(std::uint32_t number, std::uint64_t start,
     sub.index = k;
     sub.recordOffset = static_cast<std::uint32_t>(pos);
     sub.typeCode = datafile::decodeLe16(bytes_.data() + pos);
-    sub.storedLength = datafile::decodeLe32(bytes_.data() + pos + 2);
-    std::uint64_t payloadEnd = pos + kRecordHeaderSize + sub.storedLength;
+    sub.storedLength = datafile::decodeLe32(bytes_.data() + pos + datafile::kLengthOffset);
+    std::uint64_t payloadEnd = pos + datafile::kPayloadOffset + sub.storedLength;
     if (payloadEnd > limit) {
-      walk.problems.push_back(makeProblem(ProblemKind::kLengthPastEnd, number, k, pos + 2,
-                                          sub.storedLength, limit - pos - kRecordHeaderSize));
+      walk.problems.push_back(makeProblem(ProblemKind::kLengthPastEnd, number, k,
+                                          pos + datafile::kLengthOffset, sub.storedLength,
+                                          limit - pos - datafile::kPayloadOffset));
       return walk;
     }
-    if (!isKnownTypeCode(sub.typeCode)) {
+    if (!datafile::isWrittenType(sub.typeCode)) {
       walk.problems.push_back(
           makeProblem(ProblemKind::kUnknownTypeCode, number, k, pos, sub.typeCode));
-    } else if (isCompressedCode(sub.typeCode)) {
-      if (sub.storedLength < kUncompressedSize) {
-        walk.problems.push_back(
-            makeProblem(ProblemKind::kShortCompressed, number, k, pos + 2, sub.storedLength));
+    } else if (datafile::isCompressed(sub.typeCode)) {
+      if (sub.storedLength < datafile::kUncompressedLengthSize) {
+        walk.problems.push_back(makeProblem(ProblemKind::kShortCompressed, number, k,
+                                            pos + datafile::kLengthOffset, sub.storedLength));
       } else {
-        sub.uncompressedLength = datafile::decodeLe32(bytes_.data() + pos + kRecordHeaderSize);
+        sub.uncompressedLength =
+            datafile::decodeLe32(bytes_.data() + pos + datafile::kPayloadOffset);
       }
     } else {
       sub.uncompressedLength = sub.storedLength;
@@ -116,22 +120,24 @@ Scanner::Walk Scanner::walkEntry(std::uint32_t number, std::uint64_t start,
 }
 
 bool Scanner::run() {
-  if (size_ < kHeaderSize) {
+  if (size_ < datafile::kHeaderSize) {
     fail(makeProblem(ProblemKind::kTruncatedHeader, 0, 0, 0, size_));
     return false;
   }
-  layout_->version = static_cast<std::int32_t>(datafile::decodeLe32(bytes_.data() + 0));
-  layout_->entryCount = datafile::decodeLe32(bytes_.data() + 4);
+  layout_->version =
+      static_cast<std::int32_t>(datafile::decodeLe32(bytes_.data() + datafile::kVersionOffset));
+  layout_->entryCount = datafile::decodeLe32(bytes_.data() + datafile::kEntryCountOffset);
   const std::uint64_t count = layout_->entryCount;
-  const std::uint64_t indexEnd = kHeaderSize + kSlotSize * count;
+  const std::uint64_t indexEnd = datafile::indexEnd(count);
   if (indexEnd > size_) {
-    fail(makeProblem(ProblemKind::kIndexPastEnd, 0, 0, 4, count, kSlotSize * count, size_));
+    fail(makeProblem(ProblemKind::kIndexPastEnd, 0, 0, datafile::kEntryCountOffset, count,
+                     datafile::kSlotSize * count, size_));
     return false;
   }
   layout_->entries.reserve(count);
   trialBudget_ = 2 * size_;
   auto slotOf = [&](std::uint64_t n) -> std::uint64_t {
-    return datafile::decodeLe32(bytes_.data() + 4 * n + 4);
+    return datafile::decodeLe32(bytes_.data() + datafile::slotOffset(n));
   };
 
   bool previousKnown = true;  // the previous entry's end is known
@@ -139,7 +145,7 @@ bool Scanner::run() {
   std::uint64_t walked = indexEnd;  // everything before this was walked already
   for (std::uint64_t n = 1; n <= count; ++n) {
     const auto number = static_cast<std::uint32_t>(n);
-    const std::uint64_t slotAt = 4 * n + 4;
+    const std::uint64_t slotAt = datafile::slotOffset(n);
     const std::uint64_t slot = slotOf(n);
     bool usable = true;
     bool slotFaulty = true;
@@ -209,8 +215,9 @@ bool Scanner::run() {
       }
     }
   }
-  if (count == 0 && size_ != kHeaderSize) {
-    fail(makeProblem(ProblemKind::kTrailingBytes, 0, 0, kHeaderSize, size_ - kHeaderSize));
+  if (count == 0 && size_ != datafile::kHeaderSize) {
+    fail(makeProblem(ProblemKind::kTrailingBytes, 0, 0, datafile::kHeaderSize,
+                     size_ - datafile::kHeaderSize));
   }
   return !failed_;
 }

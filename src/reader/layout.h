@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "datafile/format.h"
 #include "reader/problem.h"
 
 namespace mrnx::reader {
@@ -20,7 +21,7 @@ struct Subentry {
   std::uint32_t storedLength = 0;        // the payload length field L
   std::uint32_t uncompressedLength = 0;  // U for compressed codes (0 when L < 4); L otherwise
 
-  std::uint32_t payloadOffset() const { return recordOffset + 6; }
+  std::uint32_t payloadOffset() const { return recordOffset + datafile::kPayloadOffset; }
 };
 
 struct Entry {

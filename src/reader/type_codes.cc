@@ -4,36 +4,31 @@
 
 namespace mrnx::reader {
 
-bool isKnownTypeCode(std::uint16_t code) { return datafile::isWrittenType(code); }
-
-bool isCompressedCode(std::uint16_t code) { return datafile::isCompressed(code); }
-
-bool holdsStrings(std::uint16_t code) {
-  return code == kCodeString || (code >= kCodeStrCmp && code <= kCodeStrCmpX);
-}
+using datafile::WrittenType;
 
 Engine engineFor(std::uint16_t code) {
-  if (code >= kCodeStrCmp && code <= kCodeStrCmpA) return Engine::kLzw;
-  if (code == kCodeStrCmpX || code == kCodeRawDataCompX) return Engine::kLzss;
+  if (datafile::isLzw(code)) return Engine::kLzw;
+  if (datafile::isLzss(code)) return Engine::kLzss;
   return Engine::kNone;
 }
 
 std::uint16_t lzwSeedingMode(std::uint16_t code) {
-  return engineFor(code) == Engine::kLzw ? datafile::lzwMode(code) : 0;
+  return datafile::isLzw(code) ? datafile::lzwMode(code) : 0;
 }
 
 std::string_view kindName(std::uint16_t code) {
-  switch (code) {
-    case kCodeString: return "STRING";
-    case kCodeRawData: return "RAWDATA";
-    case kCodeStrCmp: return "STRCMP";
-    case kCodeStrCmpK: return "STRCMPK";
-    case kCodeStrCmpT: return "STRCMPT";
-    case kCodeStrCmpA: return "STRCMPA";
-    case kCodeStrCmpX: return "STRCMPX";
-    case kCodeRawDataCompX: return "RAWDATACOMPX";
-    default: return "?";
+  if (!datafile::isWrittenType(code)) return "?";
+  switch (static_cast<WrittenType>(code)) {
+    case WrittenType::kStrings: return "STRING";
+    case WrittenType::kBytes: return "RAWDATA";
+    case WrittenType::kLzwStrings: return "STRCMP";
+    case WrittenType::kLzwStringsUpper: return "STRCMPK";
+    case WrittenType::kLzwStringsText: return "STRCMPT";
+    case WrittenType::kLzwStringsLetters: return "STRCMPA";
+    case WrittenType::kLzssStrings: return "STRCMPX";
+    case WrittenType::kLzssBytes: return "RAWDATACOMPX";
   }
+  return "?";
 }
 
 }  // namespace mrnx::reader

@@ -12,8 +12,8 @@
 #include "check/printers.h"
 #include "deffile/text_mode.h"
 #include "driver/exit_codes.h"
-#include "driver/input_file.h"
 #include "driver/options.h"
+#include "fileio/input_file.h"
 #include "tool/command.h"
 #include "tool/terminal.h"
 
@@ -86,7 +86,7 @@ class SourceLines {
     auto it = files_.find(file);
     if (it == files_.end()) {
       std::string text;
-      if (driver::readWholeFile(file, &text)) deffile::applyTextMode(&text);
+      if (fileio::readWholeFile(file, &text)) deffile::applyTextMode(&text);
       texts_.push_back(std::move(text));
       it = files_.emplace(file, split(texts_.back())).first;
     }
@@ -139,7 +139,7 @@ int runCheck(CommandContext& context) {
 
   const std::string& name = compiler.inputName;
   std::string text;
-  if (!driver::readWholeFile(name, &text)) {
+  if (!fileio::readWholeFile(name, &text)) {
     return fileError(context, name, "cannot be read", kExitTrouble);
   }
   deffile::applyTextMode(&text);

@@ -1,6 +1,6 @@
 // Diagnostics and file opening shared by the subcommands, so every message has the form
 // "mrnxtool: FILE: message" and every status follows the same rule.
-#include "driver/output_target.h"
+#include "fileio/output_target.h"
 #include "tool/command.h"
 
 namespace mrnx::tool {
@@ -17,7 +17,7 @@ int fileError(CommandContext& context, std::string_view file, std::string_view m
 }
 
 int writeOutputFile(CommandContext& context, const std::string& path, std::string_view bytes) {
-  driver::OutputTarget target;
+  fileio::OutputTarget target;
   if (!target.open(path))
     return fileError(context, path, "cannot be opened for writing", kExitTrouble);
   if (!target.commit(bytes)) return fileError(context, path, "could not be written", kExitTrouble);

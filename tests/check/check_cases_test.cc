@@ -35,32 +35,34 @@ const std::vector<Case>& cases() {
        "ENDSUB\n"
        "ENDSUB\n"
        "STIRNG x\n"
-       "STRING " + kLong + "\n"
-       "SUBENTRY RAWDATA\n"
-       "STRING b\n"
-       "ENDENT\n"
-       "ENDSUB\n"
-       "SUBENTRY FORMATTED\n"
-       "DATA 1\n"
-       "FORMAT CHAR\n"
-       "FORMAT CHAR\n"
-       "ENDSUB\n"
-       "ENDENT\n",
+       "STRING " +
+           kLong +
+           "\n"
+           "SUBENTRY RAWDATA\n"
+           "STRING b\n"
+           "ENDENT\n"
+           "ENDSUB\n"
+           "SUBENTRY FORMATTED\n"
+           "DATA 1\n"
+           "FORMAT CHAR\n"
+           "FORMAT CHAR\n"
+           "ENDSUB\n"
+           "ENDENT\n",
        {"mrnxdata.def:1:1: error invalid-line", "mrnxdata.def:2:1: error outside-subentry",
         "mrnxdata.def:3:1: error endent-outside-entry",
         "mrnxdata.def:4:1: error subentry-outside-entry", "mrnxdata.def:6:10: error unknown-kind",
         "mrnxdata.def:7:1: error wrong-subentry-kind",
         "mrnxdata.def:9:1: error endsub-outside-subentry",
         "mrnxdata.def:10:1: error unknown-command", "mrnxdata.def:11:89: error line-too-long",
-        "mrnxdata.def:13:1: error wrong-subentry-kind", "mrnxdata.def:14:1: error endent-in-subentry",
+        "mrnxdata.def:13:1: error wrong-subentry-kind",
+        "mrnxdata.def:14:1: error endent-in-subentry",
         "mrnxdata.def:17:1: error data-before-format", "mrnxdata.def:19:1: error second-format"},
        4},
       // Pass two: a SUBENTRY inside an open subentry, then the next subentries still checked.
       {"open_subentry_then_more",
        "ENTRY\nSUBENTRY STRING\nSTRING a\nSUBENTRY FORMATTED\nFORMAT CHAR\nDATA x\nENDSUB\n"
        "SUBENTRY RAWDATA\nENTRY\nSUBENTRY STRING\nSTRING b\n",
-       {"mrnxdata.def:4:1: error line-in-open-subentry",
-        "mrnxdata.def:6:6: error unknown-define",
+       {"mrnxdata.def:4:1: error line-in-open-subentry", "mrnxdata.def:6:6: error unknown-define",
         "mrnxdata.def:9:1: error line-in-open-subentry",
         "mrnxdata.def:10:1: error unclosed-subentry"},
        5},
@@ -94,7 +96,12 @@ const std::vector<Case>& cases() {
        false,
        {"-Wuncompressed"}},
       {"no_compression_note_off_by_default",
-       "ENTRY\nSUBENTRY STRCMPK\nSTRING abc\nENDSUB\nENDENT\n", {}, 0, {}, {}, false},
+       "ENTRY\nSUBENTRY STRCMPK\nSTRING abc\nENDSUB\nENDENT\n",
+       {},
+       0,
+       {},
+       {},
+       false},
       // Warnings of values.
       {"value_warnings",
        "ENTRY\nSUBENTRY RAWDATA\nDB 1 2 0x41 ; bytes\nDB 300 -1 255 -129\nDW 70000 abc\n"
@@ -132,9 +139,13 @@ const std::vector<Case>& cases() {
        {"mrnxdata.def:3:4: warning lone-symbol", "mrnxdata.def:12:1: warning empty",
         "mrnxdata.def:2:1: warning empty", "mrnxdata.def:5:1: warning empty"},
        0},
-      {"defined_symbol_is_no_typo", "ENTRY\nIF DEMO SUBENTRY STRING\nIF DEMO STRING x\n"
+      {"defined_symbol_is_no_typo",
+       "ENTRY\nIF DEMO SUBENTRY STRING\nIF DEMO STRING x\n"
        "IF DEMO ENDSUB\nIFNOT LITE ENDENT\nENDENT\n",
-       {}, 0, {}, {"demo", "LITE"}},
+       {},
+       0,
+       {},
+       {"demo", "LITE"}},
       // Switches: off, and made errors.
       {"switched_off",
        "ENTRY\nSUBENTRY RAWDATA\nDB 300 x\nENDSUB\nENDENT\n",
@@ -187,9 +198,9 @@ TEST_F(CheckFolderTest, EachErrorNamesTheExitCodeOfItsFault) {
 }
 
 TEST_F(CheckFolderTest, MessagesSuggestTheNearestKeyword) {
-  const check::CheckOutcome outcome =
-      runCheck("ENTRY\nSUBENTRY RAWDAT\nENDSUB\nSTIRNG x\nSUBENTRY FORMATTED\nFORMAT CHAR LONGG\n"
-               "ENDSUB\nENDENT\nXYZZY\n");
+  const check::CheckOutcome outcome = runCheck(
+      "ENTRY\nSUBENTRY RAWDAT\nENDSUB\nSTIRNG x\nSUBENTRY FORMATTED\nFORMAT CHAR LONGG\n"
+      "ENDSUB\nENDENT\nXYZZY\n");
   ASSERT_EQ(outcome.diagnostics.size(), 4u);
   EXPECT_NE(outcome.diagnostics[0].message.find("did you mean 'RAWDATA'?"), std::string::npos);
   EXPECT_NE(outcome.diagnostics[1].message.find("did you mean 'STRING'?"), std::string::npos);

@@ -68,8 +68,9 @@ bool parseObject(const std::string& s, JsonObject* object) {
 class CheckCommandTest : public CheckFolderTest {};
 
 TEST_F(CheckCommandTest, JsonLinesParseBackToTheDiagnostics) {
-  writeFile("my defs.def", "ENTRY\nSUBENTRY STRIGN\nENDSUB\nSUBENTRY RAWDATA\nDB \"q\"\nENDSUB\n"
-                           "ENDENT\n");
+  writeFile("my defs.def",
+            "ENTRY\nSUBENTRY STRIGN\nENDSUB\nSUBENTRY RAWDATA\nDB \"q\"\nENDSUB\n"
+            "ENDENT\n");
   const CheckRun run = check({"--json", "-imy defs.def"});
   EXPECT_EQ(run.status, 1);
   std::istringstream lines(run.out);
@@ -85,8 +86,9 @@ TEST_F(CheckCommandTest, JsonLinesParseBackToTheDiagnostics) {
                                     {"column", "10"},
                                     {"severity", "error"},
                                     {"name", "unknown-kind"},
-                                    {"message", "unknown SUBENTRY kind 'STRIGN'; did you mean "
-                                                "'STRING'?"},
+                                    {"message",
+                                     "unknown SUBENTRY kind 'STRIGN'; did you mean "
+                                     "'STRING'?"},
                                     {"exitCode", "4"}}));
   EXPECT_EQ(objects[1]["severity"], "warning");
   EXPECT_EQ(objects[1]["name"], "not-a-number");
@@ -142,8 +144,9 @@ TEST_F(CheckCommandTest, StatusFollowsErrorsWarningsAndUsage) {
 }
 
 TEST_F(CheckCommandTest, TakesTheCompilerOptionsAsTheCompilerDoes) {
-  writeFile("a.def", "ENTRY\nIF X SUBENTRY STRCMPK\nIFNOT X SUBENTRY STRING\nSTRING a\n"
-                     "ENDSUB\nENDENT\n");
+  writeFile("a.def",
+            "ENTRY\nIF X SUBENTRY STRCMPK\nIFNOT X SUBENTRY STRING\nSTRING a\n"
+            "ENDSUB\nENDENT\n");
   writeFile("b.def", "ENTRY\nENDENT\n");
   // The first -i wins, letters in any case, '/' or '-'; -o is taken and nothing is written.
   EXPECT_EQ(check({"/Ia.def", "-ib.def", "-oout.dat"}).status, 0);

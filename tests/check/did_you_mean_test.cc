@@ -1,7 +1,8 @@
 // Edit distance and the nearest keyword, and the -W switches.
+#include "check/did_you_mean.h"
+
 #include <gtest/gtest.h>
 
-#include "check/did_you_mean.h"
 #include "check/warnings.h"
 
 namespace mrnx::check {

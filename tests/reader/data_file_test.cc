@@ -30,7 +30,7 @@ TEST(DataFileTest, WorkedExampleMatchesTheFormatDescription) {
   EXPECT_EQ(file.entries()[1].offset, 30u);
   const Subentry* strings = file.findSubentry(1, 1);
   ASSERT_NE(strings, nullptr);
-  EXPECT_EQ(strings->typeCode, kCodeString);
+  EXPECT_EQ(strings->typeCode, datafile::codeOf(datafile::WrittenType::kStrings));
   EXPECT_EQ(strings->recordOffset, 20u);
   EXPECT_EQ(strings->storedLength, 4u);
   EXPECT_EQ(strings->uncompressedLength, 4u);

@@ -1,14 +1,28 @@
-// The compressed string bodies. LZW kinds stream: each string is encoded as its line is read
-// and codes reach the data file as matches end. STRCMPX collects its strings and compresses
-// them all at ENDSUB. Every subentry gets a fresh engine; nothing carries over.
+// The string bodies, plain and compressed. STRING writes each string and its zero byte as its
+// line is read. LZW kinds stream: each string is encoded as its line is read and codes reach
+// the data file as matches end. STRCMPX collects its strings and compresses them all at
+// ENDSUB. Every subentry gets a fresh engine; nothing carries over.
 #include "deffile/record_list.h"
 #include "driver/bodies.h"
+#include "driver/data_file_writes.h"
 #include "driver/string_lines.h"
 #include "lzss/string_compressor_x.h"
 #include "lzw/string_compressor.h"
 
 namespace mrnx::driver {
 namespace {
+
+class PlainStringSink final : public StringSink {
+ public:
+  explicit PlainStringSink(std::ostream& data) : data_(data) {}
+  void take(std::string_view text) override {
+    writeBytes(data_, text.data(), text.size());
+    data_.rdbuf()->sputc('\0');
+  }
+
+ private:
+  std::ostream& data_;
+};
 
 class LzwSink final : public StringSink {
  public:
@@ -28,13 +42,18 @@ class StringListSink final : public StringSink {
   deffile::RecordList<lzss::StringRecord>& list_;
 };
 
-// The seeding mode of each LZW kind: STRCMP 0, STRCMPK 1, STRCMPT 2, STRCMPA 3.
+// The seeding mode of each LZW kind, as its written code gives it: STRCMP 0, STRCMPK 1,
+// STRCMPT 2, STRCMPA 3.
 std::uint16_t seedingMode(SubentryType type) {
-  return static_cast<std::uint16_t>(static_cast<int>(type) -
-                                    static_cast<int>(SubentryType::kStrCmp));
+  return datafile::lzwMode(datafile::codeOf(writtenType(type)));
 }
 
 }  // namespace
+
+int writeStringBody(PassTwoContext& context) {
+  PlainStringSink sink(context.data);
+  return readStringBody(context, sink, kInternalStringBody);
+}
 
 int writeLzwStringBody(PassTwoContext& context, SubentryType type) {
   lzw::StringCompressor engine(&context.data, seedingMode(type));

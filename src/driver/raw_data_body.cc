@@ -1,37 +1,16 @@
-// The plain bodies: STRING strings and RAWDATA values.
+// The byte-block bodies of RAWDATA and RAWDATACOMPX: the values of DB, DW, DD and DDU lines,
+// written straight into the data file or compressed at ENDSUB, as the block writer of the
+// kind does it.
 #include "driver/block_writer.h"
 #include "driver/bodies.h"
 #include "driver/number_rule.h"
-#include "driver/string_lines.h"
 
 namespace mrnx::driver {
 namespace {
 
 using deffile::Command;
 
-class PlainStringSink final : public StringSink {
- public:
-  explicit PlainStringSink(std::ostream& data) : data_(data) {}
-  void take(std::string_view text) override {
-    writeBytes(data_, text.data(), text.size());
-    data_.rdbuf()->sputc('\0');
-  }
-
- private:
-  std::ostream& data_;
-};
-
 }  // namespace
-
-int outOfMemory(PassTwoContext& context) {
-  (void)context.sink.fault(context.here(Fault::kOutOfMemory, -1));
-  return kExitOutOfMemory;
-}
-
-int writeStringBody(PassTwoContext& context) {
-  PlainStringSink sink(context.data);
-  return readStringBody(context, sink, kInternalStringBody);
-}
 
 int writeRawDataBody(PassTwoContext& context, SubentryType type) {
   BlockWriter block(context.data, type);
@@ -66,7 +45,7 @@ int writeRawDataBody(PassTwoContext& context, SubentryType type) {
       bool appended = width == 1   ? block.appendByte(std::uint8_t(value))
                       : width == 2 ? block.appendWord(std::uint16_t(value))
                                    : block.appendLong(value);
-      if (!appended) return outOfMemory(context);
+      if (!appended) return context.outOfMemory();
     }
   }
   return context.endOfSubentryMissing();

@@ -79,16 +79,19 @@ bool takeOwnOptions(const std::vector<std::string>& args, CheckOptions* options,
 // The lines of the files diagnostics point into, read once each, for the caret display.
 class SourceLines {
  public:
-  SourceLines(std::string definitionName, const std::string& definitionText) {
-    files_[std::move(definitionName)] = split(definitionText);
-  }
+  SourceLines(std::string definitionName, std::string_view definitionText)
+      : definitionName_(std::move(definitionName)), definitionText_(definitionText) {}
   const std::string_view* line(const std::string& file, long long n) {
     auto it = files_.find(file);
     if (it == files_.end()) {
-      std::string text;
-      if (fileio::readWholeFile(file, &text)) deffile::applyTextMode(&text);
-      texts_.push_back(std::move(text));
-      it = files_.emplace(file, split(texts_.back())).first;
+      std::string_view text = definitionText_;
+      if (file != definitionName_) {
+        std::string bytes;
+        if (fileio::readWholeFile(file, &bytes)) deffile::applyTextMode(&bytes);
+        texts_.push_back(std::move(bytes));
+        text = texts_.back();
+      }
+      it = files_.emplace(file, split(text)).first;
     }
     if (n < 1 || static_cast<std::size_t>(n) > it->second.size()) return nullptr;
     return &it->second[static_cast<std::size_t>(n - 1)];
@@ -105,7 +108,9 @@ class SourceLines {
     return lines;
   }
 
-  std::map<std::string, std::vector<std::string_view>> files_;
+  std::string definitionName_;
+  std::string_view definitionText_;
+  std::map<std::string, std::vector<std::string_view>> files_;  // split when first needed
   std::deque<std::string> texts_;  // a deque never moves the texts the views point into
 };
 

@@ -41,6 +41,8 @@ void CheckSink::addWarning(Warning w, const std::string& file, long long line, i
     d.severity = Severity::kError;
     d.promoted = true;
     ++errors_;
+  } else if (info.severity == Severity::kNote) {
+    ++notes_;
   } else {
     ++warnings_;
   }

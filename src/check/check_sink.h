@@ -54,6 +54,7 @@ class CheckSink final : public driver::DiagnosticSink {
   int verdict() const { return verdict_; }
   long long errorCount() const { return errors_; }
   long long warningCount() const { return warnings_; }
+  long long noteCount() const { return notes_; }
   // Whether --max-errors was reached, so that later errors were not looked for.
   bool stopped() const { return stopped_; }
 
@@ -87,6 +88,7 @@ class CheckSink final : public driver::DiagnosticSink {
   int verdict_ = 0;
   long long errors_ = 0;
   long long warnings_ = 0;
+  long long notes_ = 0;
   bool stopped_ = false;
   std::set<long long> passOneFaultLines_;  // pass two's faults there are the same mistakes
 

@@ -21,8 +21,8 @@ CheckOutcome checkDefinition(std::string_view text, const CheckSettings& setting
     std::ostream data(&buffer);
     (void)driver::runPassTwo(text, *settings.symbols, skeleton, data, discard, sink);
   }
-  return CheckOutcome{sink.diagnostics(), sink.verdict(), sink.errorCount(), sink.warningCount(),
-                      sink.stopped()};
+  return CheckOutcome{sink.diagnostics(),  sink.verdict(),   sink.errorCount(),
+                      sink.warningCount(), sink.noteCount(), sink.stopped()};
 }
 
 }  // namespace mrnx::check

@@ -17,6 +17,7 @@ struct CheckOutcome {
   int verdict = 0;                      // mrnxc's exit code on the file; 0 when it compiles
   long long errors = 0;
   long long warnings = 0;
+  long long notes = 0;
   bool stopped = false;  // --max-errors was reached
 };
 

@@ -170,6 +170,7 @@ int runCheck(CommandContext& context) {
   }
   context.err << name << ": " << plural(outcome.errors, "error") << ", "
               << plural(outcome.warnings, "warning");
+  if (outcome.notes > 0) context.err << ", " << plural(outcome.notes, "note");
   if (outcome.stopped) context.err << " (stopped at --max-errors)";
   if (outcome.verdict != 0) {
     context.err << "; mrnxc stops with exit code " << outcome.verdict << "\n";

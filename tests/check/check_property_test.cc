@@ -4,9 +4,9 @@
 // code, its first error stands at the line mrnxc names first, and it reports none when
 // mrnxc prints "done.".
 #include <cstdlib>
-#include <map>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -64,8 +64,8 @@ class Generator {
   }
 
   void subentry() {
-    static const char* kKinds[] = {"STRING",  "RAWDATA", "STRCMP",    "STRCMPK",
-                                   "STRCMPT", "STRCMPA", "STRCMPX",   "FORMATTED",
+    static const char* kKinds[] = {"STRING",         "RAWDATA",     "STRCMP",  "STRCMPK",
+                                   "STRCMPT",        "STRCMPA",     "STRCMPX", "FORMATTED",
                                    "FORMATTEDCOMPX", "RAWDATACOMPX"};
     const int kind = pick(10);
     line(std::string("SUBENTRY ") + (fault() ? "STRIGN" : kKinds[kind]));
@@ -77,9 +77,9 @@ class Generator {
     } else {
       for (int i = 0; i < lines; ++i) stringLine(kind);
     }
-    if (fault()) line("DB 1");                       // misplaced, or in place
+    if (fault()) line("DB 1");                            // misplaced, or in place
     if (fault()) line("STRING " + std::string(90, 'x'));  // too long
-    if (!bodyFault()) line("ENDSUB");  // else the next SUBENTRY is inside it
+    if (!bodyFault()) line("ENDSUB");                     // else the next SUBENTRY is inside it
   }
 
   void rawLine() {
@@ -92,10 +92,11 @@ class Generator {
 
   void stringLine(int kind) {
     // Texts that fit some LZW sets and not others.
-    static const char* kTexts[] = {"HELLO", "Hello", "hello_1", "\"two words\"", "{}", "A#!_9",
-                                   "\"tab\\there\""};
+    static const char* kTexts[] = {"HELLO", "Hello", "hello_1",       "\"two words\"",
+                                   "{}",    "A#!_9", "\"tab\\there\""};
     if (chance(20)) {
-      line(std::string("STRFILE ") + (bodyFault() ? "missing.txt" : (chance(50) ? "up.txt" : "low.txt")));
+      line(std::string("STRFILE ") +
+           (bodyFault() ? "missing.txt" : (chance(50) ? "up.txt" : "low.txt")));
     } else if (fault()) {
       line("STRING a b");
     } else {
@@ -110,7 +111,8 @@ class Generator {
     if (fault()) line("DATA 1");  // before the FORMAT
     const int fields = pick(4);
     std::string format = "FORMAT";
-    for (int f = 0; f < fields; ++f) format += std::string(" ") + (bodyFault() ? "WORD" : kTypes[pick(4)]);
+    for (int f = 0; f < fields; ++f)
+      format += std::string(" ") + (bodyFault() ? "WORD" : kTypes[pick(4)]);
     line(format);
     for (int i = 0; i < lines; ++i) {
       std::string data = "DATA";

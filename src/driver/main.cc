@@ -1,5 +1,7 @@
 // mrnxc: compiles a definition file into a data file. The whole tool is the driver library;
-// this entry point only maps an exhausted heap to its message and exit code.
+// this entry point only maps an exhausted heap to its message and exit code, from its first
+// instruction on.
+#include <cstdio>
 #include <iostream>
 #include <new>
 
@@ -8,12 +10,17 @@
 #include "driver/run.h"
 
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
   int rc;
   try {
+    std::ios::sync_with_stdio(false);
     rc = mrnx::driver::runCompiler(argc, argv, std::cout);
   } catch (const std::bad_alloc&) {
-    std::cout << mrnx::driver::kOutOfMemory;
+    // What was printed before goes first. The message goes through the C stream, which
+    // needs no memory to write unbuffered and works even when the failure came while the C++
+    // streams were being set up.
+    std::cout.flush();
+    std::fputs(mrnx::driver::kOutOfMemory, stdout);
+    std::fflush(stdout);
     rc = mrnx::driver::kExitOutOfMemory;
   }
   std::cout.flush();

@@ -35,6 +35,9 @@ struct OutputName {
 // folder does not take a new file; *denied then says whether for want of permission.
 [[nodiscard]] Handle createTemporary(const std::string& path, std::string* named, bool* denied);
 
+// For tests: makes every temporary file a named one, as on file systems without unnamed files.
+void useNamedTemporariesOnly(bool named);
+
 // Gives `temp` the mode and, where the process may, the owner and group of the file `path`.
 void copyOwnerAndMode(Handle temp, const std::string& path);
 

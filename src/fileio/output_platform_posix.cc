@@ -21,6 +21,8 @@ constexpr int kMaxLinkHops = 40;
 // Attempts at a free temporary name before giving up.
 constexpr int kNameAttempts = 16;
 
+bool namedOnly = false;  // set by tests to take the path of file systems without unnamed files
+
 int fd(Handle h) { return static_cast<int>(h); }
 
 void throwIfOutOfMemory() {
@@ -89,10 +91,10 @@ Handle openExisting(const std::string& path) {
 Handle createTemporary(const std::string& path, std::string* named, bool* denied) {
   named->clear();
   *denied = false;
-  int file = open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  int file = namedOnly ? -1 : open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (file >= 0) return file;
   throwIfOutOfMemory();
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+  if (!namedOnly && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
     *denied = permissionDenied(errno);
     return kNoHandle;
   }
@@ -111,6 +113,8 @@ Handle createTemporary(const std::string& path, std::string* named, bool* denied
   named->clear();
   return kNoHandle;
 }
+
+void useNamedTemporariesOnly(bool named) { namedOnly = named; }
 
 void copyOwnerAndMode(Handle temp, const std::string& path) {
   struct stat st {};

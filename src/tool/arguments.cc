@@ -3,6 +3,7 @@
 #include "tool/arguments.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace mrnx::tool {
 namespace {
@@ -17,6 +18,21 @@ bool parseNumber(const std::string& text, std::uint32_t* value) {
   if (v == 0 || v > 0xFFFFFFFFu) return false;
   *value = static_cast<std::uint32_t>(v);
   return true;
+}
+
+// The long name of each short option that takes a value: "--output=F" or "--output F".
+struct LongName {
+  std::string_view name;
+  char letter;
+};
+constexpr LongName kLongNames[] = {{"--output", 'o'}, {"--define", 'd'}};
+
+// The letter of the valued long option `name` ("--output"), or 0 when the grammar has none.
+char longOptionLetter(std::string_view name, const ArgumentGrammar& grammar) {
+  for (const LongName& l : kLongNames) {
+    if (l.name == name && grammar.valued.count(l.letter) != 0) return l.letter;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -39,6 +55,24 @@ bool parseArguments(const std::vector<std::string>& args, const ArgumentGrammar&
       optionsEnded = true;
     } else if (grammar.flags.count(a) != 0) {
       parsed->flags.insert(a);
+    } else if (a[1] == '-') {
+      std::size_t equals = a.find('=');
+      std::string name = a.substr(0, equals);
+      char letter = longOptionLetter(name, grammar);
+      if (letter != 0 && equals != std::string::npos) {
+        parsed->values[letter].push_back(a.substr(equals + 1));
+      } else if (letter != 0 && i + 1 < args.size()) {
+        parsed->values[letter].push_back(args[++i]);
+      } else if (letter != 0) {
+        *error = "option " + a + " needs a value";
+        return false;
+      } else if (grammar.flags.count(name) != 0) {
+        *error = "option " + name + " takes no value";
+        return false;
+      } else {
+        *error = "unknown option " + a;
+        return false;
+      }
     } else if (a[1] != '-' && grammar.valued.count(a[1]) != 0) {
       if (a.size() > 2) {
         parsed->values[a[1]].push_back(a.substr(2));

@@ -1,6 +1,7 @@
 // The argument parser shared by the subcommands: positional words, flags such as --json, and
-// options with a value given as "-o OUT" or "-oOUT" (and "-dSYM", which may repeat). "--"
-// ends the options; a lone "-" is a positional word. Used by every subcommand.
+// options with a value given as "-o OUT", "-oOUT", "--output=OUT" or "--output OUT" (and
+// "-dSYM", which may repeat). "--" ends the options; a lone "-" is a positional word (standard
+// input or output). Used by every subcommand but deps, which takes the compiler's grammar.
 #ifndef MRNX_TOOL_ARGUMENTS_H_
 #define MRNX_TOOL_ARGUMENTS_H_
 

@@ -1,20 +1,18 @@
 // `mrnxtool check [compiler options] [--json|--sarif] [-W...] [--max-errors=N] [--caret]`:
 // every fault of a definition file at once, as FILE:LINE:COLUMN diagnostics, and warnings for
-// what compiles silently into something else. The compiler's options are read by the
-// compiler's own option reader, so `check $(FLAGS)` checks what `mrnxc $(FLAGS)` builds; -o
-// is taken and nothing is written. Status: 0 no errors, 1 errors, 2 usage or unreadable file.
+// what compiles silently into something else. The compiler's options are read with the
+// compiler's grammar, so `check $(FLAGS)` checks what `mrnxc $(FLAGS)` builds; -o is taken and
+// nothing is written. Status: 0 no errors, 1 errors, 2 usage or unreadable file.
 #include <deque>
 #include <iostream>
 #include <map>
-#include <sstream>
 
 #include "check/checker.h"
 #include "check/printers.h"
 #include "deffile/text_mode.h"
-#include "driver/exit_codes.h"
-#include "driver/options.h"
 #include "fileio/input_file.h"
 #include "tool/command.h"
+#include "tool/compiler_options.h"
 #include "tool/terminal.h"
 
 namespace mrnx::tool {
@@ -125,22 +123,13 @@ int runCheck(CommandContext& context) {
   std::string error;
   if (!takeOwnOptions(context.args, &options, &error)) return usageError(context, error);
 
-  std::vector<const char*> argv = {"mrnxc"};
-  for (const std::string& a : options.compilerArgs) argv.push_back(a.c_str());
-  driver::RunOptions compiler;
-  std::ostringstream echoes;
-  const int rc = driver::takeOptions(static_cast<int>(argv.size()), argv.data(), &compiler, echoes);
-  if (rc == driver::kExitUsage) {
-    context.out << "Usage: mrnxtool check [-dSYM] [-n] [-iFILE] [-oFILE] [--json|--sarif] "
-                   "[-Wname|-Wno-name|-Werror] [--max-errors=N]\n";
-    return kExitOk;
+  CompilerOptions compiler;
+  if (!parseCompilerOptions(options.compilerArgs, &compiler, &error)) {
+    return usageError(context, error);
   }
-  if (rc != driver::kExitOk) {
-    const std::string text = echoes.str();
-    const std::size_t colon = text.rfind(": ");
-    return usageError(context, "unknown compiler option " +
-                                   (colon == std::string::npos ? text : text.substr(colon + 2)));
-  }
+  if (compiler.usageAsked) return showCommandHelp(context);
+  deffile::SymbolList symbols;
+  for (const std::string& s : compiler.symbols) symbols.append().text = s;
 
   const std::string& name = compiler.inputName;
   std::string text;
@@ -152,7 +141,7 @@ int runCheck(CommandContext& context) {
   check::CheckSettings settings;
   settings.definitionName = name;
   settings.compression = compiler.compression;
-  settings.symbols = &compiler.symbols;
+  settings.symbols = &symbols;
   settings.warnings = options.warnings;
   settings.maxErrors = options.maxErrors;
   const check::CheckOutcome outcome = check::checkDefinition(text, settings);

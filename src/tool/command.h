@@ -5,6 +5,7 @@
 #define MRNX_TOOL_COMMAND_H_
 
 #include <cstdint>
+#include <istream>
 #include <ostream>
 #include <span>
 #include <string>
@@ -22,6 +23,7 @@ inline constexpr int kExitTrouble = 2;  // usage or I/O trouble
 struct CommandContext {
   std::string_view name;          // the subcommand, for usage messages
   std::vector<std::string> args;  // the arguments after the subcommand's name
+  std::istream& in;               // where a data file named "-" is read from
   std::ostream& out;
   std::ostream& err;
 };
@@ -30,11 +32,19 @@ using CommandFunction = int (*)(CommandContext& context);
 
 // "mrnxtool: NAME: message" and the hint to --help; returns kExitTrouble.
 int usageError(CommandContext& context, std::string_view message);
+// Prints the help of the command `context.name` on `out`; returns kExitOk.
+int showCommandHelp(CommandContext& context);
 // "mrnxtool: FILE: message"; returns `code`.
 int fileError(CommandContext& context, std::string_view file, std::string_view message, int code);
 
-// Opens the data file at `path` for a subcommand; on failure prints the diagnostic and returns
-// kExitTrouble (unreadable) or kExitUnsound (not a sound data file), else kExitOk.
+// Reads the bytes of the file at `path`, or of standard input for "-"; on failure prints the
+// diagnostic and returns kExitTrouble, else kExitOk.
+int readInputFile(CommandContext& context, const std::string& path,
+                  std::vector<std::uint8_t>* bytes);
+
+// Opens the data file at `path` ("-": standard input) for a subcommand; on failure prints the
+// diagnostic and returns kExitTrouble (unreadable) or kExitUnsound (not a sound data file), else
+// kExitOk.
 int openDataFile(CommandContext& context, const std::string& path, reader::DataFile* file);
 
 // Writes `bytes` as the whole file at `path`, put in place only when every byte is written

@@ -1,5 +1,8 @@
 // Diagnostics and file opening shared by the subcommands, so every message has the form
 // "mrnxtool: FILE: message" and every status follows the same rule.
+#include <iterator>
+#include <utility>
+
 #include "fileio/output_target.h"
 #include "tool/command.h"
 
@@ -24,14 +27,27 @@ int writeOutputFile(CommandContext& context, const std::string& path, std::strin
   return kExitOk;
 }
 
-int openDataFile(CommandContext& context, const std::string& path, reader::DataFile* file) {
+int readInputFile(CommandContext& context, const std::string& path,
+                  std::vector<std::uint8_t>* bytes) {
   std::string error;
-  switch (reader::DataFile::openPath(path, file, &error)) {
-    case reader::OpenResult::kOk: return kExitOk;
-    case reader::OpenResult::kIoError: return fileError(context, path, error, kExitTrouble);
-    case reader::OpenResult::kMalformed: return fileError(context, path, error, kExitUnsound);
+  if (path != "-") {
+    if (reader::readFileBytes(path, bytes, &error)) return kExitOk;
+    return fileError(context, path, error, kExitTrouble);
   }
-  return kExitTrouble;
+  bytes->assign(std::istreambuf_iterator<char>(context.in), std::istreambuf_iterator<char>());
+  if (context.in.bad())
+    return fileError(context, path, "error reading standard input", kExitTrouble);
+  return kExitOk;
+}
+
+int openDataFile(CommandContext& context, const std::string& path, reader::DataFile* file) {
+  std::vector<std::uint8_t> bytes;
+  if (int status = readInputFile(context, path, &bytes); status != kExitOk) return status;
+  std::string error;
+  if (!reader::DataFile::open(std::move(bytes), file, &error)) {
+    return fileError(context, path, error, kExitUnsound);
+  }
+  return kExitOk;
 }
 
 }  // namespace mrnx::tool

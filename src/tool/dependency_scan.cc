@@ -12,7 +12,7 @@
 namespace mrnx::tool {
 
 bool scanDependencies(std::string_view raw, const std::vector<std::string>& symbols,
-                      std::vector<std::string>* includes, std::string* error) {
+                      std::vector<Include>* includes, std::string* error) {
   includes->clear();
   deffile::SymbolList symbolList;
   for (const std::string& s : symbols) symbolList.append().text = s;
@@ -20,7 +20,7 @@ bool scanDependencies(std::string_view raw, const std::vector<std::string>& symb
   deffile::LinePreparer lines(text, symbolList);
   while (lines.nextTaken()) {
     if (lines.command() == deffile::Command::kStrfile && lines.count() == 2) {
-      includes->emplace_back(lines.token(1));
+      includes->push_back({lines.token(1), lines.number()});
     }
   }
   if (lines.kind() == deffile::LineKind::kTooLong) {

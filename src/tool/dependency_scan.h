@@ -10,10 +10,17 @@
 
 namespace mrnx::tool {
 
+// One name on a STRFILE line that the compiler takes, with the number of that line.
+struct Include {
+  std::string name;
+  long long line = 0;
+  bool operator==(const Include&) const = default;
+};
+
 // `raw` is the definition file's bytes as stored. Fills `includes` in line order; false with
 // "line N: ..." when a line is longer than the compiler takes.
 [[nodiscard]] bool scanDependencies(std::string_view raw, const std::vector<std::string>& symbols,
-                                    std::vector<std::string>* includes, std::string* error);
+                                    std::vector<Include>* includes, std::string* error);
 
 }  // namespace mrnx::tool
 

@@ -1,41 +1,115 @@
-// `mrnxtool deps DEF [-dSYM ...] [-n] [-o OUT]`: prints "OUT: DEF INCLUDE ...". Included files
-// are named as the definition file names them (the compiler opens them from its working
-// folder) and are listed whether or not they exist, so make rebuilds once they appear. -n is
-// taken for symmetry with the compiler: it changes no line that is read.
+// `mrnxtool deps [COMPILER OPTIONS] [-MF FILE] [-MT TARGET] [-MP] [--base DIR]`: the make rule
+// naming the files a compiler run with the same options reads. It takes mrnxc's own options,
+// so one flags variable feeds both; included files are listed whether or not they exist, so
+// the build reruns once they appear. -n changes no line that is read and is taken for that.
+#include <filesystem>
+
 #include "reader/data_file.h"
-#include "tool/arguments.h"
 #include "tool/command.h"
+#include "tool/compiler_options.h"
 #include "tool/dependency_scan.h"
 #include "tool/make_rule.h"
 
 namespace mrnx::tool {
+namespace {
+
+struct DepsOptions {
+  CompilerOptions compiler;
+  std::string depfile;               // -MF; empty: standard output
+  std::vector<std::string> targets;  // -MT, in command-line order
+  bool phony = false;                // -MP
+  std::string base;                  // --base
+};
+
+// Takes deps' own options off the command line and hands the rest to the compiler's grammar.
+bool parseDepsOptions(const std::vector<std::string>& args, DepsOptions* options,
+                      std::string* error) {
+  std::vector<std::string> compilerArgs;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::string* value = nullptr;
+    std::string attached;
+    if (a == "-MP") {
+      options->phony = true;
+      continue;
+    }
+    if (a.starts_with("-MF") || a.starts_with("-MT")) {
+      attached = a.substr(3);
+      if (a[2] == 'F') {
+        value = &options->depfile;
+      } else {
+        options->targets.emplace_back();
+        value = &options->targets.back();
+      }
+    } else if (a == "--base" || a.starts_with("--base=")) {
+      value = &options->base;
+      if (a.size() > 6) attached = a.substr(7);
+    } else {
+      compilerArgs.push_back(a);
+      continue;
+    }
+    if (!attached.empty() || a.find('=') != std::string::npos) {
+      *value = attached;
+    } else if (i + 1 < args.size()) {
+      *value = args[++i];
+    } else {
+      *error = "option " + a + " needs a value";
+      return false;
+    }
+  }
+  return parseCompilerOptions(compilerArgs, &options->compiler, error);
+}
+
+// `name` as seen from the folder the build tool runs in.
+std::string fromBase(const std::string& base, const std::string& name) {
+  if (base.empty() || base == "." || std::filesystem::path(name).is_absolute()) return name;
+  return base.back() == '/' ? base + name : base + "/" + name;
+}
+
+}  // namespace
 
 int runDeps(CommandContext& context) {
-  Arguments args;
+  DepsOptions options;
   std::string error;
-  if (!parseArguments(context.args, ArgumentGrammar{{"-n"}, {'o', 'd'}}, &args, &error)) {
-    return usageError(context, error);
+  if (!parseDepsOptions(context.args, &options, &error)) return usageError(context, error);
+  if (options.compiler.usageAsked) return showCommandHelp(context);
+  const std::string& def = options.compiler.inputName;
+  if (options.targets.empty())
+    options.targets.push_back(fromBase(options.base, options.compiler.outputName));
+  for (const std::string& name : options.targets) {
+    if (std::string why = unwritableInRule(name); !why.empty()) {
+      return usageError(context,
+                        "target '" + name + "' " + why + ", which a make rule cannot hold");
+    }
   }
-  if (args.positional.size() != 1) {
-    return usageError(context, args.positional.empty() ? "missing operand" : "too many operands");
-  }
-  const std::string& def = args.positional[0];
   std::vector<std::uint8_t> bytes;
   if (!reader::readFileBytes(def, &bytes, &error)) {
     return fileError(context, def, error, kExitTrouble);
   }
-  std::vector<std::string> symbols;
-  if (auto it = args.values.find('d'); it != args.values.end()) symbols = it->second;
-  std::vector<std::string> includes;
+  std::vector<Include> includes;
   std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!scanDependencies(raw, symbols, &includes, &error)) {
+  if (!scanDependencies(raw, options.compiler.symbols, &includes, &error)) {
     return fileError(context, def, error, kExitUnsound);
   }
-  std::vector<std::string> prerequisites = {def};
-  prerequisites.insert(prerequisites.end(), includes.begin(), includes.end());
-  const std::string* out = args.last('o');
-  context.out << makeRule(out != nullptr ? *out : "mrnx.dat", prerequisites);
-  return kExitOk;
+  std::vector<std::string> prerequisites = {fromBase(options.base, def)};
+  if (std::string why = unwritableInRule(prerequisites[0]); !why.empty()) {
+    return usageError(context, "definition file name " + why + ", which a make rule cannot hold");
+  }
+  for (const Include& include : includes) {
+    prerequisites.push_back(fromBase(options.base, include.name));
+    if (std::string why = unwritableInRule(prerequisites.back()); !why.empty()) {
+      return fileError(context, def,
+                       "line " + std::to_string(include.line) + ": STRFILE name " + why +
+                           ", which a make rule cannot hold",
+                       kExitUnsound);
+    }
+  }
+  std::string rule = makeRule(options.targets, prerequisites, options.phony);
+  if (options.depfile.empty() || options.depfile == "-") {
+    context.out << rule;
+    return kExitOk;
+  }
+  return writeOutputFile(context, options.depfile, rule);
 }
 
 }  // namespace mrnx::tool

@@ -34,6 +34,23 @@ void textRow(std::ostream& out, const std::string& entry, const std::string& sub
 
 }  // namespace
 
+std::string jsonString(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
+      out += buffer;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
 void writeListing(const reader::DataFile& file, bool json, std::ostream& out) {
   std::uint64_t stored = 0;
   std::uint64_t plain = 0;

@@ -5,10 +5,16 @@
 #define MRNX_TOOL_LISTING_H_
 
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "reader/data_file.h"
 
 namespace mrnx::tool {
+
+// `text` as a JSON string, quotes included: '"', '\\' and control bytes escaped, other bytes
+// passed as they are.
+std::string jsonString(std::string_view text);
 
 void writeListing(const reader::DataFile& file, bool json, std::ostream& out);
 

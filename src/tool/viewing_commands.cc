@@ -1,5 +1,6 @@
 // The subcommands that read one data file: list, show, extract and verify. Each parses its
 // arguments, opens the file through the reader and renders what it found.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@
 namespace mrnx::tool {
 namespace {
 
-// Parses the arguments and insists on `count` positional words.
+// Parses the arguments and insists on `count` positional words (0: any number).
 bool parseFor(CommandContext& context, const ArgumentGrammar& grammar, std::size_t count,
               Arguments* parsed, int* status) {
   std::string error;
@@ -21,7 +22,7 @@ bool parseFor(CommandContext& context, const ArgumentGrammar& grammar, std::size
     *status = usageError(context, error);
     return false;
   }
-  if (parsed->positional.size() != count) {
+  if (count != 0 && parsed->positional.size() != count) {
     *status = usageError(
         context, parsed->positional.size() < count ? "missing operand" : "too many operands");
     return false;
@@ -34,11 +35,25 @@ bool parseFor(CommandContext& context, const ArgumentGrammar& grammar, std::size
 int runList(CommandContext& context) {
   Arguments args;
   int status = kExitOk;
-  if (!parseFor(context, ArgumentGrammar{{"--json"}, {}}, 1, &args, &status)) return status;
-  reader::DataFile file;
-  if ((status = openDataFile(context, args.positional[0], &file)) != kExitOk) return status;
-  writeListing(file, args.has("--json"), context.out);
-  return kExitOk;
+  if (!parseFor(context, ArgumentGrammar{{"--json"}, {}}, 0, &args, &status)) return status;
+  if (args.positional.empty()) return usageError(context, "missing operand");
+  // Several files: each listing follows its file's name, as a line "FILE:" or a JSON row.
+  bool several = args.positional.size() > 1;
+  int worst = kExitOk;
+  for (const std::string& path : args.positional) {
+    reader::DataFile file;
+    if ((status = openDataFile(context, path, &file)) != kExitOk) {
+      worst = std::max(worst, status);
+      continue;
+    }
+    if (several && args.has("--json")) {
+      context.out << "{\"file\":" << jsonString(path) << "}\n";
+    } else if (several) {
+      context.out << (&path == &args.positional.front() ? "" : "\n") << path << ":\n";
+    }
+    writeListing(file, args.has("--json"), context.out);
+  }
+  return worst;
 }
 
 int runShow(CommandContext& context) {
@@ -129,14 +144,17 @@ int reportCheck(std::string_view name, std::span<const std::uint8_t> bytes, std:
 int runVerify(CommandContext& context) {
   Arguments args;
   int status = kExitOk;
-  if (!parseFor(context, ArgumentGrammar{}, 1, &args, &status)) return status;
-  const std::string& path = args.positional[0];
-  std::vector<std::uint8_t> bytes;
-  std::string error;
-  if (!reader::readFileBytes(path, &bytes, &error)) {
-    return fileError(context, path, error, kExitTrouble);
+  if (!parseFor(context, ArgumentGrammar{}, 0, &args, &status)) return status;
+  if (args.positional.empty()) return usageError(context, "missing operand");
+  // Every file is checked; the status is the worst of them (trouble over unsound over ok).
+  int worst = kExitOk;
+  for (const std::string& path : args.positional) {
+    std::vector<std::uint8_t> bytes;
+    status = readInputFile(context, path, &bytes);
+    if (status == kExitOk) status = reportCheck(path, bytes, context.out, context.err);
+    worst = std::max(worst, status);
   }
-  return reportCheck(path, bytes, context.out, context.err);
+  return worst;
 }
 
 }  // namespace mrnx::tool

@@ -4,8 +4,10 @@
 #include "fileio/output_target.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -68,17 +70,21 @@ TEST_F(OutputTargetTest, NothingAppearsBeforeCommitAndNothingStaysWithout) {
 TEST_F(OutputTargetTest, NamesOfEveryValidLengthWork) {
   const long longest = pathconf(dir_.c_str(), _PC_NAME_MAX);
   if (longest < 255) GTEST_SKIP() << "names here are at most " << longest << " bytes";
-  for (std::size_t length : {1u, 200u, 237u, 238u, 254u, 255u}) {
-    const std::string name(length, 'n');
-    for (const char* bytes : {"first", "second"}) {
-      OutputTarget target;
-      ASSERT_TRUE(target.open(path(name))) << length;
-      ASSERT_TRUE(target.commit(bytes)) << length;
-      EXPECT_EQ(read(name), bytes) << length;
+  for (bool named : {false, true}) {
+    platform::useNamedTemporariesOnly(named);
+    for (std::size_t length : {1u, 200u, 237u, 238u, 254u, 255u}) {
+      const std::string name(length, 'n');
+      for (const char* bytes : {"first", "second"}) {
+        OutputTarget target;
+        ASSERT_TRUE(target.open(path(name))) << length;
+        ASSERT_TRUE(target.commit(bytes)) << length;
+        EXPECT_EQ(read(name), bytes) << length;
+      }
+      EXPECT_EQ(files(), std::vector<std::string>{name});
+      fs::remove(dir_ / name);
     }
-    EXPECT_EQ(files(), std::vector<std::string>{name});
-    fs::remove(dir_ / name);
   }
+  platform::useNamedTemporariesOnly(false);
   OutputTarget target;
   EXPECT_FALSE(target.open(path(std::string(256, 'n'))));
 }
@@ -96,6 +102,48 @@ TEST_F(OutputTargetTest, HardLinkedFileIsRewrittenInPlace) {
   EXPECT_EQ(fs::hard_link_count(dir_ / "a.dat"), 2u);
   EXPECT_EQ(fs::status(dir_ / "a.dat").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(OutputTargetTest, NamedTemporaryIsCommittedOrRemoved) {
+  platform::useNamedTemporariesOnly(true);
+  write("old.dat", "earlier");
+  {
+    OutputTarget target;
+    ASSERT_TRUE(target.open(path("old.dat")));
+    ASSERT_EQ(files().size(), 2u);
+    const std::string temporary = files()[0];
+    EXPECT_EQ(temporary.size(), std::string(".mrnx-123456789abc.tmp").size()) << temporary;
+  }
+  EXPECT_EQ(files(), std::vector<std::string>{"old.dat"});
+  OutputTarget target;
+  ASSERT_TRUE(target.open(path("old.dat")));
+  ASSERT_TRUE(target.commit("new"));
+  EXPECT_EQ(files(), std::vector<std::string>{"old.dat"});
+  EXPECT_EQ(read("old.dat"), "new");
+  platform::useNamedTemporariesOnly(false);
+}
+
+// A child process opens a target with a named temporary file and is ended by the signal; the
+// handler removes the file and the child still ends by that signal.
+TEST_F(OutputTargetTest, InterruptingSignalsRemoveTheNamedTemporary) {
+  write("old.dat", "earlier");
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      platform::useNamedTemporariesOnly(true);
+      OutputTarget target;
+      if (!target.open(path("old.dat")) || files().size() != 2) _exit(10);
+      raise(signal);
+      _exit(11);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(files(), std::vector<std::string>{"old.dat"}) << signal;
+    EXPECT_EQ(read("old.dat"), "earlier");
+  }
 }
 
 }  // namespace

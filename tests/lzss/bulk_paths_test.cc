@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "lzss/payload_decoder.h"
 #include "lzss_test_util.h"
@@ -34,14 +35,46 @@ std::uint32_t countOf(const Bytes& payload) {
   return count;
 }
 
+struct NamedPath {
+  BulkPath path;
+  const char* name;
+};
+constexpr NamedPath kBulkPaths[] = {
+    {BulkPath::kPortable, "portable"},
+    {BulkPath::kBitExtract, "bit extract (BMI2)"},
+    {BulkPath::kVector, "vector (AVX-512 VBMI and BITALG)"},
+    {BulkPath::kBest, "best"},
+};
+
+// The bulk paths this processor runs; EveryPathRunsHere reports the others.
+const std::vector<BulkPath>& runnablePaths() {
+  static const std::vector<BulkPath> paths = [] {
+    std::vector<BulkPath> runnable;
+    for (const NamedPath& p : kBulkPaths) {
+      if (bulkPathAvailable(p.path)) runnable.push_back(p.path);
+    }
+    return runnable;
+  }();
+  return paths;
+}
+
+TEST(BulkPathsTest, EveryPathRunsHere) {
+  std::string lacking;
+  for (const NamedPath& p : kBulkPaths) {
+    if (!bulkPathAvailable(p.path)) lacking += std::string(lacking.empty() ? "" : ", ") + p.name;
+  }
+  if (!lacking.empty()) {
+    GTEST_SKIP() << "this processor lacks the decode paths " << lacking
+                 << "; the other tests compare only the paths it runs";
+  }
+}
+
 // The bulk paths give exactly what the token-by-token decode gives, which agrees with the
 // engine: the engine also delivers a last token that runs past the count, which decodePayload
 // rejects after the bytes before it.
 void expectAllPathsAgree(const Bytes& payload, const std::string& name) {
   const Result plain = decodeWith(payload, BulkPath::kNone);
-  for (BulkPath path :
-       {BulkPath::kPortable, BulkPath::kBitExtract, BulkPath::kVector, BulkPath::kBest}) {
-    if (!bulkPathAvailable(path)) continue;
+  for (BulkPath path : runnablePaths()) {
     const Result r = decodeWith(payload, path);
     const int p = static_cast<int>(path);
     ASSERT_EQ(r.ok, plain.ok) << name << " path " << p;

@@ -3,8 +3,10 @@
 // the bundled examples, and on generated definition files of every kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
+#include <string_view>
 
 #include "reader/data_file.h"
 #include "reader/file_check.h"
@@ -70,12 +72,26 @@ TEST_F(RoundTripTest, BundledExamples) {
   if (fs::exists(MRNX_EXAMPLES_DIR)) {
     for (const auto& item : fs::recursive_directory_iterator(MRNX_EXAMPLES_DIR)) {
       if (item.path().filename() != "mrnxdata.def") continue;
-      fs::path copy = dir_ / (std::string("example") + std::to_string(++seen));
-      fs::copy(item.path().parent_path(), copy, fs::copy_options::recursive);
-      fs::remove(copy / "mrnx.dat");
-      ASSERT_EQ(runCompiler(copy), 0) << item.path();
-      expectRoundTrip(std::string("example") + std::to_string(seen),
-                      readFile((copy / "mrnx.dat").string()));
+      // Each example compiles as it stands and with its DEMO lines chosen.
+      Bytes variants[2];
+      for (int demo = 0; demo < 2; ++demo) {
+        const std::string name =
+            std::string("example") + std::to_string(seen + 1) + (demo ? "-demo" : "");
+        fs::path copy = dir_ / name;
+        fs::copy(item.path().parent_path(), copy, fs::copy_options::recursive);
+        fs::remove(copy / "mrnx.dat");
+        const std::vector<std::string> options =
+            demo ? std::vector<std::string>{"-dDEMO"} : std::vector<std::string>{};
+        ASSERT_EQ(runCompiler(copy, options), 0) << item.path() << " " << name;
+        variants[demo] = readFile((copy / "mrnx.dat").string());
+        expectRoundTrip(name, variants[demo]);
+      }
+      ++seen;
+      const Bytes text = readFile(item.path().string());
+      const std::string_view demoWord = "IF DEMO";
+      if (std::search(text.begin(), text.end(), demoWord.begin(), demoWord.end()) != text.end()) {
+        EXPECT_NE(variants[0], variants[1]) << item.path() << ": DEMO lines changed nothing";
+      }
     }
   }
   if (seen == 0) GTEST_SKIP() << "no examples/ folder with a mrnxdata.def in this tree";

@@ -225,7 +225,7 @@ TEST(CommandTableTest, HelpVersionAndUnknownCommands) {
 
   ToolRun sub = runMrnxTool({"verify", "--help"});
   EXPECT_EQ(sub.status, 0);
-  EXPECT_EQ(sub.out.rfind("Usage: mrnxtool verify FILE\n", 0), 0u);
+  EXPECT_EQ(sub.out.rfind("Usage: mrnxtool verify FILE...\n", 0), 0u);
 
   ToolRun none = runMrnxTool({});
   EXPECT_EQ(none.status, 2);

@@ -1,0 +1,196 @@
+// The fault loops: the compiler on the bundled example and each mrnxtool command, run once
+// cleanly and then once per allocation with that allocation failing (only it, or it and every
+// later one), and once per file operation with that operation failing. Every run must end
+// either as the clean run did (same output, same files) or with the program's message for
+// the fault and its exit code, every file as it was before and no other file left. The
+// allocation loops are split into shards that CTest runs side by side.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fault_run.h"
+
+namespace mrnx::fault {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kShards = 4;
+
+struct Case {
+  const char* name;
+  bool tool;  // mrnxtool; else mrnxc
+  std::vector<std::string> args;
+};
+
+const Case kCases[] = {
+    {"compile", false, {}},
+    {"compile_plain", false, {"-n", "-oother.dat"}},
+    {"list", true, {"list", "mrnx.dat"}},
+    {"list_json", true, {"list", "--json", "mrnx.dat"}},
+    {"show", true, {"show", "mrnx.dat", "1"}},
+    {"extract", true, {"extract", "mrnx.dat", "1:1", "-o", "out.bin"}},
+    {"verify", true, {"verify", "mrnx.dat"}},
+    {"decompile", true, {"decompile", "mrnx.dat", "-o", "src"}},
+    {"deps", true, {"deps", "mrnxdata.def"}},
+};
+
+enum class Fault { kAllocOnce, kAllocFrom, kCall };
+
+constexpr const char* kCalls[] = {"write", "fsync", "rename", "linkat", "close", "ftruncate"};
+
+// The folder every run starts from: the bundled example, earlier output files, and for the
+// tool the example compiled.
+class FaultLoop {
+ public:
+  explicit FaultLoop(const Case& c) : case_(c) {
+    root_ = fs::temp_directory_path() / ("mrnx-fault-" + std::to_string(std::random_device()()));
+    folder_ = root_ / "work";
+    fs::create_directories(folder_);
+    fs::copy(MRNX_EXAMPLES_DIR, folder_, fs::copy_options::recursive);
+    writeFile("out.bin", "earlier output");
+    writeFile("other.dat", "earlier data file");
+    writeFile("mrnx.dat", "earlier data file");
+    if (c.tool) {
+      RunResult made = runProgram(MRNX_MRNXC, {}, folder_, {}, root_);
+      EXPECT_EQ(made.status, 0) << made.out;
+    }
+    before_ = snapshot(folder_);
+    clean_ = run({"MRNX_ALLOC_REPORT=" + (root_ / "count").string(),
+                  "MRNX_CALL_REPORT=" + (root_ / "calls").string()},
+                 MRNX_ALLOC_SHIM);
+    cleanTree_ = snapshot(folder_);
+    restore(folder_, before_);
+    allocations_ = std::atoll(readFile(root_ / "count").c_str());
+    calls_ = readFile(root_ / "calls");
+    // The shim must see the write path too, or the write loop would prove nothing.
+    clean_ = run({"MRNX_CALL_REPORT=" + (root_ / "calls").string()}, MRNX_WRITE_SHIM);
+    calls_ = readFile(root_ / "calls");
+    restore(folder_, before_);
+  }
+  ~FaultLoop() { fs::remove_all(root_); }
+
+  long long allocations() const { return allocations_; }
+  // How often the clean run made the call `name`.
+  long long calls(const std::string& name) const {
+    std::size_t at = calls_.find(name + " ");
+    return at == std::string::npos ? 0 : std::atoll(calls_.c_str() + at + name.size() + 1);
+  }
+
+  // Runs with the fault and checks the outcome; the folder is put back afterwards.
+  ::testing::AssertionResult check(Fault fault, const std::string& call, long long n) {
+    std::vector<std::string> env;
+    const char* shim = MRNX_ALLOC_SHIM;
+    if (fault == Fault::kCall) {
+      shim = MRNX_WRITE_SHIM;
+      env = {"MRNX_FAIL_CALL=" + call, "MRNX_FAIL_AT=" + std::to_string(n)};
+    } else {
+      env = {"MRNX_FAIL_ALLOC=" + std::to_string(n)};
+      if (fault == Fault::kAllocFrom) env.push_back("MRNX_FAIL_ALLOC_FROM=1");
+    }
+    RunResult r = run(env, shim);
+    Tree after = snapshot(folder_);
+    restore(folder_, before_);
+    std::string where = std::string(case_.name) + " with " +
+                        (fault == Fault::kCall ? call : "allocation") + " " + std::to_string(n) +
+                        (fault == Fault::kAllocFrom ? " on" : "") + " failing: ";
+    if (r.status == clean_.status && r.out == clean_.out && r.err == clean_.err &&
+        after == cleanTree_) {
+      return ::testing::AssertionSuccess();
+    }
+    if (after != before_) return ::testing::AssertionFailure() << where << "files changed";
+    const bool memory = fault != Fault::kCall;
+    if (!case_.tool) {
+      const std::string message = memory ? "Out of memory." : "\nCould not write mrnx.dat\n";
+      const std::string name = case_.args.empty() ? "mrnx.dat" : "other.dat";
+      const std::string expected = memory ? message : "\nCould not write " + name + "\n";
+      if (r.status == 3 && r.out.ends_with(expected) && r.err.empty() &&
+          clean_.out.starts_with(r.out.substr(0, r.out.size() - expected.size()))) {
+        return ::testing::AssertionSuccess();
+      }
+    } else {
+      const bool message =
+          memory ? r.err == "mrnxtool: out of memory\n" : r.err.ends_with("could not be written\n");
+      if (r.status == 2 && message && clean_.out.starts_with(r.out)) {
+        return ::testing::AssertionSuccess();
+      }
+    }
+    return ::testing::AssertionFailure() << where << "status " << r.status << ", stdout '" << r.out
+                                         << "', stderr '" << r.err << "'";
+  }
+
+ private:
+  RunResult run(std::vector<std::string> env, const char* shim) {
+    env.push_back(std::string("LD_PRELOAD=") + shim);
+    return runProgram(case_.tool ? MRNX_MRNXTOOL : MRNX_MRNXC, case_.args, folder_, env, root_);
+  }
+  void writeFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  }
+
+  const Case& case_;
+  fs::path root_;
+  fs::path folder_;
+  Tree before_;
+  Tree cleanTree_;
+  RunResult clean_;
+  long long allocations_ = 0;
+  std::string calls_;
+};
+
+struct AllocParam {
+  int caseIndex;
+  Fault fault;
+  int shard;
+};
+
+class AllocationLoop : public ::testing::TestWithParam<AllocParam> {};
+
+TEST_P(AllocationLoop, EveryAllocationFailureEndsRight) {
+  const AllocParam& p = GetParam();
+  FaultLoop loop(kCases[p.caseIndex]);
+  ASSERT_GT(loop.allocations(), 0) << "the allocation shim saw nothing";
+  for (long long n = 1 + p.shard; n <= loop.allocations(); n += kShards) {
+    ASSERT_TRUE(loop.check(p.fault, "", n));
+  }
+}
+
+std::vector<AllocParam> allocParams() {
+  std::vector<AllocParam> params;
+  for (int c = 0; c < static_cast<int>(std::size(kCases)); ++c) {
+    for (Fault f : {Fault::kAllocOnce, Fault::kAllocFrom}) {
+      for (int s = 0; s < kShards; ++s) params.push_back({c, f, s});
+    }
+  }
+  return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fault, AllocationLoop, ::testing::ValuesIn(allocParams()),
+                         [](const ::testing::TestParamInfo<AllocParam>& info) {
+                           return std::string(kCases[info.param.caseIndex].name) +
+                                  (info.param.fault == Fault::kAllocOnce ? "_once_" : "_from_") +
+                                  std::to_string(info.param.shard);
+                         });
+
+class FileCallLoop : public ::testing::TestWithParam<int> {};
+
+TEST_P(FileCallLoop, EveryFailedFileCallEndsRight) {
+  FaultLoop loop(kCases[GetParam()]);
+  for (const char* call : kCalls) {
+    for (long long n = 1; n <= loop.calls(call); ++n) {
+      ASSERT_TRUE(loop.check(Fault::kCall, call, n));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fault, FileCallLoop, ::testing::Range(0, int(std::size(kCases))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(kCases[info.param].name);
+                         });
+
+}  // namespace
+}  // namespace mrnx::fault

@@ -157,15 +157,15 @@ int runCheck(CommandContext& context) {
       check::printGccStyle(context.err, d, caret ? sources.line(d.file, d.line) : nullptr);
     }
   }
-  context.err << name << ": " << plural(outcome.errors, "error") << ", "
-              << plural(outcome.warnings, "warning");
-  if (outcome.notes > 0) context.err << ", " << plural(outcome.notes, "note");
-  if (outcome.stopped) context.err << " (stopped at --max-errors)";
-  if (outcome.verdict != 0) {
-    context.err << "; mrnxc stops with exit code " << outcome.verdict << "\n";
-  } else {
-    context.err << "; mrnxc compiles it\n";
-  }
+  // The summary is written in one piece, so that a failure while it is made leaves none of it.
+  std::string summary =
+      name + ": " + plural(outcome.errors, "error") + ", " + plural(outcome.warnings, "warning");
+  if (outcome.notes > 0) summary += ", " + plural(outcome.notes, "note");
+  if (outcome.stopped) summary += " (stopped at --max-errors)";
+  summary += outcome.verdict != 0
+                 ? "; mrnxc stops with exit code " + std::to_string(outcome.verdict) + "\n"
+                 : std::string("; mrnxc compiles it\n");
+  context.err << summary;
   return outcome.errors > 0 ? kExitUnsound : kExitOk;
 }
 

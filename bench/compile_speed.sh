@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Times mrnxc on generated plain definition files of 10 thousand, 100 thousand and 1 million
-# entries and reports MB of definition text per second, beside `wc -l` on the same file as the
-# floor of reading it at all.
-#   bench/compile_speed.sh [path/to/mrnxc] [extra mrnxc options...]
+# Times plain compiles of generated definition files (STRING, RAWDATA and FORMATTED entries)
+# beside `wc -l` on the same file, pair by pair, and reports each size's MB/s, its ratio to
+# `wc -l`, its time per million entries (linear growth keeps that flat) and its peak memory
+# against the definition file's size, each beside the goal it is held to.
+#   bench/compile_speed.sh [path/to/mrnxc] [entries ...]     (default 10000 100000 1000000;
+#   add 4000000 for the linearity check; BENCH_RUNS=N sets the runs per size, default 3)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/bench_lib.sh"
 mrnxc=${1:-$here/../build/src/driver/mrnxc}
 shift || true
+sizes=("$@")
+[ ${#sizes[@]} -eq 0 ] && sizes=(10000 100000 1000000)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -33,22 +38,30 @@ generate() {  # $1 = number of entries
   }'
 }
 
-seconds() {  # runs "$@" and prints the wall time in seconds
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
-}
-
-printf '%-10s %10s %10s %10s %10s %10s\n' entries MB mrnxc_s MB/s wc_l_s wc_MB/s
-for n in 10000 100000 1000000; do
+echo "plain compile, median of $bench_runs runs each"
+printf '%-9s %8s %8s %8s %8s %9s %10s %9s %9s\n' entries def_MB mrnxc_s MB/s wc_l_s \
+  'x_wc_l' 's/M_entr' peak_MB 'x_def'
+goal1=""
+goal2=""
+for n in "${sizes[@]}"; do
   def=$work/def-$n.def
   generate "$n" >"$def"
   bytes=$(stat -c %s "$def")
-  mb=$(echo "$bytes / 1000000" | bc -l)
-  t=$(seconds "$mrnxc" "-i$def" "-o$work/out.dat" "$@")
-  w=$(seconds wc -l "$def")
-  printf '%-10s %10.1f %10.3f %10.1f %10.3f %10.1f\n' "$n" "$mb" "$t" \
-    "$(echo "$mb / $t" | bc -l)" "$w" "$(echo "$mb / $w" | bc -l)"
+  measure_pair /dev/null /dev/null -- "$mrnxc" "-i$def" "-o$work/out.dat" -- wc -l "$def"
+  rate=$(echo "$(mb "$bytes") / $a_s" | bc -l)
+  per_m=$(echo "$a_s * 1000000 / $n" | bc -l)
+  peak_x=$(echo "$a_peak * 1024 / $bytes" | bc -l)
+  printf '%-9s %8.1f %8.3f %8.1f %8.3f %9.1f %10.3f %9.1f %9.2f\n' "$n" "$(mb "$bytes")" "$a_s" \
+    "$rate" "$b_s" "$ratio" "$per_m" "$(echo "$a_peak / 1024" | bc -l)" "$peak_x"
+  if [ "$n" -ge 1000000 ]; then
+    goal1+=$(printf '  %s entries: %.1f MB/s (floor 400: %s), %.1fx wc -l (ceiling 15: %s)' \
+      "$n" "$rate" "$(verdict "$rate" ge 400)" "$ratio" "$(verdict "$ratio" le 15)")$'\n'
+    goal2+=$(printf '  %s entries: peak %.2fx the definition file (ceiling 1.3: %s)' \
+      "$n" "$peak_x" "$(verdict "$peak_x" le 1.3)")$'\n'
+  fi
+  rm -f "$def" "$work/out.dat"
 done
+if [ -n "$goal1" ]; then
+  printf 'goal 1, plain compile speed (s/M_entr flat up to 4M entries means linear):\n%s' "$goal1"
+  printf 'goal 2, plain compile peak memory:\n%s' "$goal2"
+fi

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Times mrnxc on a large generated definition file that uses every compressed kind (strings of
-# each LZW kind and STRCMPX, large RAWDATACOMPX and FORMATTEDCOMPX blocks), beside the same
-# file under -n, and reports MB of definition text per second for both.
-#   bench/compressed_speed.sh [path/to/mrnxc] [entries]
+# each LZW kind and STRCMPX, RAWDATACOMPX and FORMATTEDCOMPX blocks) beside the same file under
+# -n, pair by pair, and reports the ratio of the two (the goal: a compressed compile within
+# 1.3x of the -n compile) and the peak memory of each.
+#   bench/compressed_speed.sh [path/to/mrnxc] [entries]   (default 200000; BENCH_RUNS=N sets
+#   the number of pairs, default 3)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/bench_lib.sh"
 mrnxc=${1:-$here/../build/src/driver/mrnxc}
-entries=${2:-20000}
+entries=${2:-200000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -45,21 +48,17 @@ awk -v n="$entries" 'BEGIN {
   }
 }' >"$work/mixed.def"
 
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
-}
-
-mb=$(echo "$(stat -c %s "$work/mixed.def") / 1000000" | bc -l)
-packed=$(seconds "$mrnxc" "-i$work/mixed.def" "-o$work/packed.dat")
-plain=$(seconds "$mrnxc" "-i$work/mixed.def" "-o$work/plain.dat" -n)
-printf 'definition file: %.1f MB, %d entries\n' "$mb" "$entries"
-printf '%-14s %8s %8s %12s\n' run seconds MB/s 'output MB'
-printf '%-14s %8.3f %8.1f %12.1f\n' compressed "$packed" "$(echo "$mb / $packed" | bc -l)" \
-  "$(echo "$(stat -c %s "$work/packed.dat") / 1000000" | bc -l)"
-printf '%-14s %8.3f %8.1f %12.1f\n' "plain (-n)" "$plain" "$(echo "$mb / $plain" | bc -l)" \
-  "$(echo "$(stat -c %s "$work/plain.dat") / 1000000" | bc -l)"
-printf 'compression costs %.2fx the plain compile\n' "$(echo "$packed / $plain" | bc -l)"
+bytes=$(stat -c %s "$work/mixed.def")
+measure_pair /dev/null /dev/null -- "$mrnxc" "-i$work/mixed.def" "-o$work/packed.dat" -- \
+  "$mrnxc" "-i$work/mixed.def" "-o$work/plain.dat" -n
+printf 'definition file: %.1f MB, %d entries; median of %d pairs\n' "$(mb "$bytes")" "$entries" \
+  "$bench_runs"
+printf '%-14s %8s %8s %10s %9s %7s\n' run seconds MB/s output_MB peak_MB x_def
+printf '%-14s %8.3f %8.1f %10.1f %9.1f %7.2f\n' compressed "$a_s" "$(echo "$(mb "$bytes") / $a_s" | bc -l)" \
+  "$(mb "$(stat -c %s "$work/packed.dat")")" "$(echo "$a_peak / 1024" | bc -l)" \
+  "$(echo "$a_peak * 1024 / $bytes" | bc -l)"
+printf '%-14s %8.3f %8.1f %10.1f %9.1f %7.2f\n' "plain (-n)" "$b_s" "$(echo "$(mb "$bytes") / $b_s" | bc -l)" \
+  "$(mb "$(stat -c %s "$work/plain.dat")")" "$(echo "$b_peak / 1024" | bc -l)" \
+  "$(echo "$b_peak * 1024 / $bytes" | bc -l)"
+printf 'goal 3: compressed compile %.2fx the -n compile on %d cores (ceiling 1.3: %s)\n' "$ratio" \
+  "$(nproc)" "$(verdict "$ratio" le 1.3)"

@@ -29,13 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   symbols.append().text = "A";
   symbols.append().text = "";
   for (bool compression : {true, false}) {
+    std::string lines = text;  // pass one keeps its lines over the text
     std::ostringstream messages;
     mrnx::driver::Skeleton skeleton;
-    if (mrnx::driver::runPassOne(text, compression, symbols, &skeleton, messages) != 0) return 0;
+    if (mrnx::driver::runPassOne(&lines, compression, symbols, &skeleton, messages) != 0) return 0;
     if (namesIncludeFile(text)) return 0;
     mrnx::driver::MemoryBuffer buffer;
     std::ostream out(&buffer);
-    (void)mrnx::driver::runPassTwo(text, symbols, skeleton, out, messages);
+    (void)mrnx::driver::runPassTwo(skeleton, out, messages, 1);
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "check/did_you_mean.h"
 #include "check/fault_messages.h"
 #include "deffile/ascii.h"
+#include "deffile/kept_lines.h"
 
 namespace mrnx::check {
 namespace {
@@ -54,17 +55,53 @@ void CheckSink::addWarning(Warning w, const std::string& file, long long line, i
 bool CheckSink::fault(const driver::Problem& p) {
   const int code = driver::exitCodeOf(p.fault);
   if (verdict_ == 0) verdict_ = code;
+  driver::Problem located = p;
+  // Pass two names the kept line: its place and its tokens come from the definition text.
+  deffile::LinePreparer again(p.kept > 0 ? text_.substr(kept_[p.kept - 1].offset) : "",
+                              *settings_.symbols);
+  if (p.kept > 0) {
+    again.readLine();
+    located.line = kept_[p.kept - 1].line;
+    located.column = again.column(p.token >= 0 ? p.token : 0) + 1;
+    located.source = &again;
+  }
   if (isPassOneFault(p.fault)) {
-    passOneFaultLines_.insert(p.line);
-  } else if (p.line > 0 && passOneFaultLines_.count(p.line) != 0) {
+    passOneFaultLines_.insert(located.line);
+  } else if (located.line > 0 && passOneFaultLines_.count(located.line) != 0) {
     return !stopped_;  // pass two stumbles on a line pass one already refused
   }
   // The bytes outside the kind's set were reported one by one as the strings came.
   if (p.fault == Fault::kCompressionError && charErrors_) return !stopped_;
   std::vector<std::string_view> names;
   for (const Define& d : defines_) names.push_back(d.name);
-  return addError(settings_.definitionName, p.line, p.column, faultName(p.fault),
-                  faultMessage(p, names), code);
+  return addError(settings_.definitionName, located.line, located.column, faultName(p.fault),
+                  faultMessage(located, names), code);
+}
+
+CheckSink::Place CheckSink::place(std::size_t kept, int i) const {
+  const KeptLine& k = kept_[kept - 1];
+  if (i < 0) return {k.line, 0};
+  deffile::LinePreparer again(text_.substr(k.offset), *settings_.symbols);
+  again.readLine();
+  return {k.line, again.column(i) + 1};
+}
+
+void CheckSink::warnAtKept(Warning w, std::size_t kept, int i, std::string message) {
+  if (stopped_ || !settings_.warnings.enabled(w)) return;
+  const Place at = place(kept, i);
+  addWarning(w, settings_.definitionName, at.line, at.column, std::move(message));
+}
+
+void CheckSink::entryOpened(const deffile::LinePreparer&) { entryStarts_.push_back(kept_.size()); }
+
+std::size_t CheckSink::entryStart(long long entry) {
+  return static_cast<std::size_t>(entry) <= entryStarts_.size() ? entryStarts_[entry - 1] : 0;
+}
+
+std::size_t CheckSink::subentryStart(long long subentry) {
+  return static_cast<std::size_t>(subentry) <= subentryStarts_.size()
+             ? subentryStarts_[subentry - 1]
+             : 0;
 }
 
 void CheckSink::passOneEnded(const driver::Skeleton& skeleton) {
@@ -83,12 +120,10 @@ void CheckSink::passOneEnded(const driver::Skeleton& skeleton) {
     message += near.empty() ? ": is it misspelt?" : "; did you mean '" + std::string(near) + "'?";
     addWarning(Warning::kLoneSymbol, settings_.definitionName, use.line, use.column, message);
   }
-  long long n = 0;
-  for (const driver::EntryRecord& entry : skeleton.entries) {
-    ++n;
-    if (entry.subentries.count() == 0) {
-      addWarning(Warning::kEmpty, settings_.definitionName, entry.line, 1,
-                 "entry " + std::to_string(n) + " holds no subentry");
+  for (std::size_t n = 0; n < skeleton.subentryCounts.size() && n < entryStarts_.size(); ++n) {
+    if (skeleton.subentryCounts[n] == 0) {
+      warnAtKept(Warning::kEmpty, entryStarts_[n], 0,
+                 "entry " + std::to_string(n + 1) + " holds no subentry");
     }
   }
 }
@@ -96,6 +131,10 @@ void CheckSink::passOneEnded(const driver::Skeleton& skeleton) {
 void CheckSink::lineRead(const deffile::LinePreparer& line) {
   const std::string_view text = line.text();
   if (line.kind() == deffile::LineKind::kTooLong) return;
+  if (line.kind() == deffile::LineKind::kTaken && deffile::KeptLinesWriter::keeps(line)) {
+    kept_.push_back({static_cast<std::uint32_t>(line.number()),
+                     static_cast<std::uint32_t>(text.data() - working_)});
+  }
   if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
     const auto at = static_cast<const char*>(nul) - text.data();
     addWarning(Warning::kNulByte, settings_.definitionName, line.number(), static_cast<int>(at) + 1,

@@ -5,6 +5,7 @@
 #ifndef MRNX_CHECK_CHECK_SINK_H_
 #define MRNX_CHECK_CHECK_SINK_H_
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -26,21 +27,31 @@ struct CheckSettings {
   long long maxErrors = 0;  // 0: no limit
 };
 
+// Where the lines pass one kept stand in the definition text, for pass two's locations.
+struct KeptLine {
+  std::uint32_t line;    // its number, from 1
+  std::uint32_t offset;  // where it begins in the text
+};
+
 class CheckSink final : public driver::DiagnosticSink {
  public:
-  explicit CheckSink(const CheckSettings& settings) : DiagnosticSink(true), settings_(settings) {}
+  // `text` is the definition text; `working` the copy of it pass one reads (and overwrites).
+  CheckSink(const CheckSettings& settings, std::string_view text, const char* working)
+      : DiagnosticSink(true), settings_(settings), text_(text), working_(working) {}
 
   bool fault(const driver::Problem& problem) override;
 
   void lineRead(const deffile::LinePreparer& line) override;
+  void entryOpened(const deffile::LinePreparer& line) override;
   void subentryOpened(const deffile::LinePreparer& line, driver::SubentryType type) override;
-  void bodyBegins(driver::SubentryType kind, long long line) override;
-  void bodyEnds(std::uint32_t length, long long line) override;
-  void valueToken(const deffile::LinePreparer& line, int i, driver::ValueField field) override;
-  void defineValue(const deffile::LinePreparer& line, int i, std::int32_t value,
-                   driver::ValueField field) override;
-  void defineLine(const deffile::LinePreparer& line) override;
-  void defineUsed(const deffile::LinePreparer& line, int i) override;
+  std::size_t entryStart(long long entry) override;
+  std::size_t subentryStart(long long subentry) override;
+  void bodyBegins(driver::SubentryType kind, std::size_t kept) override;
+  void bodyEnds(std::uint32_t length, std::size_t kept) override;
+  void valueToken(std::size_t kept, int i, const char* token, driver::ValueField field) override;
+  void defineLine(std::size_t kept, const char* name, const char* value) override;
+  void defineUsed(std::size_t kept, int i, const char* name, std::int32_t value,
+                  driver::ValueField field) override;
   void stringTaken(std::string_view text, const driver::StringOrigin& origin) override;
   void includeRead(const driver::StringOrigin& origin, const char* piece,
                    std::size_t bytes) override;
@@ -61,9 +72,12 @@ class CheckSink final : public driver::DiagnosticSink {
  private:
   struct Define {
     std::string name;
-    long long line;
-    int column;
+    std::size_t kept;
     bool used;
+  };
+  struct Place {
+    long long line;
+    int column;  // of the token asked for; 0 for the whole line
   };
   struct SymbolUse {
     std::string name;  // as first written
@@ -80,10 +94,19 @@ class CheckSink final : public driver::DiagnosticSink {
   void warnAt(Warning w, const deffile::LinePreparer& line, int i, std::string message) {
     addWarning(w, settings_.definitionName, line.number(), line.column(i) + 1, std::move(message));
   }
-  void checkRange(const deffile::LinePreparer& line, int i, std::int64_t exact,
-                  driver::ValueField field, std::uint32_t stored, const std::string& what);
+  // Warns at token i (-1: the line) of kept line `kept`.
+  void warnAtKept(Warning w, std::size_t kept, int i, std::string message);
+  // Where token i (-1: the whole line) of kept line `kept` stands.
+  Place place(std::size_t kept, int i) const;
+  void checkRange(std::size_t kept, int i, std::int64_t exact, driver::ValueField field,
+                  std::uint32_t stored, const std::string& what);
 
   const CheckSettings& settings_;
+  std::string_view text_;
+  const char* working_;
+  std::vector<KeptLine> kept_;               // every line pass one kept, in order
+  std::vector<std::size_t> entryStarts_;     // the kept line of each accepted ENTRY
+  std::vector<std::size_t> subentryStarts_;  // the kept line of each recorded SUBENTRY
   std::vector<Diagnostic> diagnostics_;
   int verdict_ = 0;
   long long errors_ = 0;
@@ -94,14 +117,14 @@ class CheckSink final : public driver::DiagnosticSink {
 
   // The subentry pass two is in.
   driver::SubentryType kind_ = driver::SubentryType::kInvalid;
-  long long subentryLine_ = 0;
+  std::size_t subentryKept_ = 0;
   long long errorsAtBodyStart_ = 0;
   bool charErrors_ = false;  // a byte outside an LZW kind's set was reported in this subentry
   std::vector<Define> defines_;
 
   std::map<std::string, SymbolUse> conditionSymbols_;  // by the symbol in small letters
   bool uncompressedNoted_ = false;
-  long long commentTrapLine_ = 0;  // the line whose ';' token was warned about
+  std::size_t commentTrapLine_ = 0;  // the kept line whose ';' token was warned about
   // An include line that filled a whole 255-character read: its file and line.
   std::string longFile_;
   long long longLine_ = 0;

@@ -2,6 +2,7 @@
 #include "check/checker.h"
 
 #include <ostream>
+#include <string>
 
 #include "check/counting_buffer.h"
 #include "driver/pass_one.h"
@@ -10,16 +11,20 @@
 namespace mrnx::check {
 
 CheckOutcome checkDefinition(std::string_view text, const CheckSettings& settings) {
-  CheckSink sink(settings);
+  // Pass one keeps the lines for pass two over the front of the text it reads: it reads a
+  // copy, and the sink finds places and tokens in the definition text itself.
+  std::string working(text);
+  CheckSink sink(settings, text, working.data());
   std::ostream discard(nullptr);  // the passes' headings and progress lines
   driver::Skeleton skeleton;
   // Pass two runs after faults of pass one too, on the skeleton pass one could build.
-  (void)driver::runPassOne(text, settings.compression, *settings.symbols, &skeleton, discard, sink);
+  (void)driver::runPassOne(&working, settings.compression, *settings.symbols, &skeleton, discard,
+                           sink);
   sink.passOneEnded(skeleton);
   if (!sink.stopped()) {
     CountingBuffer buffer;
     std::ostream data(&buffer);
-    (void)driver::runPassTwo(text, *settings.symbols, skeleton, data, discard, sink);
+    (void)driver::runPassTwo(skeleton, data, discard, 1, sink);
   }
   return CheckOutcome{sink.diagnostics(),  sink.verdict(),   sink.errorCount(),
                       sink.warningCount(), sink.noteCount(), sink.stopped()};

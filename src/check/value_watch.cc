@@ -76,25 +76,21 @@ bool isCompressed(SubentryType kind) {
 
 }  // namespace
 
-void CheckSink::checkRange(const deffile::LinePreparer& line, int i, std::int64_t exact,
-                           ValueField field, std::uint32_t stored, const std::string& what) {
+void CheckSink::checkRange(std::size_t kept, int i, std::int64_t exact, ValueField field,
+                           std::uint32_t stored, const std::string& what) {
   if (fits(exact, field)) return;
-  std::string message = what + " does not fit in " + fieldName(field) + ": " +
-                        std::to_string(keptBytes(stored, field)) + " is stored";
-  if (field == ValueField::kLong && line.command() == deffile::Command::kDd && exact > 0) {
-    message += " (DDU takes unsigned values)";
-  }
-  warnAt(Warning::kOverflow, line, i, message);
+  warnAtKept(Warning::kOverflow, kept, i,
+             what + " does not fit in " + fieldName(field) + ": " +
+                 std::to_string(keptBytes(stored, field)) + " is stored");
 }
 
-void CheckSink::valueToken(const deffile::LinePreparer& line, int i, ValueField field) {
-  const char* token = line.token(i);
+void CheckSink::valueToken(std::size_t kept, int i, const char* token, ValueField field) {
   const driver::NumberScan scan = driver::scanNumber(token, driver::numberBase(token));
   if (!scan.digits || *scan.end != '\0') {
-    if (line.number() == commentTrapLine_) return;
+    if (kept == commentTrapLine_) return;
     std::string message;
     if (token[0] == ';') {
-      commentTrapLine_ = line.number();
+      commentTrapLine_ = kept;
       message =
           "';' starts no comment here: comments are whole lines, so this token and the "
           "ones after it are read as numbers";
@@ -104,56 +100,52 @@ void CheckSink::valueToken(const deffile::LinePreparer& line, int i, ValueField 
       message = "'" + std::string(token) + "' is read as " + std::string(token, scan.end) +
                 ": the rest of the token is ignored";
     }
-    warnAt(Warning::kNotANumber, line, i, message);
+    warnAtKept(Warning::kNotANumber, kept, i, message);
     return;
   }
-  checkRange(line, i, exactOf(scan), field,
+  checkRange(kept, i, exactOf(scan), field,
              driver::parseNumber(token, field == ValueField::kUnsignedLong), token);
 }
 
-void CheckSink::defineValue(const deffile::LinePreparer& line, int i, std::int32_t value,
-                            ValueField field) {
-  checkRange(line, i, value, field, static_cast<std::uint32_t>(value),
-             "DEFINE '" + std::string(line.token(i)) + "' (" + std::to_string(value) + ")");
-}
-
-void CheckSink::defineLine(const deffile::LinePreparer& line) {
-  const char* name = line.token(1);
-  for (const Define& d : defines_) {
+void CheckSink::defineUsed(std::size_t kept, int i, const char* name, std::int32_t value,
+                           ValueField field) {
+  for (Define& d : defines_) {
     if (deffile::equalsIgnoreCase(d.name, name)) {
-      warnAt(Warning::kDuplicateDefine, line, 1,
-             "DEFINE '" + std::string(name) + "' again: DATA lines use the first, at line " +
-                 std::to_string(d.line));
+      d.used = true;
       break;
     }
   }
-  defines_.push_back({name, line.number(), line.column(1) + 1, false});
-  const char* value = line.token(2);
+  checkRange(kept, i, value, field, static_cast<std::uint32_t>(value),
+             "DEFINE '" + std::string(name) + "' (" + std::to_string(value) + ")");
+}
+
+void CheckSink::defineLine(std::size_t kept, const char* name, const char* value) {
+  for (const Define& d : defines_) {
+    if (deffile::equalsIgnoreCase(d.name, name)) {
+      warnAtKept(Warning::kDuplicateDefine, kept, 1,
+                 "DEFINE '" + std::string(name) + "' again: DATA lines use the first, at line " +
+                     std::to_string(kept_[d.kept - 1].line));
+      break;
+    }
+  }
+  defines_.push_back({name, kept, false});
   const driver::NumberScan scan = driver::scanNumber(value, 10);
   if (!scan.digits || *scan.end != '\0') {
     const bool hex = value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
-    warnAt(Warning::kNotANumber, line, 2,
-           hex ? "DEFINE values are decimal: '" + std::string(value) + "' is read as 0"
-               : "'" + std::string(value) + "' is read as " +
-                     std::to_string(driver::parseDecimal(value)));
+    warnAtKept(Warning::kNotANumber, kept, 2,
+               hex ? "DEFINE values are decimal: '" + std::string(value) + "' is read as 0"
+                   : "'" + std::string(value) + "' is read as " +
+                         std::to_string(driver::parseDecimal(value)));
   } else if (!fits(exactOf(scan), ValueField::kLong)) {
-    warnAt(Warning::kOverflow, line, 2,
-           "'" + std::string(value) + "' does not fit in 32 bits: it wraps to " +
-               std::to_string(driver::parseDecimal(value)));
-  }
-}
-
-void CheckSink::defineUsed(const deffile::LinePreparer& line, int i) {
-  for (Define& d : defines_) {
-    if (deffile::equalsIgnoreCase(d.name, line.token(i))) {
-      d.used = true;
-      return;
-    }
+    warnAtKept(Warning::kOverflow, kept, 2,
+               "'" + std::string(value) + "' does not fit in 32 bits: it wraps to " +
+                   std::to_string(driver::parseDecimal(value)));
   }
 }
 
 void CheckSink::subentryOpened(const deffile::LinePreparer& line, SubentryType type) {
-  if (settings_.compression || uncompressedNoted_) return;
+  subentryStarts_.push_back(kept_.size());
+  if (type == SubentryType::kInvalid || settings_.compression || uncompressedNoted_) return;
   if (driver::subentryTypeFromKeyword(line.token(1), true) == type) return;
   uncompressedNoted_ = true;
   warnAt(Warning::kUncompressed, line, 1,
@@ -161,27 +153,29 @@ void CheckSink::subentryOpened(const deffile::LinePreparer& line, SubentryType t
              " and every other compressed kind are compiled as their plain kinds");
 }
 
-void CheckSink::bodyBegins(SubentryType kind, long long line) {
+void CheckSink::bodyBegins(SubentryType kind, std::size_t kept) {
   kind_ = kind;
-  subentryLine_ = line;
+  subentryKept_ = kept;
   errorsAtBodyStart_ = errors_;
   charErrors_ = false;
   defines_.clear();
 }
 
-void CheckSink::bodyEnds(std::uint32_t length, long long line) {
+void CheckSink::bodyEnds(std::uint32_t length, std::size_t kept) {
   for (const Define& d : defines_) {
     if (!d.used) {
-      addWarning(Warning::kUnusedDefine, settings_.definitionName, d.line, d.column,
+      warnAtKept(Warning::kUnusedDefine, d.kept, 1,
                  "DEFINE '" + d.name + "' is not used by any DATA line");
     }
   }
   defines_.clear();
   // A body with faults of its own is empty, if at all, because of them.
   if (errors_ != errorsAtBodyStart_) return;
-  if (passOneFaultLines_.lower_bound(subentryLine_) != passOneFaultLines_.upper_bound(line)) return;
+  const long long first = kept_[subentryKept_ - 1].line;
+  const long long last = kept > 0 ? kept_[kept - 1].line : first;
+  if (passOneFaultLines_.lower_bound(first) != passOneFaultLines_.upper_bound(last)) return;
   if (length == (isCompressed(kind_) ? 4u : 0u)) {
-    addWarning(Warning::kEmpty, settings_.definitionName, subentryLine_, 1,
+    warnAtKept(Warning::kEmpty, subentryKept_, 0,
                "this " + std::string(kindName(kind_)) + " subentry holds nothing");
   }
 }
@@ -190,13 +184,15 @@ void CheckSink::stringTaken(std::string_view text, const driver::StringOrigin& o
   const int mode = lzwMode(kind_);
   if (mode < 0) return;
   const std::uint8_t bit = lzw::classBitForMode(static_cast<std::uint16_t>(mode));
-  const std::string file =
-      origin.file.empty() ? settings_.definitionName : std::string(origin.file);
+  const bool included = !origin.file.empty();
+  const std::string file = included ? std::string(origin.file) : settings_.definitionName;
+  Place at{origin.line, origin.column};
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if ((lzw::charClass[c] & bit) != 0) continue;
+    if (!included && at.column == 0) at = place(origin.kept, 1);
     charErrors_ = true;
-    if (!addError(file, origin.line, origin.column + static_cast<int>(i), "not-compressible",
+    if (!addError(file, at.line, at.column + static_cast<int>(i), "not-compressible",
                   shownChar(c) + " is not in the character set of " + std::string(kindName(kind_)) +
                       " (" + setName(mode) + ")",
                   driver::exitCodeOf(driver::Fault::kCompressionError))) {

@@ -7,6 +7,7 @@
 #define MRNX_DEFFILE_LINE_PREPARER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "deffile/commands.h"
@@ -58,6 +59,8 @@ class LinePreparer {
   // until the next line is read.
   int count() const { return count_; }
   const char* token(int i) const { return tokens_[first_ + i]; }
+  std::size_t length(int i) const { return lengths_[first_ + i]; }
+  std::string_view tokenText(int i) const { return std::string_view(token(i), length(i)); }
   // Where token i starts in text(): the offset of its first character, for a quoted token
   // the character after the opening quote.
   int column(int i) const { return static_cast<int>(tokens_[first_ + i] - buffer_); }
@@ -88,6 +91,7 @@ class LinePreparer {
   std::string_view line_text_;
   char buffer_[kLineBufferSize];
   char* tokens_[kMaxTokens];
+  std::uint32_t lengths_[kMaxTokens];
   int first_ = 0;  // 2 when the line's first two tokens are its condition, else 0
   int count_ = 0;
   Command command_ = Command::kUnknown;

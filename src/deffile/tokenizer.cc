@@ -43,9 +43,8 @@ constexpr ScanTables kScan;
 
 inline std::uint8_t byteAt(const char* p) { return static_cast<std::uint8_t>(*p); }
 
-}  // namespace
-
-std::size_t unescapeQuoted(char* dest, const char* source, char quote) {
+// unescapeQuoted, also giving the length of the result.
+std::size_t unescape(char* dest, const char* source, char quote, std::uint32_t* length) {
   const char* s = source;
   char* d = dest;
   while (*s != '\0' && *s != quote) {
@@ -60,10 +59,23 @@ std::size_t unescapeQuoted(char* dest, const char* source, char quote) {
   std::size_t consumed = s - source;
   if (*s == quote) ++consumed;  // checked before the NUL below may overwrite it
   *d = '\0';
+  *length = static_cast<std::uint32_t>(d - dest);
   return consumed;
 }
 
+}  // namespace
+
+std::size_t unescapeQuoted(char* dest, const char* source, char quote) {
+  std::uint32_t length;
+  return unescape(dest, source, quote, &length);
+}
+
 int tokenizeLine(char** tokens, char* line) {
+  std::uint32_t lengths[kMaxTokens];
+  return tokenizeLine(tokens, lengths, line);
+}
+
+int tokenizeLine(char** tokens, std::uint32_t* lengths, char* line) {
   int count = 0;
   char* p = line;
   while (*p != '\0') {
@@ -74,12 +86,15 @@ int tokenizeLine(char** tokens, char* line) {
     if (count == kMaxTokens) break;
     if (*p == '"' || *p == '\'') {
       char quote = *p++;
-      tokens[count++] = p;
-      p += unescapeQuoted(p, p, quote);
+      tokens[count] = p;
+      p += unescape(p, p, quote, &lengths[count]);
+      ++count;
       continue;
     }
-    tokens[count++] = p;
+    char* start = p;
     while (!kScan.endsPlainToken[byteAt(p)]) ++p;
+    tokens[count] = start;
+    lengths[count++] = static_cast<std::uint32_t>(p - start);
     if (*p != '\0') *p++ = '\0';
   }
   return count;

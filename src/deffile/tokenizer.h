@@ -6,6 +6,7 @@
 #define MRNX_DEFFILE_TOKENIZER_H_
 
 #include <cstddef>
+#include <cstdint>
 
 namespace mrnx::deffile {
 
@@ -15,6 +16,9 @@ inline constexpr int kMaxTokens = 128;
 // `tokens`. Returns the token count. A quote left open runs to the end of the line; after a
 // closed quoted token, scanning resumes right after the closing quote.
 int tokenizeLine(char** tokens, char* line);
+
+// The same, also storing the length of each token in `lengths`.
+int tokenizeLine(char** tokens, std::uint32_t* lengths, char* line);
 
 // Copies `source` to `dest` (which may be the same place), turning escapes into characters,
 // until the end of the line or until `quote` is met outside an escape; NUL-terminates the

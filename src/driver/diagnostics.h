@@ -42,13 +42,16 @@ enum class Fault : std::uint8_t {
   kOutOfMemory,
 };
 
-// One fault with everything its message names and where it stands.
+// One fault with everything its message names and where it stands. Pass one knows the line
+// and column; pass two, which reads the lines pass one kept, knows the kept line and the token.
 struct Problem {
   explicit Problem(Fault f) : fault(f) {}
 
   Fault fault;
-  long long line = 0;  // the definition line, or 0 when none is known
-  int column = 0;      // from 1: the offending token; 0: the whole line
+  long long line = 0;    // the definition line, or 0 when none is known
+  int column = 0;        // from 1: the offending token; 0: the whole line
+  std::size_t kept = 0;  // pass two: the kept line, counted from 1; 0 when none
+  int token = -1;        // pass two: the offending token of that line; -1: the whole line
   // The token, raw line or file name the message names; NUL-terminated for every fault but
   // kInvalidLine, whose raw line is quoted by its length.
   std::string_view text;
@@ -59,7 +62,7 @@ struct Problem {
   int internal = 0;                               // the Internal error number
   long long count = 0;                            // values given on a DATA line
   long long expected = 0;                         // fields of the FORMAT line
-  const deffile::LinePreparer* source = nullptr;  // the line the fault is on, when it is one
+  const deffile::LinePreparer* source = nullptr;  // pass one: the line the fault is on
 };
 
 // The exit code with which mrnxc ends on `fault`.
@@ -68,11 +71,13 @@ int exitCodeOf(Fault fault);
 // Prints mrnxc's fixed message for `problem`.
 void printFault(std::ostream& out, const Problem& problem);
 
-// Where a string of a string body comes from: a definition line, or a line of an include file.
+// Where a string of a string body comes from: token 1 of a kept definition line, or a place
+// in an include file.
 struct StringOrigin {
   std::string_view file;  // the include file as named, or empty for the definition file
-  long long line = 0;
-  int column = 0;  // of the string's first character
+  long long line = 0;     // in the include file
+  int column = 0;         // in the include file, of the string's first character
+  std::size_t kept = 0;   // the definition line, for a STRING line
 };
 
 // How a value token is read and what field it fills.
@@ -87,21 +92,23 @@ class DiagnosticSink {
   // Whether the passes call the observations below; only the checker's sink does.
   bool observing() const { return observing_; }
 
-  // Pass one: every line read, taken or not.
+  // Pass one: every line read, taken or not, before it is kept; an accepted ENTRY line, and
+  // a SUBENTRY line recorded with `type`.
   virtual void lineRead(const deffile::LinePreparer&) {}
-  // Pass one: a SUBENTRY line recorded with `type`.
+  virtual void entryOpened(const deffile::LinePreparer&) {}
   virtual void subentryOpened(const deffile::LinePreparer&, SubentryType) {}
-  // Pass two: a subentry body begins at its SUBENTRY line, and ends at a line with its
-  // payload length.
-  virtual void bodyBegins(SubentryType, long long) {}
-  virtual void bodyEnds(std::uint32_t, long long) {}
-  // Pass two: a value token read by the number rule for `field`, and the value of a DEFINE
-  // name put into one.
-  virtual void valueToken(const deffile::LinePreparer&, int, ValueField) {}
-  virtual void defineValue(const deffile::LinePreparer&, int, std::int32_t, ValueField) {}
-  // Pass two: a DEFINE line, and a DATA value (token i) resolved to a DEFINE of that name.
-  virtual void defineLine(const deffile::LinePreparer&) {}
-  virtual void defineUsed(const deffile::LinePreparer&, int) {}
+  // Pass two: the kept line where entry n (from 1) or subentry k (from 1, over the whole
+  // file) begins, so that pass two passes over the lines pass one refused; 0: the next one.
+  virtual std::size_t entryStart(long long) { return 0; }
+  virtual std::size_t subentryStart(long long) { return 0; }
+  // Pass two: a subentry body begins at its SUBENTRY line, and ends with its payload length.
+  virtual void bodyBegins(SubentryType, std::size_t) {}
+  virtual void bodyEnds(std::uint32_t, std::size_t) {}
+  // Pass two, on kept line `kept`: value token i read by the number rule for `field`; a
+  // DEFINE line; DATA value token i resolved to the DEFINE `value` of that name.
+  virtual void valueToken(std::size_t, int, const char*, ValueField) {}
+  virtual void defineLine(std::size_t, const char*, const char*) {}
+  virtual void defineUsed(std::size_t, int, const char*, std::int32_t, ValueField) {}
   // Pass two: each string handed to a string body, and each read of an include file
   // (`bytes` read, `column` of its first character on its include line).
   virtual void stringTaken(std::string_view, const StringOrigin&) {}

@@ -45,7 +45,7 @@ bool fieldTypeFromKeyword(const char* keyword, FieldType* type) {
 class FormattedBody {
  public:
   FormattedBody(PassTwoContext& context, SubentryType type)
-      : context_(context), block_(context.data, type) {}
+      : context_(context), block_(context, type) {}
 
   int run();
 
@@ -106,7 +106,9 @@ void FormattedBody::define() {
   DefineRecord& record = defines_.append();
   record.name = line.token(1);
   record.value = parseDecimal(line.token(2));
-  if (context_.sink.observing()) context_.sink.defineLine(line.line());
+  if (context_.sink.observing()) {
+    context_.sink.defineLine(line.index(), line.token(1), line.token(2));
+  }
 }
 
 int FormattedBody::data() {
@@ -127,7 +129,7 @@ int FormattedBody::data() {
                                                              : ValueField::kLong;
     std::uint32_t value;
     if (deffile::isDecimalDigit(token[0]) || token[0] == '-' || token[0] == '+') {
-      if (context_.sink.observing()) context_.sink.valueToken(line.line(), at, width);
+      if (context_.sink.observing()) context_.sink.valueToken(line.index(), at, token, width);
       value = parseNumber(token, false);
     } else {
       const DefineRecord* found = nullptr;
@@ -142,8 +144,7 @@ int FormattedBody::data() {
         continue;  // the checker reads on
       }
       if (context_.sink.observing()) {
-        context_.sink.defineUsed(line.line(), at);
-        context_.sink.defineValue(line.line(), at, found->value, width);
+        context_.sink.defineUsed(line.index(), at, token, found->value, width);
       }
       value = static_cast<std::uint32_t>(found->value);
     }

@@ -2,6 +2,7 @@
 #include "driver/pass_one.h"
 
 #include "deffile/commands.h"
+#include "deffile/kept_lines.h"
 #include "deffile/line_preparer.h"
 #include "driver/diagnostics.h"
 #include "driver/exit_codes.h"
@@ -51,12 +52,12 @@ class PassOne {
  private:
   // Every fault is located at the line's command token, or at `column` when given.
   void fault(Fault fault, std::string_view text = {}, const char* command = "", int column = 0) {
-    Problem problem{fault};
+    Problem problem(fault);
     problem.line = line_->number();
     problem.column = column > 0 ? column : line_->commandColumn() + 1;
     problem.text = text;
     problem.command = command;
-    if (subentry_ != nullptr) problem.kind = subentry_->type;
+    if (subentryOpen_) problem.kind = skeleton_->types.back();
     problem.source = line_;
     sink_.fault(problem);
     faulty_ = true;
@@ -67,8 +68,8 @@ class PassOne {
   bool compression_;
   Skeleton* skeleton_;
   DiagnosticSink& sink_;
-  EntryRecord* entry_ = nullptr;
-  SubentryRecord* subentry_ = nullptr;
+  bool entryOpen_ = false;
+  bool subentryOpen_ = false;  // the open subentry is the last of skeleton_->types
   long long formatCount_ = 0;
   const deffile::LinePreparer* line_ = nullptr;  // the line in progress
   bool faulty_ = false;
@@ -85,31 +86,33 @@ void PassOne::handle(const deffile::LinePreparer& line) {
       return;
     case Command::kEntry:
       if (count != 1) return invalid("ENTRY");
-      entry_ = &skeleton_->entries.append();
-      entry_->line = line.number();
+      skeleton_->subentryCounts.push_back(0);
+      entryOpen_ = true;
+      if (sink_.observing()) sink_.entryOpened(line);
       return;
     case Command::kEndent:
       if (count != 1) return invalid("ENDENT");
-      if (subentry_ != nullptr) return fault(Fault::kEndentWithOpenSubentry);
-      if (entry_ == nullptr) return fault(Fault::kEndentWithoutEntry);
-      entry_ = nullptr;
+      if (subentryOpen_) return fault(Fault::kEndentWithOpenSubentry);
+      if (!entryOpen_) return fault(Fault::kEndentWithoutEntry);
+      entryOpen_ = false;
       return;
-    case Command::kSubentry:
-      if (entry_ == nullptr) return fault(Fault::kSubentryWithoutEntry);
+    case Command::kSubentry: {
+      if (!entryOpen_) return fault(Fault::kSubentryWithoutEntry);
       if (count < 2) return invalid("SUBENTRY");
-      subentry_ = &entry_->subentries.append();
-      subentry_->type = subentryTypeFromKeyword(line.token(1), compression_);
-      subentry_->line = line.number();
-      if (subentry_->type == SubentryType::kInvalid) {
+      const SubentryType type = subentryTypeFromKeyword(line.token(1), compression_);
+      ++skeleton_->subentryCounts.back();
+      skeleton_->types.push_back(type);
+      subentryOpen_ = true;
+      if (sink_.observing()) sink_.subentryOpened(line, type);
+      if (type == SubentryType::kInvalid) {
         fault(Fault::kInvalidSubentryType, line.token(1), "", line.column(1) + 1);
-      } else if (sink_.observing()) {
-        sink_.subentryOpened(line, subentry_->type);
       }
       return;
+    }
     case Command::kEndsub:
       if (count != 1) return invalid("ENDSUB");
-      if (subentry_ == nullptr) return fault(Fault::kEndsubWithoutSubentry);
-      subentry_ = nullptr;
+      if (!subentryOpen_) return fault(Fault::kEndsubWithoutSubentry);
+      subentryOpen_ = false;
       formatCount_ = 0;
       return;
     case Command::kUnknown: return fault(Fault::kUnknownCommand, line.commandToken());
@@ -120,8 +123,10 @@ void PassOne::handle(const deffile::LinePreparer& line) {
 void PassOne::handleData(Command command, int count) {
   const char* name = deffile::commandName(command);
   if (!countFits(command, count)) return invalid(name);
-  if (subentry_ == nullptr) return fault(Fault::kWithoutSubentry, {}, name);
-  if (!allows(command, subentry_->type)) return fault(Fault::kNotInProperSubentry, {}, name);
+  if (!subentryOpen_) return fault(Fault::kWithoutSubentry, {}, name);
+  if (!allows(command, skeleton_->types.back())) {
+    return fault(Fault::kNotInProperSubentry, {}, name);
+  }
   if (command == Command::kFormat) {
     if (++formatCount_ > 1) fault(Fault::kSecondFormat);
   } else if (command == Command::kData) {
@@ -131,30 +136,34 @@ void PassOne::handleData(Command command, int count) {
 
 }  // namespace
 
-int runPassOne(std::string_view text, bool compression, const deffile::SymbolList& symbols,
+int runPassOne(std::string* text, bool compression, const deffile::SymbolList& symbols,
                Skeleton* skeleton, std::ostream& out) {
   MessageSink sink(out);
   return runPassOne(text, compression, symbols, skeleton, out, sink);
 }
 
-int runPassOne(std::string_view text, bool compression, const deffile::SymbolList& symbols,
+int runPassOne(std::string* text, bool compression, const deffile::SymbolList& symbols,
                Skeleton* skeleton, std::ostream& out, DiagnosticSink& sink) {
   out << kPassOne;
   PassOne pass(compression, skeleton, sink);
-  deffile::LinePreparer lines(text, symbols);
+  deffile::LinePreparer lines(*text, symbols);
+  deffile::KeptLinesWriter kept(text->data());
   for (deffile::LineKind kind; (kind = lines.readLine()) != deffile::LineKind::kEnd;) {
-    if (sink.observing()) sink.lineRead(lines);
+    if (sink.observing()) sink.lineRead(lines);  // before keeping overwrites the line
     if (kind == deffile::LineKind::kTaken) {
       pass.handle(lines);
+      kept.keep(lines);  // after the check: keeping may overwrite the line its messages quote
     } else if (kind == deffile::LineKind::kTooLong) {
-      Problem problem{Fault::kLineTooLong};
+      Problem problem(Fault::kLineTooLong);
       problem.line = lines.number();
       problem.column = static_cast<int>(deffile::kLineBufferSize) - 1;
       problem.text = lines.text();
-      if (!sink.fault(problem)) return kExitStructure;
+      if (!sink.fault(problem)) break;
       lines.skipRestOfLine();
     }
   }
+  skeleton->lines = kept.kept();
+  if (lines.kind() == deffile::LineKind::kTooLong) return kExitStructure;
   return pass.faulty() ? kExitStructure : kExitOk;
 }
 

@@ -5,7 +5,7 @@
 #define MRNX_DRIVER_PASS_ONE_H_
 
 #include <ostream>
-#include <string_view>
+#include <string>
 
 #include "deffile/symbols.h"
 #include "driver/diagnostics.h"
@@ -14,14 +14,16 @@
 namespace mrnx::driver {
 
 // Checks `text` (the definition file after text-mode reading). Returns kExitOk with the
-// skeleton filled in, or kExitStructure after printing the faults (or a line too long).
-[[nodiscard]] int runPassOne(std::string_view text, bool compression,
+// skeleton filled in, or kExitStructure after printing the faults (or a line too long). The
+// taken lines are kept for pass two over the front of `text`, which is no longer the
+// definition text afterwards; skeleton->lines points into it.
+[[nodiscard]] int runPassOne(std::string* text, bool compression,
                              const deffile::SymbolList& symbols, Skeleton* skeleton,
                              std::ostream& out);
 
 // The same with every fault reported to `sink` instead of printed; the pass goes on past a
 // line too long when the sink asks it to. `out` still gets the pass's heading.
-[[nodiscard]] int runPassOne(std::string_view text, bool compression,
+[[nodiscard]] int runPassOne(std::string* text, bool compression,
                              const deffile::SymbolList& symbols, Skeleton* skeleton,
                              std::ostream& out, DiagnosticSink& sink);
 

@@ -6,6 +6,8 @@
 #include "datafile/format.h"
 #include "driver/bodies.h"
 #include "driver/data_file_writes.h"
+#include "driver/deferred_payloads.h"
+#include "driver/memory_buffer.h"
 
 namespace mrnx::driver {
 namespace {
@@ -38,58 +40,59 @@ int writeBody(PassTwoContext& context, SubentryType type) {
   return context.internalError(kInternalBadCode);
 }
 
+bool usesCompression(const Skeleton& skeleton) {
+  for (const SubentryType type : skeleton.types) {
+    if (datafile::isCompressed(datafile::codeOf(writtenType(type)))) return true;
+  }
+  return false;
+}
+
 int notFound(PassTwoContext& context, Fault fault) {
-  Problem problem{fault};
+  Problem problem(fault);
   problem.entry = context.entry;
   problem.subentry = context.subentry;
   (void)context.sink.fault(problem);
   return kExitInternal;
 }
 
-}  // namespace
-
-int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const Skeleton& skeleton,
-               std::ostream& data, std::ostream& out) {
-  MessageSink sink(out);
-  return runPassTwo(text, symbols, skeleton, data, out, sink);
-}
-
-int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const Skeleton& skeleton,
-               std::ostream& data, std::ostream& out, DiagnosticSink& sink) {
-  out << kPassTwo;
-  BodyReader reader(text, symbols);
-  PassTwoContext context{reader, data, out, sink};
-
-  const std::uint32_t entryCount = skeleton.entries.count();
+int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
+  BodyReader& reader = context.reader;
+  DiagnosticSink& sink = context.sink;
+  long long subentries = 0;  // over the whole file
+  std::ostream& data = context.data;
+  std::ostream& out = context.out;
+  const auto entryCount = static_cast<std::uint32_t>(skeleton.subentryCounts.size());
   writeLe32(data, static_cast<std::uint32_t>(skeleton.version));
   writeLe32(data, entryCount);
   for (std::uint32_t i = 0; i < entryCount; ++i) writeLe32(data, 0);  // the index, filled below
 
-  for (const EntryRecord& entry : skeleton.entries) {
+  const SubentryType* type = skeleton.types.data();
+  for (const std::uint32_t subentryCount : skeleton.subentryCounts) {
     ++context.entry;
     const auto slot = static_cast<std::uint32_t>(context.entry);
     patchLe32(data, static_cast<std::streamoff>(datafile::slotOffset(slot)),
               static_cast<std::uint32_t>(writePosition(data)));
-    writeLe32(data, entry.subentries.count());
-    // Lines before the recorded one are lines pass one refused, which only the checker
-    // compiles after; for mrnxc the first line found is always the recorded one.
-    if (!reader.findCommandLine(deffile::Command::kEntry, entry.line)) {
+    writeLe32(data, subentryCount);
+    // The checker passes over lines pass one refused; for mrnxc, which compiles only files
+    // pass one accepted, the first line found is always the one sought.
+    if (!reader.findCommandLine(deffile::Command::kEntry, sink.entryStart(context.entry))) {
       return notFound(context, Fault::kEntryNotFound);
     }
     context.subentry = 0;
-    for (const SubentryRecord& subentry : entry.subentries) {
+    for (std::uint32_t k = 0; k < subentryCount; ++k, ++type) {
       ++context.subentry;
-      writeLe16(data, datafile::codeOf(writtenType(subentry.type)));
+      ++subentries;
+      writeLe16(data, datafile::codeOf(writtenType(*type)));
       const std::streamoff lengthPos = writePosition(data);
       writeLe32(data, 0);  // the length, back-patched below
-      if (!reader.findCommandLine(deffile::Command::kSubentry, subentry.line)) {
+      if (!reader.findCommandLine(deffile::Command::kSubentry, sink.subentryStart(subentries))) {
         return notFound(context, Fault::kSubentryNotFound);
       }
-      context.subentryLine = reader.number();
-      context.kind = subentry.type;
+      context.subentryLine = reader.index();
+      context.kind = *type;
       printProgress(out, context.entry, context.subentry);
-      if (sink.observing()) sink.bodyBegins(subentry.type, context.subentryLine);
-      if (int rc = writeBody(context, subentry.type); rc != kExitOk) {
+      if (sink.observing()) sink.bodyBegins(*type, context.subentryLine);
+      if (int rc = writeBody(context, *type); rc != kExitOk) {
         // The checker goes on at the next subentry, which may begin at the line that ended
         // this body; at the end of the file there is nothing left to check.
         if (!sink.observing() || rc != kExitInternal || reader.atEnd()) return rc;
@@ -98,10 +101,40 @@ int runPassTwo(std::string_view text, const deffile::SymbolList& symbols, const 
       const std::streamoff end = writePosition(data);
       const auto length = static_cast<std::uint32_t>(end - lengthPos - datafile::kLengthSize);
       patchLe32(data, lengthPos, length);
-      if (sink.observing()) sink.bodyEnds(length, reader.number());
+      if (sink.observing()) sink.bodyEnds(length, reader.index());
     }
   }
   return kExitOk;
+}
+
+}  // namespace
+
+int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out, unsigned threads) {
+  MessageSink sink(out);
+  return runPassTwo(skeleton, data, out, threads, sink);
+}
+
+int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out, unsigned threads,
+               DiagnosticSink& sink) {
+  out << kPassTwo;
+  BodyReader reader(skeleton.lines);
+  if (threads > 1 && usesCompression(skeleton)) {
+    // This thread reads and writes everything but the compressed payloads, which the others
+    // make meanwhile; their places are filled in once the last one is done.
+    DeferredPayloads deferred(threads - 1);
+    if (deferred.workers() > 0) {
+      MemoryBuffer framing;
+      std::ostream written(&framing);
+      PassTwoContext context{reader, written, out, sink};
+      context.deferred = &deferred;
+      if (int rc = writeDataFile(context, skeleton); rc != kExitOk) return rc;
+      if (written.bad()) data.setstate(std::ios::badbit);
+      deferred.join(framing.bytes(), data);
+      return kExitOk;
+    }
+  }
+  PassTwoContext context{reader, data, out, sink};
+  return writeDataFile(context, skeleton);
 }
 
 }  // namespace mrnx::driver

@@ -13,15 +13,20 @@
 
 namespace mrnx::driver {
 
+class DeferredPayloads;
+
 struct PassTwoContext {
   BodyReader& reader;
-  std::ostream& data;          // the data file, held in memory until the run succeeds
-  std::ostream& out;           // the progress lines
-  DiagnosticSink& sink;        // the faults
-  long long entry = 0;         // n, counted from 1 over the whole file
-  long long subentry = 0;      // m, counted from 1 within its entry
-  long long subentryLine = 0;  // the SUBENTRY line of subentry m
+  std::ostream& data;            // the data file, held in memory until the run succeeds
+  std::ostream& out;             // the progress lines
+  DiagnosticSink& sink;          // the faults
+  long long entry = 0;           // n, counted from 1 over the whole file
+  long long subentry = 0;        // m, counted from 1 within its entry
+  std::size_t subentryLine = 0;  // the kept SUBENTRY line of subentry m
   SubentryType kind = SubentryType::kInvalid;  // its kind
+  // Set when compressed payloads are made on worker threads: compressed bodies hand their
+  // input there and write nothing of their payload.
+  DeferredPayloads* deferred = nullptr;
 
   // A fault on the current line, at its token `token` (-1: the whole line), naming `text`.
   // Returns kExitOk when the body is to go on past it (the checker), else the exit code.
@@ -32,9 +37,9 @@ struct PassTwoContext {
   }
   // "Internal error N in entry n:m": a body met a line it cannot place; the body ends.
   [[nodiscard]] int internalError(int which) const {
-    Problem problem = here(Fault::kInternalError, 0);
+    Problem problem = here(Fault::kInternalError, -1);
     problem.internal = which;
-    problem.text = reader.token(0);
+    problem.text = deffile::commandName(reader.command());
     (void)sink.fault(problem);
     return kExitInternal;
   }
@@ -45,24 +50,19 @@ struct PassTwoContext {
   }
   // The end of the file came inside a subentry body, which is located at its SUBENTRY line.
   [[nodiscard]] int endOfSubentryMissing() const {
-    Problem problem{Fault::kEndOfSubentryNotFound};
-    problem.line = subentryLine;
-    problem.column = 1;
-    problem.kind = kind;
-    problem.entry = entry;
-    problem.subentry = subentry;
+    Problem problem = here(Fault::kEndOfSubentryNotFound, -1);
+    problem.kept = subentryLine;
     (void)sink.fault(problem);
     return kExitInternal;
   }
   // A fault located on the current line.
   Problem here(Fault fault, int token) const {
-    Problem problem{fault};
-    problem.line = reader.number();
-    problem.column = token >= 0 ? reader.column(token) : 0;
+    Problem problem(fault);
+    problem.kept = reader.index();
+    problem.token = token;
     problem.kind = kind;
     problem.entry = entry;
     problem.subentry = subentry;
-    problem.source = &reader.line();
     return problem;
   }
 };

@@ -13,7 +13,7 @@ using deffile::Command;
 }  // namespace
 
 int writeRawDataBody(PassTwoContext& context, SubentryType type) {
-  BlockWriter block(context.data, type);
+  BlockWriter block(context, type);
   BodyReader& line = context.reader;
   while (line.nextBodyLine()) {
     const Command command = line.command();
@@ -40,7 +40,7 @@ int writeRawDataBody(PassTwoContext& context, SubentryType type) {
     }
     // Values are cut to their low bytes without a range check.
     for (int i = 1; i < line.count(); ++i) {
-      if (context.sink.observing()) context.sink.valueToken(line.line(), i, field);
+      if (context.sink.observing()) context.sink.valueToken(line.index(), i, line.token(i), field);
       std::uint32_t value = parseNumber(line.token(i), isUnsigned);
       bool appended = width == 1   ? block.appendByte(std::uint8_t(value))
                       : width == 2 ? block.appendWord(std::uint16_t(value))

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "deffile/text_mode.h"
+#include "driver/compression_pool.h"
 #include "driver/exit_codes.h"
 #include "driver/memory_buffer.h"
 #include "driver/messages.h"
@@ -27,6 +28,10 @@ bool sameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 int runCompiler(int argc, const char* const* argv, std::ostream& out) {
+  return runCompiler(argc, argv, out, compileThreads());
+}
+
+int runCompiler(int argc, const char* const* argv, std::ostream& out, unsigned threads) {
   out << kBanner;
   RunOptions options;
   if (int rc = takeOptions(argc, argv, &options, out); rc != kExitOk) return rc;
@@ -47,13 +52,13 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out) {
   deffile::applyTextMode(&text);
 
   Skeleton skeleton;
-  if (int rc = runPassOne(text, options.compression, options.symbols, &skeleton, out);
+  if (int rc = runPassOne(&text, options.compression, options.symbols, &skeleton, out);
       rc != kExitOk) {
     return rc;
   }
   MemoryBuffer buffer;
   std::ostream data(&buffer);
-  if (int rc = runPassTwo(text, options.symbols, skeleton, data, out); rc != kExitOk) {
+  if (int rc = runPassTwo(skeleton, data, out, threads); rc != kExitOk) {
     return rc;
   }
   if (data.bad()) {

@@ -9,8 +9,14 @@
 namespace mrnx::driver {
 
 // Runs the compiler with the arguments as the system gives them (element 0 is the program's
-// name) and returns the process exit code. Every message goes to `out`.
+// name) and returns the process exit code. Every message goes to `out`. Compressed payloads
+// are made on one thread per processor.
 [[nodiscard]] int runCompiler(int argc, const char* const* argv, std::ostream& out);
+
+// The same on `threads` threads in all (1: everything on the caller's thread). Tests use it
+// to compare runs on one and on several threads.
+[[nodiscard]] int runCompiler(int argc, const char* const* argv, std::ostream& out,
+                              unsigned threads);
 
 }  // namespace mrnx::driver
 

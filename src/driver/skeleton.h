@@ -1,28 +1,23 @@
 // The skeleton of a data file that pass one builds and pass two compiles from: the version,
-// the entries in file order and, for each entry, the types of its subentries in file order.
+// the number of subentries of each entry and the type of every subentry, both in file order,
+// and the taken lines pass one kept for pass two. A byte per subentry and a count per entry
+// keep the skeleton small and flat however many entries the file holds.
 #ifndef MRNX_DRIVER_SKELETON_H_
 #define MRNX_DRIVER_SKELETON_H_
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
-#include "deffile/record_list.h"
 #include "driver/subentry_type.h"
 
 namespace mrnx::driver {
 
-struct SubentryRecord : deffile::ListRecord<SubentryRecord> {
-  SubentryType type;   // already the plain type when compression is off
-  long long line = 0;  // the SUBENTRY line, where pass two finds the subentry again
-};
-
-struct EntryRecord : deffile::ListRecord<EntryRecord> {
-  deffile::RecordList<SubentryRecord> subentries;
-  long long line = 0;  // the ENTRY line
-};
-
 struct Skeleton {
   std::int32_t version = 0;
-  deffile::RecordList<EntryRecord> entries;
+  std::vector<std::uint32_t> subentryCounts;  // one per entry
+  std::vector<SubentryType> types;  // of every subentry, entry by entry; plain ones under -n
+  std::string_view lines;           // the kept lines, packed over the front of the text
 };
 
 }  // namespace mrnx::driver

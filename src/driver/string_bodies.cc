@@ -1,12 +1,15 @@
 // The string bodies, plain and compressed. STRING writes each string and its zero byte as its
 // line is read. LZW kinds stream: each string is encoded as its line is read and codes reach
 // the data file as matches end. STRCMPX collects its strings and compresses them all at
-// ENDSUB. Every subentry gets a fresh engine; nothing carries over.
+// ENDSUB. Every subentry gets a fresh engine; nothing carries over. When payloads are made on
+// worker threads, both compressed kinds only gather their bytes here.
 #include "deffile/record_list.h"
 #include "driver/bodies.h"
 #include "driver/data_file_writes.h"
+#include "driver/deferred_payloads.h"
 #include "driver/string_lines.h"
 #include "lzss/string_compressor_x.h"
+#include "lzw/char_class.h"
 #include "lzw/string_compressor.h"
 
 namespace mrnx::driver {
@@ -42,10 +45,46 @@ class StringListSink final : public StringSink {
   deffile::RecordList<lzss::StringRecord>& list_;
 };
 
+// Gathers the strings of a deferred body, each with its zero byte, as its engine would be fed
+// them. For an LZW kind it also finds, in reading order, a byte outside the mode's set: the
+// byte that would set the engine's status.
+class DeferredStringSink final : public StringSink {
+ public:
+  DeferredStringSink(std::string& input, std::uint8_t classBit)
+      : input_(input), classBit_(classBit) {}
+  void take(std::string_view text) override {
+    if (classBit_ != lzw::kClassAny) {
+      for (char c : text)
+        rejected_ |= (lzw::charClass[static_cast<std::uint8_t>(c)] & classBit_) == 0;
+    }
+    input_.append(text);
+    input_.push_back('\0');
+  }
+  bool rejected() const { return rejected_; }
+
+ private:
+  std::string& input_;
+  const std::uint8_t classBit_;
+  bool rejected_ = false;
+};
+
 // The seeding mode of each LZW kind, as its written code gives it: STRCMP 0, STRCMPK 1,
 // STRCMPT 2, STRCMPA 3.
 std::uint16_t seedingMode(SubentryType type) {
   return datafile::lzwMode(datafile::codeOf(writtenType(type)));
+}
+
+// A string body whose engine runs on a worker: the bytes are gathered, the failures found here.
+int deferStringBody(PassTwoContext& context, SubentryType type) {
+  const bool lzw = type != SubentryType::kStrCmpX;
+  DeferredStringSink sink(context.deferred->input(),
+                          lzw ? lzw::classBitForMode(seedingMode(type)) : lzw::kClassAny);
+  const int internalError = lzw ? kInternalLzwBody : kInternalLzssBody;
+  if (int rc = readStringBody(context, sink, internalError); rc != kExitOk) return rc;
+  if (sink.rejected()) return context.fail(Fault::kCompressionError, -1);
+  context.deferred->submit(lzw ? PayloadEngine::kLzw : PayloadEngine::kLzss,
+                           lzw ? seedingMode(type) : 0, writePosition(context.data));
+  return kExitOk;
 }
 
 }  // namespace
@@ -56,6 +95,7 @@ int writeStringBody(PassTwoContext& context) {
 }
 
 int writeLzwStringBody(PassTwoContext& context, SubentryType type) {
+  if (context.deferred != nullptr) return deferStringBody(context, type);
   lzw::StringCompressor engine(&context.data, seedingMode(type));
   LzwSink sink(engine);
   if (int rc = readStringBody(context, sink, kInternalLzwBody); rc != kExitOk) return rc;
@@ -68,6 +108,7 @@ int writeLzwStringBody(PassTwoContext& context, SubentryType type) {
 }
 
 int writeLzssStringBody(PassTwoContext& context) {
+  if (context.deferred != nullptr) return deferStringBody(context, SubentryType::kStrCmpX);
   deffile::RecordList<lzss::StringRecord> strings;
   StringListSink sink(strings);
   if (int rc = readStringBody(context, sink, kInternalLzssBody); rc != kExitOk) return rc;

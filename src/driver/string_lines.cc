@@ -27,7 +27,7 @@ int forEachString(PassTwoContext& context, StringSink& sink) {
   DiagnosticSink& watcher = context.sink;
   if (line.command() != deffile::Command::kStrfile) {
     const std::string_view text = emptyIfBraces(line.token(1));
-    if (watcher.observing()) watcher.stringTaken(text, {{}, line.number(), line.column(1)});
+    if (watcher.observing()) watcher.stringTaken(text, {{}, 0, 0, line.index()});
     sink.take(text);
     return kExitOk;
   }

@@ -11,7 +11,7 @@
 
 namespace mrnx::driver {
 
-enum class SubentryType : std::uint16_t {
+enum class SubentryType : std::uint8_t {
   kString = 0,
   kRawData = 1,
   kStrCmp = 2,

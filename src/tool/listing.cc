@@ -1,7 +1,10 @@
 // Listing rows. The ratio is stored bytes over uncompressed bytes (plain kinds: 1); it has no
-// value when nothing was stored uncompressed, shown as "-" and as JSON null.
+// value when nothing was stored uncompressed, shown as "-" and as JSON null. JSON rows, one per
+// subentry of files that may hold millions, are built in a local buffer and written in large
+// pieces.
 #include "tool/listing.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -11,15 +14,12 @@
 namespace mrnx::tool {
 namespace {
 
-std::string ratioText(std::uint64_t stored, std::uint64_t uncompressed, bool json) {
-  if (uncompressed == 0) return json ? "null" : "-";
+// The ratio of the text table, as a percentage with one decimal.
+std::string ratioText(std::uint64_t stored, std::uint64_t uncompressed) {
+  if (uncompressed == 0) return "-";
   char buffer[32];
   double ratio = static_cast<double>(stored) / static_cast<double>(uncompressed);
-  if (json) {
-    std::snprintf(buffer, sizeof buffer, "%.4f", ratio);
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%.1f%%", ratio * 100.0);
-  }
+  std::snprintf(buffer, sizeof buffer, "%.1f%%", ratio * 100.0);
   return buffer;
 }
 
@@ -30,6 +30,80 @@ void textRow(std::ostream& out, const std::string& entry, const std::string& sub
   std::snprintf(buffer, sizeof buffer, "%6s %4s  %-13s %10s %12s %8s\n", entry.c_str(), sub.c_str(),
                 kind.c_str(), stored.c_str(), plain.c_str(), ratio.c_str());
   out << buffer;
+}
+
+// JSON Lines built in memory and handed to the stream a large piece at a time.
+class JsonRows {
+ public:
+  explicit JsonRows(std::ostream& out) : out_(out) { text_.reserve(kFlushAt + 256); }
+  ~JsonRows() { flush(); }
+  JsonRows(const JsonRows&) = delete;
+  JsonRows& operator=(const JsonRows&) = delete;
+
+  JsonRows& operator<<(std::string_view s) {
+    text_.append(s);
+    return *this;
+  }
+  template <typename Integer>
+  JsonRows& number(Integer v) {
+    char digits[24];
+    text_.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+    return *this;
+  }
+  // The ratio with four decimals, rounded as printf's "%.4f" rounds; null without a value.
+  JsonRows& ratio(std::uint64_t stored, std::uint64_t uncompressed) {
+    if (uncompressed == 0) return *this << "null";
+    const double value = static_cast<double>(stored) / static_cast<double>(uncompressed);
+    char digits[48];
+    text_.append(
+        digits,
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 4).ptr);
+    return *this;
+  }
+  // Ends a row; writes the buffer out once it is large.
+  void endRow() {
+    text_ += '\n';
+    if (text_.size() >= kFlushAt) flush();
+  }
+
+ private:
+  static constexpr std::size_t kFlushAt = 1 << 16;
+  void flush() {
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+
+  std::ostream& out_;
+  std::string text_;
+};
+
+void writeJsonListing(const reader::DataFile& file, std::ostream& out) {
+  std::uint64_t stored = 0;
+  std::uint64_t plain = 0;
+  std::uint64_t rows = 0;
+  JsonRows json(out);
+  for (const reader::Entry& entry : file.entries()) {
+    for (const reader::Subentry& sub : entry.subentries) {
+      ++rows;
+      stored += sub.storedLength;
+      plain += sub.uncompressedLength;
+      (json << "{\"entry\":").number(sub.entry);
+      (json << ",\"subentry\":").number(sub.index);
+      json << ",\"kind\":\"" << reader::kindName(sub.typeCode);
+      (json << "\",\"code\":").number(sub.typeCode);
+      (json << ",\"stored\":").number(sub.storedLength);
+      (json << ",\"uncompressed\":").number(sub.uncompressedLength);
+      (json << ",\"ratio\":").ratio(sub.storedLength, sub.uncompressedLength) << "}";
+      json.endRow();
+    }
+  }
+  (json << "{\"total\":true,\"version\":").number(file.version());
+  (json << ",\"entries\":").number(file.entries().size());
+  (json << ",\"subentries\":").number(rows);
+  (json << ",\"stored\":").number(stored);
+  (json << ",\"uncompressed\":").number(plain);
+  (json << ",\"ratio\":").ratio(stored, plain) << "}";
+  json.endRow();
 }
 
 }  // namespace
@@ -52,38 +126,28 @@ std::string jsonString(std::string_view text) {
 }
 
 void writeListing(const reader::DataFile& file, bool json, std::ostream& out) {
+  if (json) {
+    writeJsonListing(file, out);
+    return;
+  }
   std::uint64_t stored = 0;
   std::uint64_t plain = 0;
   std::uint64_t rows = 0;
-  if (!json) textRow(out, "entry", "sub", "kind", "stored", "uncompressed", "ratio");
+  textRow(out, "entry", "sub", "kind", "stored", "uncompressed", "ratio");
   for (const reader::Entry& entry : file.entries()) {
     for (const reader::Subentry& sub : entry.subentries) {
       ++rows;
       stored += sub.storedLength;
       plain += sub.uncompressedLength;
-      std::string kind(reader::kindName(sub.typeCode));
-      if (json) {
-        out << "{\"entry\":" << sub.entry << ",\"subentry\":" << sub.index << ",\"kind\":\"" << kind
-            << "\",\"code\":" << sub.typeCode << ",\"stored\":" << sub.storedLength
-            << ",\"uncompressed\":" << sub.uncompressedLength
-            << ",\"ratio\":" << ratioText(sub.storedLength, sub.uncompressedLength, true) << "}\n";
-      } else {
-        textRow(out, std::to_string(sub.entry), std::to_string(sub.index), kind,
-                std::to_string(sub.storedLength), std::to_string(sub.uncompressedLength),
-                ratioText(sub.storedLength, sub.uncompressedLength, false));
-      }
+      textRow(out, std::to_string(sub.entry), std::to_string(sub.index),
+              std::string(reader::kindName(sub.typeCode)), std::to_string(sub.storedLength),
+              std::to_string(sub.uncompressedLength),
+              ratioText(sub.storedLength, sub.uncompressedLength));
     }
   }
-  if (json) {
-    out << "{\"total\":true,\"version\":" << file.version()
-        << ",\"entries\":" << file.entries().size() << ",\"subentries\":" << rows
-        << ",\"stored\":" << stored << ",\"uncompressed\":" << plain
-        << ",\"ratio\":" << ratioText(stored, plain, true) << "}\n";
-  } else {
-    out << "total: version " << file.version() << ", " << file.entries().size() << " entries, "
-        << rows << " subentries, " << stored << " bytes stored, " << plain
-        << " uncompressed, ratio " << ratioText(stored, plain, false) << "\n";
-  }
+  out << "total: version " << file.version() << ", " << file.entries().size() << " entries, "
+      << rows << " subentries, " << stored << " bytes stored, " << plain << " uncompressed, ratio "
+      << ratioText(stored, plain) << "\n";
 }
 
 }  // namespace mrnx::tool

@@ -17,6 +17,7 @@ struct Outcome {
   int rc;
   std::string messages;  // what followed the pass's heading
   Skeleton skeleton;
+  std::string text;  // holds the kept lines the skeleton points to
 };
 
 Outcome check(const std::string& text, bool compression = true,
@@ -25,7 +26,8 @@ Outcome check(const std::string& text, bool compression = true,
   for (const char* s : defined) symbols.append().text = s;
   Outcome outcome;
   std::ostringstream out;
-  outcome.rc = runPassOne(text, compression, symbols, &outcome.skeleton, out);
+  outcome.text = text;
+  outcome.rc = runPassOne(&outcome.text, compression, symbols, &outcome.skeleton, out);
   std::string printed = out.str();
   const std::string heading = "\n\nPass one...\n";
   EXPECT_EQ(printed.substr(0, heading.size()), heading);
@@ -35,9 +37,10 @@ Outcome check(const std::string& text, bool compression = true,
 
 std::vector<std::vector<int>> kinds(const Skeleton& skeleton) {
   std::vector<std::vector<int>> result;
-  for (const EntryRecord& entry : skeleton.entries) {
+  const SubentryType* type = skeleton.types.data();
+  for (std::uint32_t count : skeleton.subentryCounts) {
     result.emplace_back();
-    for (const SubentryRecord& sub : entry.subentries) result.back().push_back(int(sub.type));
+    for (std::uint32_t k = 0; k < count; ++k) result.back().push_back(int(*type++));
   }
   return result;
 }
@@ -154,12 +157,12 @@ TEST(PassOneTest, ConditionsFollowDefinedSymbols) {
   const char* text = "IF DEBUG ENTRY\nIFNOT debug ENTRY\nIF DEBUG BOGUS\n";
   Outcome with = check(text, true, {"Debug"});
   EXPECT_EQ(with.messages, "3:Unknown command: BOGUS\n");
-  EXPECT_EQ(with.skeleton.entries.count(), 1u);
+  EXPECT_EQ(with.skeleton.subentryCounts.size(), 1u);
   Outcome without = check(text);
   EXPECT_EQ(without.rc, kExitOk);
-  EXPECT_EQ(without.skeleton.entries.count(), 1u);
+  EXPECT_EQ(without.skeleton.subentryCounts.size(), 1u);
   Outcome empty = check("IF \"\" ENTRY\n", true, {""});
-  EXPECT_EQ(empty.skeleton.entries.count(), 1u);
+  EXPECT_EQ(empty.skeleton.subentryCounts.size(), 1u);
 }
 
 TEST(PassOneTest, LineLengthLimit) {

@@ -35,15 +35,17 @@ class ScratchFolder : public testing::Test {
   }
 
   // Runs mrnxc in the folder with `args` (the program name is added); its messages go to
-  // output_.
-  int run(std::vector<std::string> args) {
+  // output_. `threads` 0 lets the compiler choose its threads.
+  int run(std::vector<std::string> args, unsigned threads = 0) {
     args.insert(args.begin(), "mrnxc");
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
     const std::filesystem::path home = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     std::ostringstream out;
-    int rc = runCompiler(static_cast<int>(argv.size()), argv.data(), out);
+    const int argc = static_cast<int>(argv.size());
+    int rc = threads == 0 ? runCompiler(argc, argv.data(), out)
+                          : runCompiler(argc, argv.data(), out, threads);
     std::filesystem::current_path(home);
     output_ = out.str();
     return rc;

@@ -1,0 +1,31 @@
+// Packing and walking the lines pass one keeps for pass two.
+#include "deffile/kept_lines.h"
+
+#include <cstring>
+
+namespace mrnx::deffile {
+
+void KeptLinesWriter::keep(const LinePreparer& line) {
+  if (!keeps(line)) return;
+  const int count = line.count();
+  *end_++ = static_cast<char>(line.command());
+  *end_++ = static_cast<char>(count);
+  for (int i = 1; i < count; ++i) {
+    const std::size_t size = line.length(i) + 1;
+    std::memcpy(end_, line.token(i), size);
+    end_ += size;
+  }
+}
+
+bool KeptLinesReader::next() {
+  if (at_ == end_) return false;
+  command_ = static_cast<Command>(static_cast<unsigned char>(*at_++));
+  count_ = static_cast<unsigned char>(*at_++);
+  for (int i = 1; i < count_; ++i) {
+    tokens_[i] = at_;
+    at_ += std::strlen(at_) + 1;
+  }
+  return true;
+}
+
+}  // namespace mrnx::deffile

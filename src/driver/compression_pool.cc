@@ -1,0 +1,96 @@
+// The worker threads and their queue of payload batches.
+#include "driver/compression_pool.h"
+
+#include <new>
+#include <system_error>
+
+namespace mrnx::driver {
+namespace {
+
+// Batches waiting per worker before submit waits: enough to keep every worker busy while pass
+// two reads on, few enough that the input gathered ahead stays small.
+constexpr std::size_t kQueuedPerWorker = 4;
+
+}  // namespace
+
+unsigned compileThreads() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : n;
+}
+
+CompressionPool::CompressionPool(unsigned workers) {
+  threads_.reserve(workers);
+  spareInputs_.reserve(workers);  // so that a worker never allocates outside its batch
+  for (unsigned i = 0; i < workers; ++i) {
+    // Without another thread, or the memory to start one, the threads started do the work
+    // (none: pass two compresses in line); the data file is the same.
+    try {
+      threads_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      break;
+    } catch (const std::bad_alloc&) {
+      break;
+    }
+  }
+}
+
+CompressionPool::~CompressionPool() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    unfinished_ -= queue_.size();
+    queue_.clear();
+  }
+  workReady_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+void CompressionPool::submit(PayloadBatch* batch) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  workDone_.wait(lock, [this] { return queue_.size() < kQueuedPerWorker * threads_.size(); });
+  queue_.push_back(batch);
+  ++unfinished_;
+  lock.unlock();
+  workReady_.notify_one();
+}
+
+std::string CompressionPool::spareInput() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (spareInputs_.empty()) return std::string();
+  std::string input = std::move(spareInputs_.back());
+  spareInputs_.pop_back();
+  input.clear();
+  return input;
+}
+
+void CompressionPool::finish() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  workDone_.wait(lock, [this] { return unfinished_ == 0; });
+  if (outOfMemory_) throw std::bad_alloc();
+}
+
+void CompressionPool::work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    workReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (stopping_) return;
+    PayloadBatch* batch = queue_.front();
+    queue_.pop_front();
+    lock.unlock();
+    workDone_.notify_all();
+    bool compressed = true;
+    try {
+      batch->compress();
+    } catch (const std::bad_alloc&) {
+      compressed = false;  // carried to the caller's thread by finish()
+    }
+    std::string input = batch->releaseInput();
+    lock.lock();
+    if (!compressed) outOfMemory_ = true;
+    if (spareInputs_.size() < threads_.size()) spareInputs_.push_back(std::move(input));
+    --unfinished_;
+    workDone_.notify_all();
+  }
+}
+
+}  // namespace mrnx::driver

@@ -1,0 +1,60 @@
+// CompressionPool: the worker threads that compress payload batches while pass two reads on.
+// Batches are taken in the order they were handed over; each is compressed by one worker.
+// Used by DeferredPayloads, which owns the batches and the pool.
+#ifndef MRNX_DRIVER_COMPRESSION_POOL_H_
+#define MRNX_DRIVER_COMPRESSION_POOL_H_
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "driver/payload_jobs.h"
+
+namespace mrnx::driver {
+
+// The threads a compile uses by default: one per processor the system reports (at least one).
+[[nodiscard]] unsigned compileThreads();
+
+class CompressionPool {
+ public:
+  // Starts up to `workers` threads; fewer when the system refuses more (workers() tells).
+  explicit CompressionPool(unsigned workers);
+  // Drops the batches not yet started, waits for those being compressed and ends the threads.
+  ~CompressionPool();
+  CompressionPool(const CompressionPool&) = delete;
+  CompressionPool& operator=(const CompressionPool&) = delete;
+
+  unsigned workers() const { return static_cast<unsigned>(threads_.size()); }
+
+  // Queues `batch`, which must stay alive until finish() or the pool's end. Waits while the
+  // queue is full, so the input gathered ahead of the workers stays bounded.
+  void submit(PayloadBatch* batch);
+
+  // The input storage of a compressed batch, emptied, or an empty string when none is spare.
+  std::string spareInput();
+
+  // Waits until every batch handed over is compressed. A worker that ran out of memory makes
+  // this throw std::bad_alloc here, on the caller's thread, where the run handles it.
+  void finish();
+
+ private:
+  void work();
+
+  std::mutex mutex_;
+  std::condition_variable workReady_;  // a batch was queued, or the pool is stopping
+  std::condition_variable workDone_;   // a batch was taken or finished
+  std::deque<PayloadBatch*> queue_;
+  std::size_t unfinished_ = 0;  // queued or being compressed
+  bool stopping_ = false;
+  bool outOfMemory_ = false;
+  std::vector<std::string> spareInputs_;  // reused so that inputs are not allocated afresh
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace mrnx::driver
+
+#endif  // MRNX_DRIVER_COMPRESSION_POOL_H_

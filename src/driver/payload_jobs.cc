@@ -1,0 +1,88 @@
+// Compressing a batch of payload jobs with the same engine objects and calls that pass two makes
+// in line, so every payload comes out byte for byte the same.
+#include "driver/payload_jobs.h"
+
+#include <cstring>
+#include <ostream>
+
+#include "driver/memory_buffer.h"
+#include "lzss/file_compressor_x.h"
+#include "lzw/string_compressor.h"
+
+namespace mrnx::driver {
+namespace {
+
+// The LZSS codec over bytes held in memory: a job's input, delivered as the string list or the
+// block of the subentry would deliver it.
+class SpanCompressorX final : public lzss::FileCompressorX {
+ public:
+  SpanCompressorX(std::ostream* outFile, std::string_view bytes)
+      : FileCompressorX(outFile), next_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+
+  bool getByte(std::uint8_t& byte) override {
+    if (next_ == end_) return false;
+    byte = static_cast<std::uint8_t>(*next_++);
+    return true;
+  }
+  bool atEnd() override { return next_ == end_; }
+
+ protected:
+  std::size_t getBytes(std::uint8_t* dst, std::size_t max) override {
+    const std::size_t left = static_cast<std::size_t>(end_ - next_);
+    const std::size_t n = left < max ? left : max;
+    if (n > 0) std::memcpy(dst, next_, n);
+    next_ += n;
+    return n;
+  }
+
+ private:
+  const char* next_;
+  const char* end_;
+};
+
+// Feeds the strings of `bytes` (each ended by its zero byte) one encodeString at a time, as the
+// body handler feeds them while it reads the lines.
+void compressLzw(std::ostream& out, std::uint16_t mode, std::string_view bytes) {
+  lzw::StringCompressor engine(&out, mode);
+  const char* p = bytes.data();
+  const char* end = p + bytes.size();
+  while (p < end) {
+    const char* zero =
+        static_cast<const char*>(std::memchr(p, 0, static_cast<std::size_t>(end - p)));
+    engine.encodeString(std::string_view(p, static_cast<std::size_t>(zero - p)));
+    p = zero + 1;
+  }
+  engine.finish();
+}
+
+}  // namespace
+
+void PayloadBatch::addJob(PayloadEngine engine, std::uint16_t mode) {
+  jobs_.push_back(PayloadJob{engine, mode, input_.size(), 0});
+}
+
+void PayloadBatch::compress() {
+  MemoryBuffer buffer;
+  std::ostream out(&buffer);
+  std::size_t start = 0;
+  for (PayloadJob& job : jobs_) {
+    const std::string_view bytes(input_.data() + start, job.inputEnd - start);
+    if (job.engine == PayloadEngine::kLzw) {
+      compressLzw(out, job.mode, bytes);
+    } else {
+      SpanCompressorX engine(&out, bytes);
+      engine.compress();
+    }
+    job.payloadEnd = buffer.bytes().size();
+    start = job.inputEnd;
+  }
+  if (out.bad()) throw std::bad_alloc();  // the only way writing into memory fails
+  payloads_ = buffer.bytes();             // the buffer grows in large steps; this is the exact size
+}
+
+std::string_view PayloadBatch::payload(std::size_t k) const {
+  const std::size_t start = k == 0 ? 0 : jobs_[k - 1].payloadEnd;
+  return std::string_view(payloads_).substr(start, jobs_[k].payloadEnd - start);
+}
+
+}  // namespace mrnx::driver

@@ -1,0 +1,57 @@
+// Payload jobs: compressed subentries whose engine work runs away from pass two. A batch holds
+// the input bytes of several subentries back to back; compressing it gives their payloads back
+// to back, each byte for byte what its engine writes into the data file when it runs in line.
+// Filled by DeferredPayloads on pass two's thread, compressed by a CompressionPool worker.
+#ifndef MRNX_DRIVER_PAYLOAD_JOBS_H_
+#define MRNX_DRIVER_PAYLOAD_JOBS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mrnx::driver {
+
+// Which engine a job runs. The LZW input is the subentry's strings, each followed by its zero
+// byte; the LZSS input is every byte its source would deliver (strings with their zero bytes,
+// or the block).
+enum class PayloadEngine : std::uint8_t { kLzw, kLzss };
+
+struct PayloadJob {
+  PayloadEngine engine;
+  std::uint16_t mode;      // the LZW seeding mode
+  std::size_t inputEnd;    // the job's input ends here in the batch's input
+  std::size_t payloadEnd;  // the job's payload ends here in the batch's payloads
+};
+
+class PayloadBatch {
+ public:
+  // The input of every job, back to back: the job being gathered appends at the end.
+  std::string& input() { return input_; }
+  // Ends the job whose input was appended since the last job ended.
+  void addJob(PayloadEngine engine, std::uint16_t mode);
+  std::size_t jobCount() const { return jobs_.size(); }
+  // The bytes gathered for the job not yet ended.
+  std::size_t openJobSize() const {
+    return input_.size() - (jobs_.empty() ? 0 : jobs_.back().inputEnd);
+  }
+
+  // Runs every job's engine into the payloads. Called once.
+  void compress();
+  // Gives up the input (after compress), to be refilled by a later batch without allocating.
+  std::string releaseInput() { return std::move(input_); }
+
+  // The payload of job `k`, valid after compress().
+  std::string_view payload(std::size_t k) const;
+
+ private:
+  std::string input_;
+  std::vector<PayloadJob> jobs_;
+  std::string payloads_;
+};
+
+}  // namespace mrnx::driver
+
+#endif  // MRNX_DRIVER_PAYLOAD_JOBS_H_

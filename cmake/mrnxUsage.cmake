@@ -25,8 +25,26 @@ endforeach()
 # The libraries a reader user links, with their exported names (mrnx::reader, ...). Inside the
 # build every library sees the tree's src/; installed, the reader's headers are found as
 # <mrnx/reader/...> and, from each other, as "reader/...".
-set(MRNX_EXPORTED_LIBRARIES mrnx_reader mrnx_datafile mrnx_fileio mrnx_lzw mrnx_lzss
-  mrnx_record_list)
+# The set is mrnx_reader and every mrnx library it links, found by walking the links, so that
+# a library added below the reader is installed and exported with it.
+set(MRNX_EXPORTED_LIBRARIES "")
+set(pending mrnx_reader)
+while(pending)
+  list(POP_FRONT pending library)
+  if(NOT TARGET ${library} OR library IN_LIST MRNX_EXPORTED_LIBRARIES)
+    continue()
+  endif()
+  list(APPEND MRNX_EXPORTED_LIBRARIES ${library})
+  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(links ${library} ${property})
+    foreach(link IN LISTS links)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(link MATCHES "^mrnx_")
+        list(APPEND pending ${link})
+      endif()
+    endforeach()
+  endforeach()
+endwhile()
 foreach(library IN LISTS MRNX_EXPORTED_LIBRARIES)
   set_property(TARGET ${library} PROPERTY INTERFACE_INCLUDE_DIRECTORIES
     "$<BUILD_INTERFACE:${MRNX_SRC_DIR}>"

@@ -97,9 +97,9 @@ constexpr std::string_view kExamples =
     "  mrnxtool list mrnx.dat                 what the file holds\n"
     "  mrnxtool list --json mrnx.dat          the same as JSON Lines\n"
     "  mrnxtool show mrnx.dat 3               every subentry of entry 3\n"
-    "  mrnxtool extract mrnx.dat 3:2 -o out   subentry 3:2, decoded, into out\n"
+    "  mrnxtool extract mrnx.dat 4:3 -o out   subentry 4:3, decoded, into out\n"
     "  mrnxtool verify mrnx.dat               check the file before shipping it\n"
-    "  mrnxtool decompile mrnx.dat -o src     src/mrnxdata.def, ready for mrnxc\n"
+    "  mrnxtool decompile mrnx.dat -o dec     dec/mrnxdata.def, ready for mrnxc\n"
     "  mrnxtool deps -dDEMO -MF mrnx.d        mrnx.dat: mrnxdata.def and its includes\n"
     "  mrnxtool check -dDEMO                  every fault of mrnxdata.def, located\n";
 

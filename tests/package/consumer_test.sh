@@ -2,7 +2,7 @@
 # Installs mrnx into a temporary prefix, then builds tests/consumer against it with one CMake
 # generator, out of source, and checks the build steps a user relies on: the first build
 # compiles the data file, a second build does nothing, touching an included file rebuilds it,
-# and changing DEFINES rebuilds it.
+# and changing DEFINES or NO_COMPRESSION rebuilds it.
 #   consumer_test.sh BUILD_DIR SOURCE_DIR GENERATOR
 set -euo pipefail
 build=$(cd "$1" && pwd) source=$(cd "$2" && pwd) generator=$3
@@ -51,5 +51,11 @@ configure -DCONSUMER_DEFINES=EXTRA
 build_compiles || fail "changing DEFINES did not rebuild the data file"
 [ "$(count)" = "3 entries" ] || fail "with EXTRA: $(count)"
 up_to_date || fail "the build after changing DEFINES did not settle"
+
+configure -DCONSUMER_NO_COMPRESSION=ON
+build_compiles || fail "NO_COMPRESSION did not rebuild the data file"
+listing=$("$work/prefix/bin/mrnxtool" list "$consumer/game.dat")
+[[ $listing != *STRCMPT* ]] || fail "NO_COMPRESSION left a compressed subentry"
+up_to_date || fail "the build after NO_COMPRESSION did not settle"
 
 echo "consumer build with $generator: ok"

@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mrnx::driver::runPassOne(&lines, compression, symbols, &skeleton, messages) != 0) return 0;
     if (namesIncludeFile(text)) return 0;
     mrnx::driver::MemoryBuffer buffer;
-    std::ostream out(&buffer);
-    (void)mrnx::driver::runPassTwo(skeleton, out, messages, 1);
+    (void)mrnx::driver::runPassTwo(skeleton, buffer, messages, 1);
   }
   return 0;
 }

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "check/counting_buffer.h"
+#include "driver/memory_buffer.h"
 #include "driver/pass_one.h"
 #include "driver/pass_two.h"
 
@@ -22,8 +22,7 @@ CheckOutcome checkDefinition(std::string_view text, const CheckSettings& setting
                            sink);
   sink.passOneEnded(skeleton);
   if (!sink.stopped()) {
-    CountingBuffer buffer;
-    std::ostream data(&buffer);
+    driver::MemoryBuffer data;  // the data file is made, and dropped
     (void)driver::runPassTwo(skeleton, data, discard, 1, sink);
   }
   return CheckOutcome{sink.diagnostics(),  sink.verdict(),   sink.errorCount(),

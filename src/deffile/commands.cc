@@ -27,6 +27,10 @@ inline bool spells(const char* token, const char* name, std::size_t length) {
 Command classifyCommand(const char* token) {
   std::size_t length = 0;
   while (length <= kLongestName && token[length] != '\0') ++length;
+  return classifyCommand(token, length);
+}
+
+Command classifyCommand(const char* token, std::size_t length) {
   const char first = static_cast<char>(token[0] & 0xDF);
   switch (length) {
     case 2:

@@ -3,6 +3,8 @@
 #ifndef MRNX_DEFFILE_COMMANDS_H_
 #define MRNX_DEFFILE_COMMANDS_H_
 
+#include <cstddef>
+
 namespace mrnx::deffile {
 
 enum class Command {
@@ -25,6 +27,8 @@ enum class Command {
 
 // The command a first token names, in any case; kUnknown for any other text.
 Command classifyCommand(const char* token);
+// The same for a token of `length` characters.
+Command classifyCommand(const char* token, std::size_t length);
 
 // The keyword of a command in capitals, as messages name it.
 const char* commandName(Command command);

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "deffile/byte_scan.h"
+
 namespace mrnx::deffile {
 
 void KeptLinesWriter::keep(const LinePreparer& line) {
@@ -23,7 +25,8 @@ bool KeptLinesReader::next() {
   count_ = static_cast<unsigned char>(*at_++);
   for (int i = 1; i < count_; ++i) {
     tokens_[i] = at_;
-    at_ += std::strlen(at_) + 1;
+    lengths_[i] = static_cast<std::uint32_t>(lengthBefore(at_, end_));
+    at_ += lengths_[i] + 1;
   }
   return true;
 }

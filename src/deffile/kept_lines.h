@@ -6,6 +6,7 @@
 #define MRNX_DEFFILE_KEPT_LINES_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "deffile/commands.h"
@@ -50,6 +51,7 @@ class KeptLinesReader {
   int count() const { return count_; }
   // Token i of the line, for i from 1 to count()-1.
   const char* token(int i) const { return tokens_[i]; }
+  std::string_view tokenText(int i) const { return std::string_view(tokens_[i], lengths_[i]); }
 
  private:
   const char* at_;
@@ -57,6 +59,7 @@ class KeptLinesReader {
   Command command_ = Command::kUnknown;
   int count_ = 0;
   const char* tokens_[kMaxTokens] = {};
+  std::uint32_t lengths_[kMaxTokens] = {};
 };
 
 }  // namespace mrnx::deffile

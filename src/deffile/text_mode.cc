@@ -2,13 +2,18 @@
 #include "deffile/text_mode.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace mrnx::deffile {
 
 void applyTextMode(std::string* bytes) {
   std::size_t end = bytes->find(kEndOfFileByte);
   if (end != std::string::npos) bytes->resize(end);
-  bytes->erase(std::remove(bytes->begin(), bytes->end(), '\r'), bytes->end());
+  // Most files hold no carriage return at all: one library search tells, and leaves them be.
+  const void* first = std::memchr(bytes->data(), '\r', bytes->size());
+  if (first == nullptr) return;
+  const auto from = bytes->begin() + (static_cast<const char*>(first) - bytes->data());
+  bytes->erase(std::remove(from, bytes->end(), '\r'), bytes->end());
 }
 
 std::string toTextMode(std::string_view raw) {

@@ -28,7 +28,7 @@ class BlockWriter {
       if (context.deferred != nullptr) {
         deferred_ = context.deferred;
       } else {
-        compressor_ = std::make_unique<lzss::BlockCompressorX>(&context.data);
+        compressor_ = std::make_unique<lzss::BlockCompressorX>(&context.stream);
       }
     }
   }
@@ -37,7 +37,7 @@ class BlockWriter {
   [[nodiscard]] bool appendByte(std::uint8_t value) {
     if (deferred_ != nullptr) return gather(value, 1);
     if (compressor_) return compressor_->appendByte(value);
-    data_.rdbuf()->sputc(static_cast<char>(value));
+    writeByte(data_, value);
     return true;
   }
   [[nodiscard]] bool appendWord(std::uint16_t value) {
@@ -57,7 +57,7 @@ class BlockWriter {
   // hands its block to the workers.
   void close() {
     if (deferred_ != nullptr) {
-      deferred_->submit(PayloadEngine::kLzss, 0, writePosition(data_));
+      deferred_->submit(PayloadEngine::kLzss, 0, static_cast<std::streamoff>(writePosition(data_)));
     } else if (compressor_) {
       compressor_->compress();
     }
@@ -74,7 +74,7 @@ class BlockWriter {
     return true;
   }
 
-  std::ostream& data_;
+  MemoryBuffer& data_;
   std::unique_ptr<lzss::BlockCompressorX> compressor_;  // the compressed kinds, in line
   DeferredPayloads* deferred_ = nullptr;                // the compressed kinds, on workers
 };

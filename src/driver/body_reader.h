@@ -40,6 +40,7 @@ class BodyReader {
   deffile::Command command() const { return lines_.command(); }
   int count() const { return lines_.count(); }
   const char* token(int i) const { return lines_.token(i); }
+  std::string_view tokenText(int i) const { return lines_.tokenText(i); }
 
  private:
   bool next() {

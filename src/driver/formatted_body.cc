@@ -104,7 +104,7 @@ int FormattedBody::format() {
 void FormattedBody::define() {
   const BodyReader& line = context_.reader;
   DefineRecord& record = defines_.append();
-  record.name = line.token(1);
+  record.name = line.tokenText(1);
   record.value = parseDecimal(line.token(2));
   if (context_.sink.observing()) {
     context_.sink.defineLine(line.index(), line.token(1), line.token(2));
@@ -123,6 +123,7 @@ int FormattedBody::data() {
   for (const FieldRecord& field : fields_) {
     const int at = i++;
     const char* token = line.token(at);
+    const std::string_view text = line.tokenText(at);
     if (field.type == FieldType::kIgnore) continue;
     const ValueField width = field.type == FieldType::kChar  ? ValueField::kByte
                              : field.type == FieldType::kInt ? ValueField::kWord
@@ -134,7 +135,7 @@ int FormattedBody::data() {
     } else {
       const DefineRecord* found = nullptr;
       for (const DefineRecord& d : defines_) {
-        if (equalsIgnoreCase(d.name, token)) {
+        if (equalsIgnoreCase(d.name, text)) {
           found = &d;
           break;
         }

@@ -28,7 +28,7 @@ void MemoryBuffer::setPosition(std::size_t at) {
   setp(storage_.get(), storage_.get() + capacity_);
   // pbump takes an int; step in pieces so that files beyond 2 GB stay addressable.
   for (std::size_t left = at; left > 0;) {
-    int step = left > (1u << 30) ? (1 << 30) : static_cast<int>(left);
+    int step = static_cast<int>(left > kLargestStep ? kLargestStep : left);
     pbump(step);
     left -= static_cast<std::size_t>(step);
   }
@@ -46,16 +46,17 @@ MemoryBuffer::int_type MemoryBuffer::overflow(int_type c) {
 std::streamsize MemoryBuffer::xsputn(const char* s, std::streamsize n) {
   if (n <= 0) return 0;
   const std::size_t count = static_cast<std::size_t>(n);
-  if (static_cast<std::size_t>(epptr() - pptr()) < count) reserve(position() + count);
-  std::memcpy(pptr(), s, count);
-  setPosition(position() + count);
-  noteEnd();
+  append(s, count);
   return n;
 }
 
 MemoryBuffer::pos_type MemoryBuffer::seekoff(off_type off, std::ios_base::seekdir dir,
                                              std::ios_base::openmode which) {
   noteEnd();
+  // Telling the position is the common case: pass two asks before every length it reserves.
+  if (off == 0 && dir == std::ios_base::cur && (which & std::ios_base::out)) {
+    return static_cast<pos_type>(static_cast<off_type>(position()));
+  }
   off_type base = dir == std::ios_base::beg   ? 0
                   : dir == std::ios_base::cur ? static_cast<off_type>(position())
                                               : static_cast<off_type>(end_);

@@ -1,11 +1,13 @@
-// MemoryBuffer: the stream buffer that holds the data file while it is written. Pass two and
-// the compression engines write through an std::ostream over it, seek back to fill in offsets
-// and lengths, and seek forward again; the run writes the finished bytes out in one piece.
-// Growth goes through realloc, which can move large blocks without copying them.
+// MemoryBuffer: the stream buffer that holds the data file while it is written. Pass two
+// appends to it and back-patches offsets and lengths in place; the compression engines write
+// through an std::ostream over it, seek back to fill in their lengths and seek forward again;
+// the run writes the finished bytes out in one piece. Growth goes through realloc, which can
+// move large blocks without copying them.
 #ifndef MRNX_DRIVER_MEMORY_BUFFER_H_
 #define MRNX_DRIVER_MEMORY_BUFFER_H_
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <streambuf>
 #include <string_view>
@@ -20,6 +22,30 @@ class MemoryBuffer final : public std::streambuf {
 
   // Every byte written so far, up to the furthest position ever reached.
   std::string_view bytes() const;
+
+  // Makes room for `size` bytes in all, so that writing up to there moves nothing.
+  void presize(std::size_t size) { reserve(size); }
+
+  // The write position: the end of what is written, except while an engine has sought back.
+  std::size_t tell() const { return position(); }
+
+  // Writes `n` bytes at the write position and moves past them, without the stream layer.
+  void append(const char* bytes, std::size_t n) {
+    if (n == 0) return;  // an empty text may come without storage
+    if (static_cast<std::size_t>(epptr() - pptr()) < n) reserve(position() + n);
+    std::memcpy(pptr(), bytes, n);
+    if (n <= kLargestStep) {
+      pbump(static_cast<int>(n));
+    } else {
+      setPosition(position() + n);
+    }
+    noteEnd();
+  }
+
+  // Overwrites `n` bytes at `at`, all inside what is written, leaving the position alone.
+  void overwrite(std::size_t at, const char* bytes, std::size_t n) {
+    std::memcpy(storage_.get() + at, bytes, n);
+  }
 
  protected:
   int_type overflow(int_type c) override;
@@ -40,6 +66,8 @@ class MemoryBuffer final : public std::streambuf {
   void noteEnd() {
     if (position() > end_) end_ = position();
   }
+
+  static constexpr std::size_t kLargestStep = std::size_t(1) << 30;  // what pbump takes at once
 
   std::unique_ptr<char, Free> storage_;
   std::size_t capacity_ = 0;

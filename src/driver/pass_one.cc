@@ -99,7 +99,7 @@ void PassOne::handle(const deffile::LinePreparer& line) {
     case Command::kSubentry: {
       if (!entryOpen_) return fault(Fault::kSubentryWithoutEntry);
       if (count < 2) return invalid("SUBENTRY");
-      const SubentryType type = subentryTypeFromKeyword(line.token(1), compression_);
+      const SubentryType type = subentryTypeFromKeyword(line.tokenText(1), compression_);
       ++skeleton_->subentryCounts.back();
       skeleton_->types.push_back(type);
       subentryOpen_ = true;

@@ -23,6 +23,12 @@ void printProgress(std::ostream& out, long long entry, long long subentry) {
   out.write(line, p - line);
 }
 
+// "Out of memory.": the stream of an engine, or the joined file, could not be written.
+int outOfMemory(std::ostream& out) {
+  out << kOutOfMemory;
+  return kExitOutOfMemory;
+}
+
 int writeBody(PassTwoContext& context, SubentryType type) {
   switch (type) {
     case SubentryType::kString: return writeStringBody(context);
@@ -55,13 +61,17 @@ int notFound(PassTwoContext& context, Fault fault) {
   return kExitInternal;
 }
 
+// The header, the index and every entry with its subentries.
 int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
   BodyReader& reader = context.reader;
   DiagnosticSink& sink = context.sink;
   long long subentries = 0;  // over the whole file
-  std::ostream& data = context.data;
+  MemoryBuffer& data = context.data;
   std::ostream& out = context.out;
   const auto entryCount = static_cast<std::uint32_t>(skeleton.subentryCounts.size());
+  // Most plain payloads are about as long as their kept lines; the rest grows as needed.
+  data.presize(datafile::indexEnd(entryCount) +
+               datafile::kRecordHeaderSize * skeleton.types.size() + skeleton.lines.size());
   writeLe32(data, static_cast<std::uint32_t>(skeleton.version));
   writeLe32(data, entryCount);
   for (std::uint32_t i = 0; i < entryCount; ++i) writeLe32(data, 0);  // the index, filled below
@@ -70,8 +80,7 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
   for (const std::uint32_t subentryCount : skeleton.subentryCounts) {
     ++context.entry;
     const auto slot = static_cast<std::uint32_t>(context.entry);
-    patchLe32(data, static_cast<std::streamoff>(datafile::slotOffset(slot)),
-              static_cast<std::uint32_t>(writePosition(data)));
+    patchLe32(data, datafile::slotOffset(slot), static_cast<std::uint32_t>(writePosition(data)));
     writeLe32(data, subentryCount);
     // The checker passes over lines pass one refused; for mrnxc, which compiles only files
     // pass one accepted, the first line found is always the one sought.
@@ -83,7 +92,7 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
       ++context.subentry;
       ++subentries;
       writeLe16(data, datafile::codeOf(writtenType(*type)));
-      const std::streamoff lengthPos = writePosition(data);
+      const std::size_t lengthPos = writePosition(data);
       writeLe32(data, 0);  // the length, back-patched below
       if (!reader.findCommandLine(deffile::Command::kSubentry, sink.subentryStart(subentries))) {
         return notFound(context, Fault::kSubentryNotFound);
@@ -98,7 +107,7 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
         if (!sink.observing() || rc != kExitInternal || reader.atEnd()) return rc;
         reader.keepLine();
       }
-      const std::streamoff end = writePosition(data);
+      const std::size_t end = writePosition(data);
       const auto length = static_cast<std::uint32_t>(end - lengthPos - datafile::kLengthSize);
       patchLe32(data, lengthPos, length);
       if (sink.observing()) sink.bodyEnds(length, reader.index());
@@ -109,12 +118,12 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
 
 }  // namespace
 
-int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out, unsigned threads) {
+int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out, unsigned threads) {
   MessageSink sink(out);
   return runPassTwo(skeleton, data, out, threads, sink);
 }
 
-int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out, unsigned threads,
+int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out, unsigned threads,
                DiagnosticSink& sink) {
   out << kPassTwo;
   BodyReader reader(skeleton.lines);
@@ -125,16 +134,19 @@ int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out, 
     if (deferred.workers() > 0) {
       MemoryBuffer framing;
       std::ostream written(&framing);
-      PassTwoContext context{reader, written, out, sink};
+      PassTwoContext context{reader, framing, written, out, sink};
       context.deferred = &deferred;
       if (int rc = writeDataFile(context, skeleton); rc != kExitOk) return rc;
-      if (written.bad()) data.setstate(std::ios::badbit);
-      deferred.join(framing.bytes(), data);
-      return kExitOk;
+      if (written.bad()) return outOfMemory(out);
+      std::ostream joined(&data);
+      deferred.join(framing.bytes(), joined);
+      return joined.bad() ? outOfMemory(out) : kExitOk;
     }
   }
-  PassTwoContext context{reader, data, out, sink};
-  return writeDataFile(context, skeleton);
+  std::ostream stream(&data);  // what the compression engines write through
+  PassTwoContext context{reader, data, stream, out, sink};
+  if (int rc = writeDataFile(context, skeleton); rc != kExitOk) return rc;
+  return stream.bad() ? outOfMemory(out) : kExitOk;
 }
 
 }  // namespace mrnx::driver

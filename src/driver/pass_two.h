@@ -7,21 +7,23 @@
 #include <ostream>
 
 #include "driver/diagnostics.h"
+#include "driver/memory_buffer.h"
 #include "driver/skeleton.h"
 
 namespace mrnx::driver {
 
 // Writes the whole data file into `data`, which must start empty. Returns kExitOk, or the
-// exit code of the first failure after printing its message. With `threads` above 1 the
-// compressed payloads are made on that many threads in all; the data file, the messages and
-// the exit code are the same for every number of threads.
-[[nodiscard]] int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out,
+// exit code of the first failure after printing its message ("Out of memory." when an engine
+// could not write its stream). With `threads` above 1 the compressed payloads are made on
+// that many threads in all; the data file, the messages and the exit code are the same for
+// every number of threads.
+[[nodiscard]] int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out,
                              unsigned threads);
 
 // The same with every fault reported to `sink` instead of printed. A sink that goes on past
 // faults gets every fault of the file: a body that fails goes on at its next line where it
 // can, else the pass goes on at the next subentry. `out` still gets the progress lines.
-[[nodiscard]] int runPassTwo(const Skeleton& skeleton, std::ostream& data, std::ostream& out,
+[[nodiscard]] int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out,
                              unsigned threads, DiagnosticSink& sink);
 
 }  // namespace mrnx::driver

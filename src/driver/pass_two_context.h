@@ -9,6 +9,7 @@
 #include "driver/body_reader.h"
 #include "driver/diagnostics.h"
 #include "driver/exit_codes.h"
+#include "driver/memory_buffer.h"
 #include "driver/messages.h"
 
 namespace mrnx::driver {
@@ -17,7 +18,8 @@ class DeferredPayloads;
 
 struct PassTwoContext {
   BodyReader& reader;
-  std::ostream& data;            // the data file, held in memory until the run succeeds
+  MemoryBuffer& data;            // the data file, held in memory until the run succeeds
+  std::ostream& stream;          // the same, for the compression engines, which write through it
   std::ostream& out;             // the progress lines
   DiagnosticSink& sink;          // the faults
   long long entry = 0;           // n, counted from 1 over the whole file

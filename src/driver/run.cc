@@ -57,14 +57,7 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out, unsigned t
     return rc;
   }
   MemoryBuffer buffer;
-  std::ostream data(&buffer);
-  if (int rc = runPassTwo(skeleton, data, out, threads); rc != kExitOk) {
-    return rc;
-  }
-  if (data.bad()) {
-    out << kOutOfMemory;
-    return kExitOutOfMemory;
-  }
+  if (int rc = runPassTwo(skeleton, buffer, out, threads); rc != kExitOk) return rc;
   if (!target.commit(buffer.bytes())) {
     say(out, kWriteFailed, output.c_str());
     return kExitOutOfMemory;

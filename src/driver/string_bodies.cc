@@ -17,14 +17,14 @@ namespace {
 
 class PlainStringSink final : public StringSink {
  public:
-  explicit PlainStringSink(std::ostream& data) : data_(data) {}
+  explicit PlainStringSink(MemoryBuffer& data) : data_(data) {}
   void take(std::string_view text) override {
     writeBytes(data_, text.data(), text.size());
-    data_.rdbuf()->sputc('\0');
+    writeByte(data_, 0);
   }
 
  private:
-  std::ostream& data_;
+  MemoryBuffer& data_;
 };
 
 class LzwSink final : public StringSink {
@@ -83,7 +83,8 @@ int deferStringBody(PassTwoContext& context, SubentryType type) {
   if (int rc = readStringBody(context, sink, internalError); rc != kExitOk) return rc;
   if (sink.rejected()) return context.fail(Fault::kCompressionError, -1);
   context.deferred->submit(lzw ? PayloadEngine::kLzw : PayloadEngine::kLzss,
-                           lzw ? seedingMode(type) : 0, writePosition(context.data));
+                           lzw ? seedingMode(type) : 0,
+                           static_cast<std::streamoff>(writePosition(context.data)));
   return kExitOk;
 }
 
@@ -96,7 +97,7 @@ int writeStringBody(PassTwoContext& context) {
 
 int writeLzwStringBody(PassTwoContext& context, SubentryType type) {
   if (context.deferred != nullptr) return deferStringBody(context, type);
-  lzw::StringCompressor engine(&context.data, seedingMode(type));
+  lzw::StringCompressor engine(&context.stream, seedingMode(type));
   LzwSink sink(engine);
   if (int rc = readStringBody(context, sink, kInternalLzwBody); rc != kExitOk) return rc;
   if (engine.status() != 0) {
@@ -112,7 +113,7 @@ int writeLzssStringBody(PassTwoContext& context) {
   deffile::RecordList<lzss::StringRecord> strings;
   StringListSink sink(strings);
   if (int rc = readStringBody(context, sink, kInternalLzssBody); rc != kExitOk) return rc;
-  lzss::StringCompressorX engine(&context.data, strings.head());
+  lzss::StringCompressorX engine(&context.stream, strings.head());
   engine.compress();
   return kExitOk;
 }

@@ -26,7 +26,7 @@ int forEachString(PassTwoContext& context, StringSink& sink) {
   const BodyReader& line = context.reader;
   DiagnosticSink& watcher = context.sink;
   if (line.command() != deffile::Command::kStrfile) {
-    const std::string_view text = emptyIfBraces(line.token(1));
+    const std::string_view text = emptyIfBraces(line.tokenText(1));
     if (watcher.observing()) watcher.stringTaken(text, {{}, 0, 0, line.index()});
     sink.take(text);
     return kExitOk;

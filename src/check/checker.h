@@ -1,6 +1,6 @@
 // The checker: runs mrnxc's own pass one and pass two over a definition file with the
-X
-// and the verdict mrnxc would reach. Used by `mrnxtool check` and its tests.
+// checker's sink, the data file made in memory and dropped, and gives every fault, every
+// warning and the verdict mrnxc would reach. Used by `mrnxtool check` and its tests.
 #ifndef MRNX_CHECK_CHECKER_H_
 #define MRNX_CHECK_CHECKER_H_
 

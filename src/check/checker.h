@@ -10,19 +10,19 @@
 #include "check/check_sink.h"
 #include "check/diagnostic.h"
 
-    namespace mrnx::check {
+namespace mrnx::check {
 
-  struct CheckOutcome {
-    std::vector<Diagnostic> diagnostics;  // in the order the passes met them
-    int verdict = 0;                      // mrnxc's exit code on the file; 0 when it compiles
-    long long errors = 0;
-    long long warnings = 0;
-    long long notes = 0;
-    bool stopped = false;  // --max-errors was reached
-  };
+struct CheckOutcome {
+  std::vector<Diagnostic> diagnostics;  // in the order the passes met them
+  int verdict = 0;                      // mrnxc's exit code on the file; 0 when it compiles
+  long long errors = 0;
+  long long warnings = 0;
+  long long notes = 0;
+  bool stopped = false;  // --max-errors was reached
+};
 
-  // Checks `text`, the definition file after text-mode reading, under `settings`.
-  CheckOutcome checkDefinition(std::string_view text, const CheckSettings& settings);
+// Checks `text`, the definition file after text-mode reading, under `settings`.
+CheckOutcome checkDefinition(std::string_view text, const CheckSettings& settings);
 
 }  // namespace mrnx::check
 

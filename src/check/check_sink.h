@@ -71,7 +71,7 @@ class CheckSink final : public driver::DiagnosticSink {
 
  private:
   struct Define {
-    std::string name;
+    std::string_view name;  // in pass one's kept lines, which outlive pass two
     std::size_t kept;
     bool used;
   };
@@ -119,7 +119,8 @@ class CheckSink final : public driver::DiagnosticSink {
   driver::SubentryType kind_ = driver::SubentryType::kInvalid;
   std::size_t subentryKept_ = 0;
   long long errorsAtBodyStart_ = 0;
-  bool charErrors_ = false;  // a byte outside an LZW kind's set was reported in this subentry
+  bool charErrors_ = false;     // a byte outside an LZW kind's set was reported in this subentry
+  long long payloadItems_ = 0;  // strings and values the subentry's payload got
   std::vector<Define> defines_;
 
   std::map<std::string, SymbolUse> conditionSymbols_;  // by the symbol in small letters

@@ -69,11 +69,6 @@ std::string shownChar(unsigned char c) {
   return std::string("'\\x") + kHex[c >> 4] + kHex[c & 15] + "'";
 }
 
-bool isCompressed(SubentryType kind) {
-  return kind != SubentryType::kString && kind != SubentryType::kRawData &&
-         kind != SubentryType::kFormatted;
-}
-
 }  // namespace
 
 void CheckSink::checkRange(std::size_t kept, int i, std::int64_t exact, ValueField field,
@@ -85,6 +80,7 @@ void CheckSink::checkRange(std::size_t kept, int i, std::int64_t exact, ValueFie
 }
 
 void CheckSink::valueToken(std::size_t kept, int i, const char* token, ValueField field) {
+  ++payloadItems_;
   const driver::NumberScan scan = driver::scanNumber(token, driver::numberBase(token));
   if (!scan.digits || *scan.end != '\0') {
     if (kept == commentTrapLine_) return;
@@ -109,6 +105,7 @@ void CheckSink::valueToken(std::size_t kept, int i, const char* token, ValueFiel
 
 void CheckSink::defineUsed(std::size_t kept, int i, const char* name, std::int32_t value,
                            ValueField field) {
+  ++payloadItems_;
   for (Define& d : defines_) {
     if (deffile::equalsIgnoreCase(d.name, name)) {
       d.used = true;
@@ -158,14 +155,15 @@ void CheckSink::bodyBegins(SubentryType kind, std::size_t kept) {
   subentryKept_ = kept;
   errorsAtBodyStart_ = errors_;
   charErrors_ = false;
+  payloadItems_ = 0;
   defines_.clear();
 }
 
-void CheckSink::bodyEnds(std::uint32_t length, std::size_t kept) {
+void CheckSink::bodyEnds(std::uint32_t, std::size_t kept) {
   for (const Define& d : defines_) {
     if (!d.used) {
       warnAtKept(Warning::kUnusedDefine, d.kept, 1,
-                 "DEFINE '" + d.name + "' is not used by any DATA line");
+                 "DEFINE '" + std::string(d.name) + "' is not used by any DATA line");
     }
   }
   defines_.clear();
@@ -174,13 +172,15 @@ void CheckSink::bodyEnds(std::uint32_t length, std::size_t kept) {
   const long long first = kept_[subentryKept_ - 1].line;
   const long long last = kept > 0 ? kept_[kept - 1].line : first;
   if (passOneFaultLines_.lower_bound(first) != passOneFaultLines_.upper_bound(last)) return;
-  if (length == (isCompressed(kind_) ? 4u : 0u)) {
+  // Payloads made on worker threads are not in pass two's lengths: count what the body got.
+  if (payloadItems_ == 0) {
     warnAtKept(Warning::kEmpty, subentryKept_, 0,
                "this " + std::string(kindName(kind_)) + " subentry holds nothing");
   }
 }
 
 void CheckSink::stringTaken(std::string_view text, const driver::StringOrigin& origin) {
+  ++payloadItems_;
   const int mode = lzwMode(kind_);
   if (mode < 0) return;
   const std::uint8_t bit = lzw::classBitForMode(static_cast<std::uint16_t>(mode));

@@ -22,6 +22,14 @@ constexpr std::uint64_t flagByte(std::uint64_t word, unsigned char byte) {
   return (x - kOnes) & ~x & kHighBits;
 }
 
+// A word with the high bit set of each byte of `word` below `limit` (at most 0x80), and
+// possibly of bytes above such a byte: the lowest flag set is always the first such byte.
+constexpr std::uint64_t flagBelow(std::uint64_t word, unsigned char limit) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  return (word - kOnes * limit) & ~word & kHighBits;
+}
+
 // Copies from `source` to `dest` up to the first `byte` or `size` bytes, whichever comes
 // first, and returns the offset of that byte, or `size` when there is none. The byte found
 // may be copied too; nothing at or past dest + size is written.

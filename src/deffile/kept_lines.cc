@@ -12,9 +12,13 @@ void KeptLinesWriter::keep(const LinePreparer& line) {
   const int count = line.count();
   *end_++ = static_cast<char>(line.command());
   *end_++ = static_cast<char>(count);
-  for (int i = 1; i < count; ++i) {
-    const std::size_t size = line.length(i) + 1;
-    std::memcpy(end_, line.token(i), size);
+  // Tokens one separator apart lie back to back in the line buffer, each with its NUL: such a
+  // run is copied in one piece.
+  for (int i = 1; i < count;) {
+    const char* from = line.token(i);
+    std::size_t size = line.length(i) + 1;
+    for (++i; i < count && line.token(i) == from + size; ++i) size += line.length(i) + 1;
+    std::memcpy(end_, from, size);
     end_ += size;
   }
 }

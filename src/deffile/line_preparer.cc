@@ -32,10 +32,12 @@ LineKind LinePreparer::readLine() {
   line_text_ = std::string_view(start, length);
   buffer_[length] = '\0';
 
-  count_ = tokenizeLine(tokens_, lengths_, buffer_);
+  count_ = tokenizeBufferedLine(tokens_, lengths_, buffer_);
   if (count_ == 0) return kind_ = LineKind::kBlank;
   if (tokens_[0][0] == ';') return kind_ = LineKind::kComment;
-  const Condition condition = conditionOf(tokens_, count_, symbols_);
+  // Only a first token that starts with I or i can be a condition keyword.
+  const Condition condition =
+      (tokens_[0][0] | 0x20) == 'i' ? conditionOf(tokens_, count_, symbols_) : Condition::kNone;
   if (condition != Condition::kNone) {
     first_ = 2;
     count_ -= 2;

@@ -89,7 +89,7 @@ class LinePreparer {
   LineKind kind_ = LineKind::kEnd;
   long long number_ = 0;
   std::string_view line_text_;
-  char buffer_[kLineBufferSize];
+  char buffer_[kLineBufferSize + kTokenizerSlack] = {};
   char* tokens_[kMaxTokens];
   std::uint32_t lengths_[kMaxTokens];
   int first_ = 0;  // 2 when the line's first two tokens are its condition, else 0

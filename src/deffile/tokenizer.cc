@@ -1,9 +1,12 @@
 // Splitting definition lines into tokens, with quotes and escapes.
 #include "deffile/tokenizer.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "deffile/ascii.h"
+#include "deffile/byte_scan.h"
 
 namespace mrnx::deffile {
 namespace {
@@ -63,19 +66,11 @@ std::size_t unescape(char* dest, const char* source, char quote, std::uint32_t* 
   return consumed;
 }
 
-}  // namespace
-
-std::size_t unescapeQuoted(char* dest, const char* source, char quote) {
-  std::uint32_t length;
-  return unescape(dest, source, quote, &length);
-}
-
-int tokenizeLine(char** tokens, char* line) {
-  std::uint32_t lengths[kMaxTokens];
-  return tokenizeLine(tokens, lengths, line);
-}
-
-int tokenizeLine(char** tokens, std::uint32_t* lengths, char* line) {
+// The tokenizer proper. With `kWords`, plain tokens are scanned eight bytes at a time up to
+// their first byte below '!' (every separator and the NUL are), which reads up to eight bytes
+// past the line's NUL.
+template <bool kWords>
+int tokenize(char** tokens, std::uint32_t* lengths, char* line) {
   int count = 0;
   char* p = line;
   while (*p != '\0') {
@@ -92,12 +87,44 @@ int tokenizeLine(char** tokens, std::uint32_t* lengths, char* line) {
       continue;
     }
     char* start = p;
+    if constexpr (kWords && kWordScan) {
+      for (;;) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t flags = flagBelow(word, '!');
+        if (flags != 0) {
+          p += std::countr_zero(flags) / 8;
+          break;
+        }
+        p += 8;
+      }
+    }
     while (!kScan.endsPlainToken[byteAt(p)]) ++p;
     tokens[count] = start;
     lengths[count++] = static_cast<std::uint32_t>(p - start);
     if (*p != '\0') *p++ = '\0';
   }
   return count;
+}
+
+}  // namespace
+
+std::size_t unescapeQuoted(char* dest, const char* source, char quote) {
+  std::uint32_t length;
+  return unescape(dest, source, quote, &length);
+}
+
+int tokenizeLine(char** tokens, char* line) {
+  std::uint32_t lengths[kMaxTokens];
+  return tokenize<false>(tokens, lengths, line);
+}
+
+int tokenizeLine(char** tokens, std::uint32_t* lengths, char* line) {
+  return tokenize<false>(tokens, lengths, line);
+}
+
+int tokenizeBufferedLine(char** tokens, std::uint32_t* lengths, char* line) {
+  return tokenize<true>(tokens, lengths, line);
 }
 
 }  // namespace mrnx::deffile

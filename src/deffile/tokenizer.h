@@ -20,6 +20,11 @@ int tokenizeLine(char** tokens, char* line);
 // The same, also storing the length of each token in `lengths`.
 int tokenizeLine(char** tokens, std::uint32_t* lengths, char* line);
 
+// The same again, for a line in a buffer that can be read for kTokenizerSlack bytes past the
+// line's NUL: plain tokens are then scanned a word at a time.
+inline constexpr std::size_t kTokenizerSlack = 8;
+int tokenizeBufferedLine(char** tokens, std::uint32_t* lengths, char* line);
+
 // Copies `source` to `dest` (which may be the same place), turning escapes into characters,
 // until the end of the line or until `quote` is met outside an escape; NUL-terminates the
 // result. Returns the number of source characters consumed, the closing quote included when

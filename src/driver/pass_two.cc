@@ -5,6 +5,7 @@
 
 #include "datafile/format.h"
 #include "driver/bodies.h"
+#include "driver/buffered_output.h"
 #include "driver/data_file_writes.h"
 #include "driver/deferred_payloads.h"
 #include "driver/memory_buffer.h"
@@ -13,14 +14,14 @@ namespace mrnx::driver {
 namespace {
 
 // "n:m \r": the progress line of entry n, subentry m, printed for every subentry.
-void printProgress(std::ostream& out, long long entry, long long subentry) {
+void printProgress(BufferedOutput& out, long long entry, long long subentry) {
   char line[48];
   char* p = std::to_chars(line, line + 20, entry).ptr;
   *p++ = ':';
   p = std::to_chars(p, p + 20, subentry).ptr;
   *p++ = ' ';
   *p++ = '\r';
-  out.write(line, p - line);
+  out.append(line, static_cast<std::size_t>(p - line));
 }
 
 // "Out of memory.": the stream of an engine, or the joined file, could not be written.
@@ -62,12 +63,11 @@ int notFound(PassTwoContext& context, Fault fault) {
 }
 
 // The header, the index and every entry with its subentries.
-int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
+int writeDataFile(PassTwoContext& context, const Skeleton& skeleton, BufferedOutput& progress) {
   BodyReader& reader = context.reader;
   DiagnosticSink& sink = context.sink;
   long long subentries = 0;  // over the whole file
   MemoryBuffer& data = context.data;
-  std::ostream& out = context.out;
   const auto entryCount = static_cast<std::uint32_t>(skeleton.subentryCounts.size());
   // Most plain payloads are about as long as their kept lines; the rest grows as needed.
   data.presize(datafile::indexEnd(entryCount) +
@@ -99,7 +99,7 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
       }
       context.subentryLine = reader.index();
       context.kind = *type;
-      printProgress(out, context.entry, context.subentry);
+      printProgress(progress, context.entry, context.subentry);
       if (sink.observing()) sink.bodyBegins(*type, context.subentryLine);
       if (int rc = writeBody(context, *type); rc != kExitOk) {
         // The checker goes on at the next subentry, which may begin at the line that ended
@@ -116,16 +116,9 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton) {
   return kExitOk;
 }
 
-}  // namespace
-
-int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out, unsigned threads) {
-  MessageSink sink(out);
-  return runPassTwo(skeleton, data, out, threads, sink);
-}
-
-int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out, unsigned threads,
-               DiagnosticSink& sink) {
-  out << kPassTwo;
+// Pass two with every line of its output gathered in `buffered`, which `out` writes to.
+int writeOutput(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out,
+                BufferedOutput& buffered, unsigned threads, DiagnosticSink& sink) {
   BodyReader reader(skeleton.lines);
   if (threads > 1 && usesCompression(skeleton)) {
     // This thread reads and writes everything but the compressed payloads, which the others
@@ -136,7 +129,7 @@ int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out, 
       std::ostream written(&framing);
       PassTwoContext context{reader, framing, written, out, sink};
       context.deferred = &deferred;
-      if (int rc = writeDataFile(context, skeleton); rc != kExitOk) return rc;
+      if (int rc = writeDataFile(context, skeleton, buffered); rc != kExitOk) return rc;
       if (written.bad()) return outOfMemory(out);
       std::ostream joined(&data);
       deferred.join(framing.bytes(), joined);
@@ -145,8 +138,32 @@ int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out, 
   }
   std::ostream stream(&data);  // what the compression engines write through
   PassTwoContext context{reader, data, stream, out, sink};
-  if (int rc = writeDataFile(context, skeleton); rc != kExitOk) return rc;
+  if (int rc = writeDataFile(context, skeleton, buffered); rc != kExitOk) return rc;
   return stream.bad() ? outOfMemory(out) : kExitOk;
+}
+
+// Pass two with its messages printed, in their place among the progress lines, by the sink
+// `sink`, or by mrnxc's own sink when it is null.
+int runWithSink(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out, unsigned threads,
+                DiagnosticSink* sink) {
+  out << kPassTwo;
+  BufferedOutput buffered(out);
+  std::ostream messages(&buffered);
+  MessageSink printed(messages);
+  const int rc = writeOutput(skeleton, data, messages, buffered, threads, sink ? *sink : printed);
+  buffered.flush();
+  return rc;
+}
+
+}  // namespace
+
+int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out, unsigned threads) {
+  return runWithSink(skeleton, data, out, threads, nullptr);
+}
+
+int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out, unsigned threads,
+               DiagnosticSink& sink) {
+  return runWithSink(skeleton, data, out, threads, &sink);
 }
 
 }  // namespace mrnx::driver

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,34 @@ TEST(TokenizerTest, StopsAtTokenLimit) {
   std::vector<std::string> tokens = tokenize(line);
   ASSERT_EQ(tokens.size(), static_cast<std::size_t>(kMaxTokens));
   EXPECT_EQ(tokens.back(), "t127");
+}
+
+// The word-at-a-time scan of a buffered line gives the tokens and lengths of the plain scan.
+TEST(TokenizerTest, BufferedLinesTokenizeAlike) {
+  const char alphabet[] = {'a', 'B', '7',    ' ',    '\t',   '\v',   '\r',   '"',    '\'',   '\\',
+                           '^', ';', '\x01', '\x1F', '\x20', '\x21', '\x7F', '\x80', '\xFF', '\0'};
+  std::mt19937 rng(3);
+  for (int round = 0; round < 20000; ++round) {
+    const std::size_t length = rng() % 90;
+    std::string line;
+    for (std::size_t i = 0; i < length; ++i) line += alphabet[rng() % sizeof alphabet];
+    std::vector<char> plain(line.begin(), line.end());
+    plain.push_back('\0');
+    std::vector<char> buffered(plain);
+    buffered.resize(buffered.size() + kTokenizerSlack, 'x');
+    char* plainTokens[kMaxTokens];
+    char* bufferedTokens[kMaxTokens];
+    std::uint32_t plainLengths[kMaxTokens];
+    std::uint32_t bufferedLengths[kMaxTokens];
+    const int count = tokenizeLine(plainTokens, plainLengths, plain.data());
+    ASSERT_EQ(tokenizeBufferedLine(bufferedTokens, bufferedLengths, buffered.data()), count);
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(plainTokens[i] - plain.data(), bufferedTokens[i] - buffered.data()) << line;
+      ASSERT_EQ(plainLengths[i], bufferedLengths[i]) << line;
+      ASSERT_EQ(std::strlen(plainTokens[i]), plainLengths[i]) << line;
+      ASSERT_STREQ(plainTokens[i], bufferedTokens[i]) << line;
+    }
+  }
 }
 
 TEST(TokenizerTest, UnescapeReportsConsumedCharacters) {

@@ -3,13 +3,13 @@
 # generated definition file: `verify` beside `cat` of the file, pair by pair; `list --json` as
 # MB of JSON written per second; and the peak memory of `decompile` against the data file's
 # size. Each is reported beside its goal.
-#   bench/tool_speed.sh [path/to/build] [entries]   (default build/ and 1000000 entries;
+#   bench/tool_speed.sh [path/to/build] [entries]   (default build/ and 900000 entries;
 #   BENCH_RUNS=N sets the number of runs, default 3)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/bench_lib.sh"
 build=${1:-$here/../build}
-entries=${2:-1000000}
+entries=${2:-900000}
 mrnxc=$build/src/driver/mrnxc
 mrnxtool=$build/src/tool/mrnxtool
 work=$(mktemp -d)
@@ -20,7 +20,7 @@ awk -v n="$entries" 'BEGIN {
   for (i = 1; i <= n; i++) {
     print "ENTRY"
     print "SUBENTRY STRING"
-    for (s = 0; s < 3; s++) printf "STRING \"%d.%d %s\"\n", i, s, line
+    for (s = 0; s < 4; s++) printf "STRING \"%d.%d %s\"\n", i, s, line
     print "ENDSUB"
     print "SUBENTRY RAWDATA"
     printf "DB"; for (v = 0; v < 16; v++) printf " %d", (i + v) % 256; printf "\n"

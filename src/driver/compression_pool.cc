@@ -47,7 +47,10 @@ CompressionPool::~CompressionPool() {
 
 void CompressionPool::submit(PayloadBatch* batch) {
   std::unique_lock<std::mutex> lock(mutex_);
-  workDone_.wait(lock, [this] { return queue_.size() < kQueuedPerWorker * threads_.size(); });
+  // When the workers fall behind (the processors are busy with other work), the caller
+  // compresses the oldest waiting batch itself rather than wait: the run is then never slower
+  // than compressing in line.
+  while (queue_.size() >= kQueuedPerWorker * threads_.size()) compressNext(lock);
   queue_.push_back(batch);
   ++unfinished_;
   lock.unlock();
@@ -65,8 +68,28 @@ std::string CompressionPool::spareInput() {
 
 void CompressionPool::finish() {
   std::unique_lock<std::mutex> lock(mutex_);
+  while (!queue_.empty()) compressNext(lock);
   workDone_.wait(lock, [this] { return unfinished_ == 0; });
   if (outOfMemory_) throw std::bad_alloc();
+}
+
+void CompressionPool::compressNext(std::unique_lock<std::mutex>& lock) {
+  PayloadBatch* batch = queue_.front();
+  queue_.pop_front();
+  lock.unlock();
+  workDone_.notify_all();
+  bool compressed = true;
+  try {
+    batch->compress();
+  } catch (const std::bad_alloc&) {
+    compressed = false;  // carried to the caller's thread by finish()
+  }
+  std::string input = batch->releaseInput();
+  lock.lock();
+  if (!compressed) outOfMemory_ = true;
+  if (spareInputs_.size() < spareInputs_.capacity()) spareInputs_.push_back(std::move(input));
+  --unfinished_;
+  workDone_.notify_all();
 }
 
 void CompressionPool::work() {
@@ -74,22 +97,7 @@ void CompressionPool::work() {
   for (;;) {
     workReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
     if (stopping_) return;
-    PayloadBatch* batch = queue_.front();
-    queue_.pop_front();
-    lock.unlock();
-    workDone_.notify_all();
-    bool compressed = true;
-    try {
-      batch->compress();
-    } catch (const std::bad_alloc&) {
-      compressed = false;  // carried to the caller's thread by finish()
-    }
-    std::string input = batch->releaseInput();
-    lock.lock();
-    if (!compressed) outOfMemory_ = true;
-    if (spareInputs_.size() < threads_.size()) spareInputs_.push_back(std::move(input));
-    --unfinished_;
-    workDone_.notify_all();
+    compressNext(lock);
   }
 }
 

@@ -30,18 +30,22 @@ class CompressionPool {
 
   unsigned workers() const { return static_cast<unsigned>(threads_.size()); }
 
-  // Queues `batch`, which must stay alive until finish() or the pool's end. Waits while the
-  // queue is full, so the input gathered ahead of the workers stays bounded.
+  // Queues `batch`, which must stay alive until finish() or the pool's end. While the queue is
+  // full the caller compresses waiting batches itself, so the input gathered ahead of the
+  // workers stays bounded.
   void submit(PayloadBatch* batch);
 
   // The input storage of a compressed batch, emptied, or an empty string when none is spare.
   std::string spareInput();
 
-  // Waits until every batch handed over is compressed. A worker that ran out of memory makes
+  // Compresses the batches still waiting on the caller's thread and waits for those being
+  // compressed, until every batch handed over is done. A worker that ran out of memory makes
   // this throw std::bad_alloc here, on the caller's thread, where the run handles it.
   void finish();
 
  private:
+  // Takes the oldest waiting batch and compresses it, with `lock` released meanwhile.
+  void compressNext(std::unique_lock<std::mutex>& lock);
   void work();
 
   std::mutex mutex_;

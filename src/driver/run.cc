@@ -10,6 +10,7 @@
 #include "driver/memory_buffer.h"
 #include "driver/messages.h"
 #include "driver/options.h"
+#include "driver/page_release.h"
 #include "driver/pass_one.h"
 #include "driver/pass_two.h"
 #include "fileio/input_file.h"
@@ -56,6 +57,9 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out, unsigned t
       rc != kExitOk) {
     return rc;
   }
+  // Pass two reads only the kept lines at the front of the text; the rest can go.
+  const std::size_t kept = skeleton.lines.size();
+  releasePages(text.data() + kept, text.size() - kept);
   MemoryBuffer buffer;
   if (int rc = runPassTwo(skeleton, buffer, out, threads); rc != kExitOk) return rc;
   if (!target.commit(buffer.bytes())) {

@@ -13,6 +13,7 @@
 #include "tool/arguments.h"
 #include "tool/command.h"
 #include "tool/definition_writer.h"
+#include "tool/spill_file.h"
 
 namespace mrnx::tool {
 namespace {
@@ -81,7 +82,12 @@ int runDecompile(CommandContext& context) {
   reader::DataFile file;
   if (int status = openDataFile(context, path, &file); status != kExitOk) return status;
 
+  // The definition text goes to an anonymous file as it is written, so that memory holds the
+  // data file and the included texts but never the whole definition file.
+  SpillFile spill;
+  if (!spill.open()) return fileError(context, *dir, "cannot be created", kExitTrouble);
   Definition definition;
+  definition.spill = [&spill](std::string_view text) { spill.write(text); };
   std::vector<std::string> problems;
   if (!writeDefinition(file, &definition, &problems)) {
     for (const std::string& p : problems) fileError(context, path, p, kExitUnsound);
@@ -111,10 +117,14 @@ int runDecompile(CommandContext& context) {
     return fileError(context, *dir, "cannot be created", kExitTrouble);
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string& text =
-        i < definition.includes.size() ? definition.includes[i].text : definition.text;
-    fileio::OutputTarget output;
-    if (!output.open(temp.pathOf(i)) || !output.commit(text)) {
+    bool written;
+    if (i < definition.includes.size()) {
+      fileio::OutputTarget output;
+      written = output.open(temp.pathOf(i)) && output.commit(definition.includes[i].text);
+    } else {
+      written = spill.copyTo(temp.pathOf(i));
+    }
+    if (!written) {
       return fileError(context, (target / names[i]).string(), "could not be written", kExitTrouble);
     }
   }

@@ -15,6 +15,8 @@ namespace mrnx::tool {
 namespace {
 
 constexpr std::size_t kBytesPerDbLine = 16;
+// With a spill, the text is handed on whenever it grows past this.
+constexpr std::size_t kSpillAt = 1 << 20;
 
 void writeBytes(const std::vector<std::uint8_t>& bytes, std::string* out) {
   for (std::size_t i = 0; i < bytes.size(); i += kBytesPerDbLine) {
@@ -111,20 +113,22 @@ class StringsWriter {
 
 bool writeDefinition(const reader::DataFile& file, Definition* definition,
                      std::vector<std::string>* problems) {
+  std::function<void(std::string_view)> spill = std::move(definition->spill);
   *definition = Definition();
+  definition->spill = std::move(spill);
   const std::size_t before = problems->size();
   std::string& text = definition->text;
   text += "; Written by mrnxtool decompile. Compile with mrnxc in this folder.\n";
   text += "VERSION ";
   text += std::to_string(file.version());
   text += '\n';
+  std::vector<std::uint8_t> bytes;
   for (const reader::Entry& entry : file.entries()) {
     text += "ENTRY\n";
     for (const reader::Subentry& sub : entry.subentries) {
       text += "SUBENTRY ";
       text += reader::kindName(sub.typeCode);
       text += '\n';
-      std::vector<std::uint8_t> bytes;
       std::string error;
       if (!file.decodedPayload(sub, &bytes, &error)) {
         problems->push_back(error);
@@ -136,6 +140,14 @@ bool writeDefinition(const reader::DataFile& file, Definition* definition,
       text += "ENDSUB\n";
     }
     text += "ENDENT\n";
+    if (definition->spill && text.size() >= kSpillAt) {
+      definition->spill(text);
+      text.clear();
+    }
+  }
+  if (definition->spill) {
+    definition->spill(text);
+    std::string().swap(text);
   }
   return problems->size() == before;
 }

@@ -1,11 +1,13 @@
 // Turns an opened data file back into a definition file, and the included files beside it,
 // that the compiler (run with no option, in the folder that holds them) compiles to the same
-// bytes. Pure: it builds texts in memory; the decompile command writes them. Used by
-// decompile and its tests.
+// bytes. It builds the texts in memory, or hands the definition text on in pieces as it
+// grows; the decompile command writes them. Used by decompile and its tests.
 #ifndef MRNX_TOOL_DEFINITION_WRITER_H_
 #define MRNX_TOOL_DEFINITION_WRITER_H_
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reader/data_file.h"
@@ -20,10 +22,13 @@ struct IncludeFile {
 struct Definition {
   std::string text;  // the definition file, lines ended by '\n'
   std::vector<IncludeFile> includes;
+  // When set, takes the definition text piece by piece while it is written, so that a large
+  // one is never held whole; `text` is then left empty.
+  std::function<void(std::string_view)> spill;
 };
 
-// Fills `definition`; false when some payload does not decode or some string cannot be
-// written back, with one message per such payload or string in `problems`.
+// Fills `definition` (keeping its spill); false when some payload does not decode or some string
+// cannot be written back, with one message per such payload or string in `problems`.
 [[nodiscard]] bool writeDefinition(const reader::DataFile& file, Definition* definition,
                                    std::vector<std::string>* problems);
 

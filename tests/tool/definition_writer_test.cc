@@ -90,5 +90,40 @@ TEST(DefinitionWriterTest, ReportsWhatCannotBeWrittenBack) {
                 "(at most 0)"}));
 }
 
+TEST(DefinitionWriterTest, SpilledTextIsTheTextKeptInMemory) {
+  // Enough entries for several pieces, with strings, long strings and byte blocks.
+  DataFileBuilder builder(7);
+  for (int n = 0; n < 20000; ++n) {
+    Bytes strings;
+    const std::string text =
+        "entry " + std::to_string(n) + (n % 97 == 0 ? std::string(150, 'x') : "");
+    strings.insert(strings.end(), text.begin(), text.end());
+    strings.push_back(0);
+    builder.entry().sub(0, strings).sub(1, Bytes(static_cast<std::size_t>(n % 40), 0x5A));
+  }
+  const reader::DataFile file = openOrDie(builder.build());
+  Definition kept;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(writeDefinition(file, &kept, &problems));
+  ASSERT_GT(kept.text.size(), std::size_t{3} << 20);
+
+  std::string spilled;
+  int pieces = 0;
+  Definition streamed;
+  streamed.spill = [&](std::string_view text) {
+    spilled += text;
+    ++pieces;
+  };
+  ASSERT_TRUE(writeDefinition(file, &streamed, &problems));
+  EXPECT_GT(pieces, 2);
+  EXPECT_TRUE(streamed.text.empty());
+  EXPECT_TRUE(spilled == kept.text);
+  ASSERT_EQ(streamed.includes.size(), kept.includes.size());
+  for (std::size_t i = 0; i < kept.includes.size(); ++i) {
+    EXPECT_EQ(streamed.includes[i].name, kept.includes[i].name);
+    EXPECT_EQ(streamed.includes[i].text, kept.includes[i].text);
+  }
+}
+
 }  // namespace
 }  // namespace mrnx::tool

@@ -84,6 +84,14 @@ std::vector<std::uint8_t> randomOver(std::mt19937& rng, int alphabet) {
   return out;
 }
 
+// Lines of 63 times one letter, each followed by its zero byte, as an STRCMPX subentry whose
+// strings come from a file of such lines holds them.
+std::vector<std::uint8_t> lines() {
+  std::vector<std::uint8_t> out(kInputSize, 'a');
+  for (std::size_t i = 63; i < out.size(); i += 64) out[i] = 0;
+  return out;
+}
+
 std::vector<BenchInput> makeInputs() {
   std::mt19937 rng(20261220);
   std::vector<BenchInput> inputs;
@@ -92,6 +100,7 @@ std::vector<BenchInput> makeInputs() {
   inputs.push_back({"random", randomOver(rng, 256)});
   inputs.push_back({"two_letters", randomOver(rng, 2)});
   inputs.push_back({"one_byte", std::vector<std::uint8_t>(kInputSize, 'x')});
+  inputs.push_back({"lines", lines()});
   return inputs;
 }
 

@@ -1,4 +1,4 @@
-// Encode and decode throughput of the LZSS engine on the five benchmark inputs, beside the
+// Encode and decode throughput of the LZSS engine on the six benchmark inputs, beside the
 // exhaustive reference scan (on a slice: it is slow) and zlib's deflate at levels 1 and 6 and
 // inflate. Every result is reported as bytes per second of uncompressed data.
 #include <benchmark/benchmark.h>

@@ -158,6 +158,54 @@ void registerCompilerPath(const Bytes* input) {
   });
 }
 
+// One short string as a subentry of its own, the common case of a data file: the plain copy
+// a STRING subentry costs, beside building a StringCompressor of each mode, encoding the
+// string and closing the stream, and beside decoding that payload. All write into one reused
+// in-memory stream, so the rows differ by the engine's work alone.
+void registerOneString() {
+  // A string each mode can code: STRCMP, STRCMPK, STRCMPT, STRCMPA.
+  static const std::string kTexts[4] = {"The door opens (12).", "ROOM_12#3", "The door opens.",
+                                        "Hello"};
+  for (std::uint16_t mode = 0; mode < 4; ++mode) {
+    const std::string* text = &kTexts[mode];
+    const std::string tag = "/mode" + std::to_string(mode);
+    benchmark::RegisterBenchmark(("one_string/plain_copy" + tag).c_str(), [=](benchmark::State& s) {
+      std::ostringstream file;
+      for (auto _ : s) {
+        file.seekp(0);
+        file.rdbuf()->sputn(text->data(), static_cast<std::streamsize>(text->size()));
+        file.rdbuf()->sputc('\0');
+        benchmark::DoNotOptimize(file.tellp());
+      }
+    });
+    benchmark::RegisterBenchmark(("one_string/string_compressor" + tag).c_str(),
+                                 [=](benchmark::State& s) {
+                                   std::ostringstream file;
+                                   for (auto _ : s) {
+                                     file.seekp(0);
+                                     StringCompressor compressor(&file, mode);
+                                     compressor.encodeString(*text);
+                                     compressor.finish();
+                                     benchmark::DoNotOptimize(file.tellp());
+                                   }
+                                 });
+    std::ostringstream file;
+    StringCompressor compressor(&file, mode);
+    compressor.encodeString(*text);
+    compressor.finish();
+    const std::string stream = file.str();
+    const Bytes* payload = &keep(Bytes(stream.begin(), stream.end()));
+    benchmark::RegisterBenchmark(("one_string/decode" + tag).c_str(), [=](benchmark::State& s) {
+      Bytes out;
+      std::string error;
+      for (auto _ : s) {
+        if (!decodePayload(*payload, mode, &out, &error)) std::abort();
+        benchmark::DoNotOptimize(out.data());
+      }
+    });
+  }
+}
+
 }  // namespace
 }  // namespace mrnx::lzw::bench
 
@@ -174,6 +222,7 @@ int main(int argc, char** argv) {
   const Bytes* run = &keep(runInput());
   for (std::uint16_t mode = 0; mode < 4; ++mode) registerInput("run", mode, run);
   registerCompilerPath(texts[0]);
+  registerOneString();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

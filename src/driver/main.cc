@@ -8,8 +8,10 @@
 #include "driver/exit_codes.h"
 #include "driver/messages.h"
 #include "driver/run.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
+  mrnx::platform::useBinaryStandardStreams();
   int rc;
   try {
     std::ios::sync_with_stdio(false);

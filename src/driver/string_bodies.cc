@@ -3,7 +3,6 @@
 // the data file as matches end. STRCMPX collects its strings and compresses them all at
 // ENDSUB. Every subentry gets a fresh engine; nothing carries over. When payloads are made on
 // worker threads, both compressed kinds only gather their bytes here.
-#include "deffile/record_list.h"
 #include "driver/bodies.h"
 #include "driver/data_file_writes.h"
 #include "driver/deferred_payloads.h"
@@ -36,13 +35,13 @@ class LzwSink final : public StringSink {
   lzw::StringCompressor& engine_;
 };
 
-class StringListSink final : public StringSink {
+class LzssSink final : public StringSink {
  public:
-  explicit StringListSink(deffile::RecordList<lzss::StringRecord>& list) : list_(list) {}
-  void take(std::string_view text) override { list_.append().text = text; }
+  explicit LzssSink(lzss::StringCompressorX& engine) : engine_(engine) {}
+  void take(std::string_view text) override { engine_.appendString(text); }
 
  private:
-  deffile::RecordList<lzss::StringRecord>& list_;
+  lzss::StringCompressorX& engine_;
 };
 
 // Gathers the strings of a deferred body, each with its zero byte, as its engine would be fed
@@ -110,10 +109,9 @@ int writeLzwStringBody(PassTwoContext& context, SubentryType type) {
 
 int writeLzssStringBody(PassTwoContext& context) {
   if (context.deferred != nullptr) return deferStringBody(context, SubentryType::kStrCmpX);
-  deffile::RecordList<lzss::StringRecord> strings;
-  StringListSink sink(strings);
+  lzss::StringCompressorX engine(&context.stream);
+  LzssSink sink(engine);
   if (int rc = readStringBody(context, sink, kInternalLzssBody); rc != kExitOk) return rc;
-  lzss::StringCompressorX engine(&context.stream, strings.head());
   engine.compress();
   return kExitOk;
 }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <new>
 
+#include "fileio/open_stream.h"
+
 namespace mrnx::fileio {
 namespace {
 
@@ -39,7 +41,7 @@ bool readInto(const std::string& path, Bytes* bytes, int* error) {
 
 FileHandle openFile(const std::string& path, const char* mode) {
   errno = 0;
-  FileHandle file(std::fopen(path.c_str(), mode));
+  FileHandle file(platform::openStream(path, mode));
   if (file == nullptr && errno == ENOMEM) throw std::bad_alloc();
   return file;
 }

@@ -72,13 +72,20 @@ template <class Bits>
   std::size_t produced = cursor.produced;
   if (produced < kWindowSize) return;
   while ((bit >> 3) <= lastByte && produced <= lastProduced) {
-    std::uint64_t flags = 0;
-    for (int w = 0; w < kWordsPerStep; ++w) {
-      const std::size_t at = bit + static_cast<std::size_t>(9 * kSlotsPerWord * w);
-      const std::uint64_t word = bulk::bitsFrom(stream, at);
-      flags |= Bits::flags(word) << (kSlotsPerWord * w);
-      const std::uint64_t bytes = Bits::bytes(word);
-      std::memcpy(out + produced + static_cast<std::size_t>(kSlotsPerWord * w), &bytes, 8);
+    // The first word alone when a match ends the run within it, as in data where matches
+    // are common; the other four only after six literals.
+    const std::uint64_t first = bulk::bitsFrom(stream, bit);
+    std::uint64_t flags = Bits::flags(first);
+    const std::uint64_t firstBytes = Bits::bytes(first);
+    std::memcpy(out + produced, &firstBytes, 8);
+    if (flags == 0) {
+      for (int w = 1; w < kWordsPerStep; ++w) {
+        const std::size_t at = bit + static_cast<std::size_t>(9 * kSlotsPerWord * w);
+        const std::uint64_t word = bulk::bitsFrom(stream, at);
+        flags |= Bits::flags(word) << (kSlotsPerWord * w);
+        const std::uint64_t bytes = Bits::bytes(word);
+        std::memcpy(out + produced + static_cast<std::size_t>(kSlotsPerWord * w), &bytes, 8);
+      }
     }
     const auto literals = static_cast<std::size_t>(std::countr_zero(flags | 1ull << kSlotsPerStep));
     produced += literals;

@@ -1,21 +1,18 @@
-// The LZSS codec: bit packing, token choice and token reading over the shared window.
+// The LZSS codec: token choice, the window store and token reading over the shared window.
+// The bits go through bit_packer.h; a small window is searched by SmallWindowSearch.
 #include "lzss/compression_engine_x.h"
 
 #include <bit>
 #include <cstring>
 #include <new>
 
+#include "lzss/bit_packer.h"
 #include "lzss/match_finder.h"
 
 namespace mrnx::lzss {
 namespace {
 
 constexpr std::size_t kReadChunk = 4096;
-
-// Entry k is 2^k - 1; the bit operations use entries 1 to 8.
-constexpr std::uint16_t lowBitMask[17] = {0x0000, 0x0001, 0x0003, 0x0007, 0x000F, 0x001F,
-                                          0x003F, 0x007F, 0x00FF, 0x01FF, 0x03FF, 0x07FF,
-                                          0x0FFF, 0x1FFF, 0x3FFF, 0x7FFF, 0xFFFF};
 
 // kPrefixMasks[n]: the two little-endian words of 16 bytes whose first n bytes are all ones.
 struct PrefixMaskTable {
@@ -88,45 +85,18 @@ void CompressionEngineX::startIndex() {
   if (finder_ != nullptr) finder_->record(window, windowFill, false);
 }
 
-Match CompressionEngineX::findInSmallWindow() const {
-  // The candidates are the positions holding the first waiting byte, visited in increasing
-  // order, so the longest match at the lowest position wins as in the scan.
-  Match best;
-  const int count = lookaheadCount;
-  const std::uint64_t* words = positionsOf_[lookahead[0]];
-  for (int w = 0; w < kSmallWords; ++w) {
-    for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
-      const int i = w * 64 + std::countr_zero(bits);
-      int length;
-      if (i + kLookaheadSize <= windowFill) {
-        length = commonLength(window + i, lookahead, count);  // no wrap within 16 bytes
-      } else {
-        length = 1;
-        for (int j = i + 1; length < count; ++length, ++j) {
-          if (j == windowFill) j = 0;
-          if (window[j] != lookahead[length]) break;
-        }
-      }
-      if (length > best.length) {
-        best.position = i;
-        best.length = length;
-        if (length == count) return best;
-      }
-    }
-  }
-  return best;
-}
-
 void CompressionEngineX::emitToken() {
   // A small window is scanned faster than the index can be set up, which matters for the
   // many small subentries of a data file; the index takes over once the window has grown.
-  if (!indexTried_ && !referenceSearch_ && windowFill >= kIndexFromFill) startIndex();
+  if (!indexTried_ && !referenceSearch_ && windowFill >= SmallWindowSearch::kIndexFromFill) {
+    startIndex();
+  }
   Match match;
   if (lookaheadCount >= kMinMatchLength) {
     if (finder_ != nullptr) {
       match = finder_->find(window, windowFill, writePos, lookahead, lookaheadCount);
     } else if (!indexTried_ && !referenceSearch_) {
-      match = findInSmallWindow();
+      match = smallSearch_.find(window, windowFill, lookahead, lookaheadCount);
     } else {
       // Asked for, or the heap could not supply the index: the same tokens, found slowly.
       match = findMatchReference(window, windowFill, lookahead, lookaheadCount);
@@ -201,26 +171,13 @@ void CompressionEngineX::storeBytes(const std::uint8_t* bytes, int count) {
   }
   if (finder_ != nullptr) {
     finder_->record(bytes, count, unchanged);
-  } else if (!indexTried_ && fillBefore < kIndexFromFill) {
-    for (int k = 0; k < count; ++k) {
-      const int p = first + k;  // below kIndexFromFill + 16: the window has not wrapped
-      positionsOf_[bytes[k]][p >> 6] |= std::uint64_t{1} << (p & 63);
-    }
+  } else if (!indexTried_ && fillBefore < SmallWindowSearch::kIndexFromFill) {
+    smallSearch_.record(first, bytes, count);
   }
 }
 
 inline void CompressionEngineX::putToken(int n, std::uint32_t value) {
-  // The pending bits (at most 7) and the token fit in 24 bits; every whole byte leaves at
-  // once.
-  std::uint32_t bits = bitBuffer | value << bitCount;
-  int count = bitCount + n;
-  while (count >= 8) {
-    putByte(static_cast<std::uint8_t>(bits));
-    bits >>= 8;
-    count -= 8;
-  }
-  bitBuffer = static_cast<std::uint8_t>(bits);
-  bitCount = static_cast<std::int16_t>(count);
+  packBits(bitBuffer, bitCount, n, value, [this](std::uint8_t byte) { putByte(byte); });
 }
 
 void CompressionEngineX::putBits(int n, std::uint16_t value) {
@@ -229,23 +186,8 @@ void CompressionEngineX::putBits(int n, std::uint16_t value) {
 }
 
 std::uint16_t CompressionEngineX::getBits(int n) {
-  unsigned result = 0;
-  int got = 0;
-  while (got < n) {
-    if (bitCount == 0) {
-      if (!getByte(bitBuffer)) {
-        decodeFailed_ = true;
-        bitBuffer = 0;
-      }
-      bitCount = 8;
-    }
-    const int take = n - got < bitCount ? n - got : bitCount;
-    result |= (static_cast<unsigned>(bitBuffer) & lowBitMask[take]) << got;
-    bitBuffer = static_cast<std::uint8_t>(bitBuffer >> take);
-    bitCount = static_cast<std::int16_t>(bitCount - take);
-    got += take;
-  }
-  return static_cast<std::uint16_t>(result);
+  return unpackBits(
+      bitBuffer, bitCount, n, [this](std::uint8_t& byte) { return getByte(byte); }, &decodeFailed_);
 }
 
 bool CompressionEngineX::decodeToken(std::uint16_t& count) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "lzss/match.h"
+#include "lzss/small_window_search.h"
 
 namespace mrnx::lzss {
 
@@ -94,22 +95,15 @@ class CompressionEngineX {
 
   // Builds the search index over the window filled so far.
   void startIndex();
-  // The scan's match found through positionsOf_, while the window is small.
-  Match findInSmallWindow() const;
 
   std::uint32_t bytesIn_ = 0;
   bool referenceSearch_ = false;
   bool indexTried_ = false;  // startIndex has run (the index may still be missing)
   bool decodeFailed_ = false;
-  // The window fill from which tokens are searched through the index. Below it a small window
-  // is scanned, which costs less than setting the index up: the many small subentries of a
-  // data file never need it.
-  static constexpr int kIndexFromFill = 256;
-  // Positions of each byte value while the window is small: bit p of positionsOf_[b] is set
-  // when window position p holds b. Positions stay below kIndexFromFill + 16 until the index
-  // takes over, and nothing is replaced before the window is full.
-  static constexpr int kSmallWords = (kIndexFromFill + kLookaheadSize + 63) / 64;
-  std::uint64_t positionsOf_[256][kSmallWords] = {};
+  // Below SmallWindowSearch::kIndexFromFill the window is searched through smallSearch_,
+  // which costs less than setting the index up; positions stay below that fill plus 16 until
+  // the index takes over, and nothing is replaced before the window is full.
+  SmallWindowSearch smallSearch_;
   // The index of the window for the fast search, made by encode; null while decoding or
   // when the heap could not supply it (the reference scan then picks the same tokens).
   std::unique_ptr<MatchFinder> finder_;

@@ -27,16 +27,21 @@ class MatchFinder::Search {
         lookahead_(lookahead),
         count_(count) {}
 
+  // A score is length * 4096 - position, so a longer match scores higher, then a lower
+  // position. These give it and take it apart.
+  static int scoreOf(int length, int position) { return (length << 12) - position; }
+  static int lengthOf(int score) { return (score + kWindowSize - 1) >> 12; }
+  static int positionOf(int score) { return lengthOf(score) * kWindowSize - score; }
+
   // Measures the match at window position i and keeps it if it is the best so far.
   void consider(int i) {
-    const int score = (length(i) << 12) - i;
+    const int score = scoreOf(length(i), i);
     if (score > score_) score_ = score;
   }
-  // A score is length * 4096 - position: longer wins, then lower.
-  int bestLength() const { return (score_ + kWindowSize - 1) >> 12; }
+  int bestLength() const { return lengthOf(score_); }
   Match best() const {
     if (bestLength() < kMinMatchLength) return Match{};
-    return Match{bestLength() * kWindowSize - score_, bestLength()};
+    return Match{positionOf(score_), bestLength()};
   }
 
   // Considers every entry of a chain from `at` on; false when the chain holds more than
@@ -63,15 +68,14 @@ class MatchFinder::Search {
       if (++steps > limit) return false;
       const int i = static_cast<int>(at & (kWindowSize - 1));
       if constexpr (kBounded) {
-        if (i > previous && (score + kWindowSize - 1) >> 12 == most &&
-            ((score + kWindowSize - 1) >> 12) * kWindowSize - score < writePos_) {
+        if (i > previous && lengthOf(score) == most && positionOf(score) < writePos_) {
           break;
         }
         previous = i;
       }
       const int n =
           i <= linearMax ? commonLengthWith(window + i, ahead0, ahead1, count) : length(i);
-      const int candidate = (n << 12) - i;
+      const int candidate = scoreOf(n, i);
       score = candidate > score ? candidate : score;
       if constexpr (!kBounded) {
         if (n == count && limit > kFullLengthSteps) {

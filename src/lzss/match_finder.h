@@ -20,7 +20,7 @@
 
 namespace mrnx::lzss {
 
-// How the searches of one encode were answered, for the benchmark: by the last full-length
+// How the searches of one encode were answered, for the benchmark: by a kept full-length
 // answer again, by the pair marks alone (no position starts with the pair), by a walk of
 // the chains of 5, 3 or 2 bytes, or by the position sets.
 struct SearchCounts {
@@ -58,28 +58,30 @@ class MatchFinder {
     }
   }
 
-  // The token for `count` (2..16) waiting bytes, the same as findMatchReference gives on the
-  // window as it stands; `writePos` is the engine's next store position.
+  // How the searches so far were answered.
   const SearchCounts& counts() const { return counts_; }
 
+  // The token for `count` (2..16) waiting bytes, the same as findMatchReference gives on the
+  // window as it stands; `writePos` is the engine's next store position, `lookahead` is
+  // readable for 16 bytes.
   Match find(const std::uint8_t* window, int windowFill, int writePos,
              const std::uint8_t* lookahead, int count) {
-    // A window that kept its content, as in long runs, gives the same bytes the same token.
-    if (!changed_ && count == lastCount_ &&
-        commonLength(lookahead, lastLookahead_, count) == count) {
-      ++counts_.repeated;
-      return lastMatch_;
+    const AnswerKey key = keyOf(lookahead, count);
+    // A window that kept its content, as in long runs or lines that repeat with a period
+    // dividing the window size, gives the same bytes the same token.
+    if (!changed_) {
+      for (int k = 0; k < answerCount_; ++k) {
+        if (answers_[k].key == key) {
+          ++counts_.repeated;
+          return answers_[k].match;
+        }
+      }
     }
     const std::uint32_t pair = std::uint32_t{lookahead[0]} << 8 | lookahead[1];
     if (pairSeen(pair) && clock_ - pairs_.head(pair) <= kWindowSize) {
       const Match match = search(window, windowFill, writePos, lookahead, count);
-      if (match.length == count) {
-        // Only a full-length answer is kept: that is the answer of long runs.
-        changed_ = false;
-        std::memcpy(lastLookahead_, lookahead, kLookaheadSize);
-        lastCount_ = count;
-        lastMatch_ = match;
-      }
+      // Only full-length answers are kept: those are the answers of repeated content.
+      if (match.length == count) keepAnswer(key, match);
       return match;
     }
     // No filed position starts with the first two waiting bytes, as for most bytes where
@@ -103,6 +105,33 @@ class MatchFinder {
   static constexpr int kTripleLimit = 256;
   static constexpr int kPairLimit = 256;
   static constexpr int kFullLengthSteps = 32;
+
+  // The waiting bytes of a search, those past `count` zeroed, and their number.
+  struct AnswerKey {
+    std::uint64_t low;
+    std::uint64_t high;
+    int count;
+    bool operator==(const AnswerKey&) const = default;
+  };
+  static AnswerKey keyOf(const std::uint8_t* lookahead, int count) {
+    const std::uint64_t ones = ~std::uint64_t{0};
+    const std::uint64_t lowMask = count >= 8 ? ones : ones >> (64 - 8 * count);
+    const std::uint64_t highMask = count >= 16 ? ones : count <= 8 ? 0 : ones >> (128 - 8 * count);
+    return AnswerKey{littleEndian64(lookahead) & lowMask, littleEndian64(lookahead + 8) & highMask,
+                     count};
+  }
+  // Remembers a full-length answer for the window as it stands; the answers kept for an
+  // earlier content of the window are dropped first. The oldest answer makes room.
+  void keepAnswer(const AnswerKey& key, const Match& match) {
+    if (changed_) {
+      changed_ = false;
+      answerCount_ = 0;
+      answerNext_ = 0;
+    }
+    answers_[answerNext_] = Answer{key, match};
+    answerNext_ = (answerNext_ + 1) % kAnswers;
+    if (answerCount_ < kAnswers) ++answerCount_;
+  }
 
   class Search;
   // The search once some filed position starts with the first two waiting bytes.
@@ -168,12 +197,18 @@ class MatchFinder {
   std::uint32_t clock_ = kFirstOffset;
   // The clock when the position sets last caught up with the window.
   std::uint32_t setsClock_ = kFirstOffset;
-  // The last full-length answer, which holds again while the window keeps its content and
-  // the same bytes wait.
-  bool changed_ = true;
-  std::uint8_t lastLookahead_[kLookaheadSize] = {};
-  int lastCount_ = 0;
-  Match lastMatch_;
+  // The latest full-length answers, which hold again while the window keeps its content
+  // (changed_ false) and the same bytes wait. Eight cover every phase of lines of up to 128
+  // bytes repeating in a full window.
+  struct Answer {
+    AnswerKey key;
+    Match match;
+  };
+  static constexpr int kAnswers = 8;
+  bool changed_ = true;  // the window changed since answers_ was filled
+  Answer answers_[kAnswers] = {};
+  int answerCount_ = 0;
+  int answerNext_ = 0;  // the entry replaced next
   SearchCounts counts_;
 };
 

@@ -1,5 +1,6 @@
 // StringCompressorX: compresses the strings of an STRCMPX subentry, each followed by its zero
-// byte, in list order. The strings stay in the caller's RecordList until compress is done.
+// byte, in the order they were added. The strings are kept as one block of bytes, the zero
+// bytes included, so a subentry costs little more memory than its text.
 #ifndef MRNX_LZSS_STRING_COMPRESSOR_X_H_
 #define MRNX_LZSS_STRING_COMPRESSOR_X_H_
 
@@ -7,22 +8,31 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "deffile/record_list.h"
+#include "lzss/byte_block.h"
 #include "lzss/file_compressor_x.h"
 
 namespace mrnx::lzss {
 
-// One string of an STRCMPX subentry. `text` never contains a zero byte: its terminating zero
-// is the separator the source delivers after it.
+// One string of an STRCMPX subentry in a list. `text` never contains a zero byte: its
+// terminating zero is the separator the source delivers after it.
 struct StringRecord : deffile::ListRecord<StringRecord> {
   std::string text;
 };
 
 class StringCompressorX : public FileCompressorX {
  public:
-  // `first` is the first record of the list, or null for an empty list.
+  // Reserves the length header; the strings are added with appendString.
+  explicit StringCompressorX(std::ostream* outFile);
+  // The same with the strings of a list already added; `first` is its first record, or null
+  // for an empty list.
   StringCompressorX(std::ostream* outFile, const StringRecord* first);
+
+  // Adds `text`, which holds no zero byte, and its zero byte. An exhausted heap surfaces as
+  // std::bad_alloc, as it does for a record list, and the entry point reports it.
+  void appendString(std::string_view text);
 
   bool getByte(std::uint8_t& byte) override;
   bool atEnd() override;
@@ -31,11 +41,8 @@ class StringCompressorX : public FileCompressorX {
   std::size_t getBytes(std::uint8_t* dst, std::size_t max) override;
 
  private:
-  // Steps to the next record after the zero byte of the current one has been delivered.
-  void nextRecord();
-
-  const StringRecord* currentRecord;
-  const char* currentChar;  // null once every string has been delivered
+  ByteBlock strings_;
+  std::uint32_t readPos_ = 0;
 };
 
 }  // namespace mrnx::lzss

@@ -1,12 +1,13 @@
 // ChildIndex: finds the child of a dictionary node for a given byte in constant time, and
 // gives the same answer as walking the node's child list. Every node keeps its first child
-// in a small hint word (most nodes
-// have at most one child, and a long run of one byte never hashes); later children go into
-// a hash keyed by (parent code, byte). Top-level nodes, which gather many children, keep all
-// of them in a dense table as well. Used by CompressionEngine only.
+// in a small hint word (most nodes have at most one child, and a long run of one byte never
+// hashes); later children go into a hash keyed by (parent code, byte). Top-level nodes, which
+// gather many children, keep all of them in a dense row of 256 as well. Used by
+// CompressionEngine only.
 #ifndef MRNX_LZW_CHILD_INDEX_H_
 #define MRNX_LZW_CHILD_INDEX_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,18 +18,17 @@ namespace mrnx::lzw {
 
 class ChildIndex {
  public:
-  // Forgets every child. Codes below `topCount` are the top-level nodes.
-  void reset(std::uint16_t topCount);
+  // Forgets every child. Codes below `topCount` are the top-level nodes; room is made for
+  // `expected` nodes in all.
+  void reset(std::uint16_t topCount, std::size_t expected);
 
   // The child of `parent` for `b`, or kNoNode.
   std::uint16_t find(std::uint16_t parent, std::uint8_t b) const {
     const std::uint32_t hint = hints_[parent];
-    if (parent < topCount_) {
-      // A top-level node's row of the dense table is filled when it gets its first child.
-      return (hint & kHasChild) == 0 ? kNoNode : top_[static_cast<std::uint32_t>(parent) << 8 | b];
-    }
     if (firstChildIs(hint, b)) return static_cast<std::uint16_t>(hint);
     if ((hint & kMoreChildren) == 0) return kNoNode;
+    // A top-level node gets its row when it gets its second child.
+    if (parent < topCount_) return rows_[std::uint32_t{rowOf_[parent]} << 8 | b];
     return hashFind(keyOf(parent, b));
   }
 
@@ -69,15 +69,20 @@ class ChildIndex {
     }
   }
   void hashInsert(std::uint32_t key, std::uint16_t child);
+  // Gives top-level node `parent` an empty row of its own.
+  void addRow(std::uint16_t parent);
   void growHash();
 
   std::uint16_t topCount_ = 0;
-  // [top-level code * 256 + byte] -> child; a node's row holds values only once it has a
-  // child, so setting up a dictionary costs no fill of the whole table.
-  std::unique_ptr<std::uint16_t[]> top_;
-  std::size_t topCapacity_ = 0;
+  // [row * 256 + byte] -> child. A top-level node gets a row of its own (rowOf_) with its
+  // second child, so setting up a dictionary fills no table, and a short subentry fills only
+  // the rows of the few bytes it starts several different matches with.
+  std::unique_ptr<std::uint16_t[]> rows_;
+  std::size_t rowCount_ = 0;
+  std::size_t rowCapacity_ = 0;
+  std::uint16_t rowOf_[256];          // [top-level code]: its row, once it has two children
   std::vector<std::uint32_t> hints_;  // [code]: the hint word
-  std::vector<Slot> slots_;           // later children; at most half full
+  std::vector<Slot> slots_;           // later children; at most half full, empty until needed
   std::uint32_t mask_ = 0;
   std::uint32_t shift_ = 0;
   std::uint32_t used_ = 0;

@@ -1,16 +1,20 @@
-// The dictionary half of CompressionEngine: seeding, the growth rule, finding nodes by code
-// and by (node, byte), and the pending buffer. Encoding and decoding are in engine_coding.cc.
+// The dictionary half of CompressionEngine: seeding (a copy of the mode's seeded dictionary),
+// the growth rule, finding nodes by code and by (node, byte), and the pending buffer.
+// Encoding and decoding are in engine_coding.cc.
 #include "lzw/compression_engine.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "lzw/char_class.h"
+#include "lzw/seeded_dictionary.h"
 
 namespace mrnx::lzw {
 namespace {
 
 constexpr std::size_t kInitialPending = 256;
+// Room for this many learned nodes is made with the seeded ones.
+constexpr std::size_t kInitialGrowth = 256;
 
 }  // namespace
 
@@ -30,7 +34,7 @@ void CompressionEngine::freeStorage() {
 }
 
 void CompressionEngine::reset(std::uint16_t mode) {
-  freeStorage();
+  // The storage of an earlier dictionary is kept for the new one; only its content goes.
   status_ = kStatusOk;
   decodeFault_ = DecodeFault::kNone;
   bitBuffer_ = 0;
@@ -38,28 +42,27 @@ void CompressionEngine::reset(std::uint16_t mode) {
   remaining_ = 0;
   current_ = kNoNode;
   learnCursor_ = kNoNode;
-  lastNode_ = kNoNode;
-  std::fill(std::begin(topLevel_), std::end(topLevel_), kNoNode);
+  depth_.clear();
+  origin_.clear();
+  jump_.clear();
 
-  nodes_.reserve(512);
-  nodes_.push_back(CompNode{kNoNode, kNoNode, kNoNode, 0, 0});  // the root: byte 0, code 0
-  topLevel_[0] = 0;
-  indexNode(0);
-  nextCode_ = 1;
-  codeWidth_ = 0;
+  // The root and the seeded top-level nodes, copied from the mode's seeded dictionary.
+  const SeededDictionary& seed = seededDictionary(mode);
+  const std::size_t topCount = seed.nodes.size();
+  nodes_.clear();
+  nodes_.reserve(topCount + kInitialGrowth);
+  nodes_.insert(nodes_.end(), seed.nodes.begin(), seed.nodes.end());
+  std::copy(std::begin(seed.topLevel), std::end(seed.topLevel), std::begin(topLevel_));
+  children_.reset(static_cast<std::uint16_t>(topCount), topCount + kInitialGrowth);
+  nextCode_ = static_cast<std::uint16_t>(topCount);
+  codeWidth_ = seed.codeWidth;
+  indexNode(static_cast<std::uint16_t>(topCount - 1));
 
-  const std::uint8_t classBit = classBitForMode(mode);
-  std::uint16_t topCount = 1;
-  for (int b = 1; b < 256; ++b) topCount += (charClass[b] & classBit) != 0;
-  children_.reset(topCount);
-  for (int b = 1; b < 256; ++b) {
-    if ((charClass[b] & classBit) != 0) {
-      topLevel_[b] = giveCode(kNoNode, static_cast<std::uint8_t>(b));
-    }
+  pendingCount_ = 0;
+  if (!pending_) {
+    pendingCapacity_ = kInitialPending;
+    pending_ = std::make_unique_for_overwrite<std::uint8_t[]>(pendingCapacity_);
   }
-
-  pendingCapacity_ = kInitialPending;
-  pending_ = std::make_unique_for_overwrite<std::uint8_t[]>(pendingCapacity_);
 }
 
 void CompressionEngine::indexNode(std::uint16_t code) {
@@ -71,22 +74,17 @@ void CompressionEngine::indexNode(std::uint16_t code) {
 std::uint16_t CompressionEngine::giveCode(std::uint16_t parent, std::uint8_t b) {
   const std::uint16_t code = nextCode_;
   nodes_.push_back(CompNode{kNoNode, kNoNode, parent, code, b});
-  if (parent == kNoNode) {
-    // Seeding makes top-level nodes in ascending byte order, each behind the previous one.
-    nodes_[lastNode_].nextSibling = code;
+  // A later child goes right behind the first one: lookups never depend on the order of a
+  // child list, and this keeps linking constant-time.
+  CompNode& p = nodes_[parent];
+  if (p.firstChild == kNoNode) {
+    p.firstChild = code;
   } else {
-    // A later child goes right behind the first one: lookups never depend on the order of
-    // a child list, and this keeps linking constant-time.
-    CompNode& p = nodes_[parent];
-    if (p.firstChild == kNoNode) {
-      p.firstChild = code;
-    } else {
-      CompNode& first = nodes_[p.firstChild];
-      nodes_.back().nextSibling = first.nextSibling;
-      first.nextSibling = code;
-    }
-    children_.add(parent, b, code);
+    CompNode& first = nodes_[p.firstChild];
+    nodes_.back().nextSibling = first.nextSibling;
+    first.nextSibling = code;
   }
+  children_.add(parent, b, code);
   indexNode(code);
   ++nextCode_;
   // The width grows exactly when the code just given is a power of two.

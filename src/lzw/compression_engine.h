@@ -33,7 +33,8 @@ class CompressionEngine {
   CompressionEngine(const CompressionEngine&) = delete;
   CompressionEngine& operator=(const CompressionEngine&) = delete;
 
-  // Releases everything and seeds a fresh dictionary; status, bits and remaining become 0.
+  // Seeds a fresh dictionary, keeping the storage of the old one; status, bits and remaining
+  // become 0.
   void reset(std::uint16_t mode);
 
   // The dictionary's one growth rule: extends learnCursor's match by b, and when the
@@ -125,7 +126,8 @@ class CompressionEngine {
   std::size_t encodeExact(const std::uint8_t* bytes, std::size_t count);
   // The encoder step for an engine whose status is already set.
   void encodeByteSlow(std::uint8_t b);
-  // Makes a node and gives it the next code; parent kNoNode makes a top-level node.
+  // Makes the child of `parent` for b and gives it the next code. Top-level nodes are only
+  // ever made by seeding.
   std::uint16_t giveCode(std::uint16_t parent, std::uint8_t b);
   void indexNode(std::uint16_t code);
   void putCodeValue(std::uint16_t code, bool final);

@@ -11,9 +11,9 @@
 #include "check/printers.h"
 #include "deffile/text_mode.h"
 #include "fileio/input_file.h"
+#include "platform/terminal.h"
 #include "tool/command.h"
 #include "tool/compiler_options.h"
-#include "tool/terminal.h"
 
 namespace mrnx::tool {
 namespace {
@@ -151,7 +151,8 @@ int runCheck(CommandContext& context) {
   } else if (options.form == Form::kSarif) {
     check::printSarif(context.out, outcome.diagnostics);
   } else {
-    const bool caret = options.caret || (&context.err == &std::cerr && standardErrorIsTerminal());
+    const bool caret =
+        options.caret || (&context.err == &std::cerr && platform::standardErrorIsTerminal());
     SourceLines sources(name, text);
     for (const check::Diagnostic& d : outcome.diagnostics) {
       check::printGccStyle(context.err, d, caret ? sources.line(d.file, d.line) : nullptr);

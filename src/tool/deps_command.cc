@@ -60,9 +60,10 @@ bool parseDepsOptions(const std::vector<std::string>& args, DepsOptions* options
   return parseCompilerOptions(compilerArgs, &options->compiler, error);
 }
 
-// `name` as seen from the folder the build tool runs in.
+// `name` as seen from the folder the build tool runs in. A name from the root of a drive
+// ("/x", "C:x" on Windows) is kept as it is, like a fully absolute one.
 std::string fromBase(const std::string& base, const std::string& name) {
-  if (base.empty() || base == "." || std::filesystem::path(name).is_absolute()) return name;
+  if (base.empty() || base == "." || std::filesystem::path(name).has_root_path()) return name;
   return base.back() == '/' ? base + name : base + "/" + name;
 }
 

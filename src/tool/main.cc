@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/standard_streams.h"
 #include "tool/command_table.h"
 
 int main(int argc, char** argv) {
+  mrnx::platform::useBinaryStandardStreams();
   try {
     std::vector<std::string> args(argv + 1, argv + argc);
     int status = mrnx::tool::runTool(args, std::cout, std::cerr);

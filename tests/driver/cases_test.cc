@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "tests/support/child_process.h"
 
 namespace mrnx::driver {
 namespace {
@@ -62,21 +63,33 @@ std::vector<std::string> caseNames() {
   return names;
 }
 
-class CaseTest : public testing::TestWithParam<std::string> {};
+// A scratch copy of the case's folder without the expected files, and the case's arguments.
+class CaseTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  fs::path prepare() {
+    const fs::path source = kCasesDir / GetParam();
+    const fs::path scratch = fs::temp_directory_path() / ("mrnx-case-" + GetParam() + "-" +
+                                                          std::to_string(std::random_device()()));
+    fs::remove_all(scratch);
+    fs::copy(source, scratch, fs::copy_options::recursive);
+    for (const char* expected : {"expected.stdout", "expected.rc", "expected.hex"}) {
+      fs::remove(scratch / expected);
+    }
+    return scratch;
+  }
+  std::vector<std::string> arguments() {
+    std::vector<std::string> args;
+    std::istringstream argLines(readFile(kCasesDir / GetParam() / "args"));
+    for (std::string arg; std::getline(argLines, arg);) args.push_back(arg);
+    return args;
+  }
+};
 
 TEST_P(CaseTest, MatchesExpectedOutput) {
   const fs::path source = kCasesDir / GetParam();
-  const fs::path scratch = fs::temp_directory_path() / ("mrnx-case-" + GetParam() + "-" +
-                                                        std::to_string(std::random_device()()));
-  fs::remove_all(scratch);
-  fs::copy(source, scratch, fs::copy_options::recursive);
-  for (const char* expected : {"expected.stdout", "expected.rc", "expected.hex"}) {
-    fs::remove(scratch / expected);
-  }
-
+  const fs::path scratch = prepare();
   std::vector<std::string> args{"mrnxc"};
-  std::istringstream argLines(readFile(source / "args"));
-  for (std::string arg; std::getline(argLines, arg);) args.push_back(arg);
+  for (const std::string& arg : arguments()) args.push_back(arg);
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
 
@@ -109,8 +122,27 @@ TEST_P(CaseTest, MatchesExpectedOutput) {
   fs::remove_all(scratch);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CaseTest, testing::ValuesIn(caseNames()),
-                         [](const testing::TestParamInfo<std::string>& info) {
+// The mrnxc program itself, run as a separate process, prints the same bytes on its
+// standard output (progress lines with their "\r", line ends as "\n" on every system) and
+// ends with the same exit code and data file.
+TEST_P(CaseTest, ProgramGivesTheSameBytes) {
+  const fs::path source = kCasesDir / GetParam();
+  const fs::path scratch = prepare();
+  mrnx::testing::ChildResult result =
+      mrnx::testing::runChild(MRNXC_PATH, arguments(), scratch, 0, "mrnxc");
+  EXPECT_EQ(result.output, readFile(source / "expected.stdout"));
+  EXPECT_EQ(result.exitCode, std::stoi(readFile(source / "expected.rc")));
+  const fs::path dataFile = scratch / "mrnx.dat";
+  if (fs::exists(source / "expected.hex")) {
+    EXPECT_EQ(toHex(readFile(dataFile)), toHex(fromHex(readFile(source / "expected.hex"))));
+  } else {
+    EXPECT_FALSE(fs::exists(dataFile)) << "a data file was left behind";
+  }
+  fs::remove_all(scratch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CaseTest, ::testing::ValuesIn(caseNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
                            return info.param;
                          });
 

@@ -2,60 +2,44 @@
 // returns, and an exhausted heap turned into "Out of memory." with exit code 3.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "scratch_folder.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-  int rc;
-  std::string out;
-};
-
-// Runs `command` through the shell in `dir` and collects its standard output.
-Result shell(const fs::path& dir, const std::string& command) {
-  std::string full = "cd '" + dir.string() + "' && " + command;
-  Result result{-1, ""};
-  if (std::FILE* pipe = popen(full.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      result.out.append(buffer, n);
-    }
-    int status = pclose(pipe);
-    result.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  return result;
-}
+using mrnx::testing::ChildResult;
+using mrnx::testing::runChild;
 
 using CliTest = mrnx::driver::ScratchFolder;
 
 TEST_F(CliTest, ExitCodesReachTheShell) {
   write("mrnxdata.def", "ENTRY\nSUBENTRY STRING\nSTRING hello\nENDSUB\n");
-  Result ok = shell(dir_, std::string("'") + MRNXC_PATH + "'");
-  EXPECT_EQ(ok.rc, 0);
-  EXPECT_EQ(ok.out.substr(ok.out.size() - 7), "\ndone.\n");
+  ChildResult ok = runChild(MRNXC_PATH, {}, dir_);
+  EXPECT_EQ(ok.exitCode, 0);
+  ASSERT_GE(ok.output.size(), 7u);
+  EXPECT_EQ(ok.output.substr(ok.output.size() - 7), "\ndone.\n");
   EXPECT_TRUE(fs::exists(dir_ / "mrnx.dat"));
-  EXPECT_EQ(shell(dir_, std::string("'") + MRNXC_PATH + "' -?").rc, 1);
-  EXPECT_EQ(shell(dir_, std::string("'") + MRNXC_PATH + "' bare").rc, 2);
+  EXPECT_EQ(runChild(MRNXC_PATH, {"-?"}, dir_).exitCode, 1);
+  EXPECT_EQ(runChild(MRNXC_PATH, {"bare"}, dir_).exitCode, 2);
 }
 
 TEST_F(CliTest, ExhaustedHeapIsReported) {
 #if defined(MRNX_SANITIZE)
   GTEST_SKIP() << "an address-space limit does not work with sanitizers";
 #else
+  if (std::string why = mrnx::testing::memoryLimitMissing(); !why.empty()) GTEST_SKIP() << why;
   // A 60 MB STRING subentry cannot be held in an address space of 40 MB.
   write("big.txt", std::string(60 << 20, 'x'));
   write("mrnxdata.def", "ENTRY\nSUBENTRY STRING\nSTRFILE big.txt\nENDSUB\n");
-  Result result = shell(dir_, std::string("ulimit -v 40000; '") + MRNXC_PATH + "'");
-  EXPECT_EQ(result.rc, 3);
-  EXPECT_EQ(result.out.substr(result.out.size() - 14), "Out of memory.");
+  ChildResult result = runChild(MRNXC_PATH, {}, dir_, 40000 * 1024);
+  EXPECT_EQ(result.exitCode, 3);
+  ASSERT_GE(result.output.size(), 14u);
+  EXPECT_EQ(result.output.substr(result.output.size() - 14), "Out of memory.");
   EXPECT_FALSE(fs::exists(dir_ / "mrnx.dat"));
 #endif
 }

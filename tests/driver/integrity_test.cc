@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scratch_folder.h"
+#include "tests/support/test_system.h"
 
 namespace mrnx::driver {
 namespace {
@@ -60,6 +61,7 @@ TEST_F(IntegrityTest, FailureLeavesNoNewFile) {
 }
 
 TEST_F(IntegrityTest, SuccessReplacesFileAndKeepsItsPermissions) {
+  if (test_system::kOnWindows) GTEST_SKIP() << "Windows files have no POSIX modes to keep";
   write("in.def", "ENTRY\n");
   write("out.dat", "old");
   fs::permissions(dir_ / "out.dat",
@@ -75,7 +77,9 @@ TEST_F(IntegrityTest, SuccessReplacesFileAndKeepsItsPermissions) {
 TEST_F(IntegrityTest, WritesThroughASymbolicLink) {
   write("in.def", "");
   write("real.dat", "old");
-  fs::create_symlink("real.dat", dir_ / "link.dat");
+  std::error_code ec;
+  fs::create_symlink("real.dat", dir_ / "link.dat", ec);
+  if (ec) GTEST_SKIP() << "no symbolic link can be made here: " << ec.message();
   EXPECT_EQ(run({"-iin.def", "-olink.dat"}), 0);
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.dat"));
   EXPECT_EQ(read("real.dat").size(), 8u);
@@ -104,8 +108,11 @@ TEST_F(IntegrityTest, WriteErrorsAreReported) {
 
 TEST_F(IntegrityTest, DevicesAreWrittenStraight) {
   write("in.def", "ENTRY\n");
-  EXPECT_EQ(run({"-iin.def", "-o/dev/null"}), 0);
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(run({"-iin.def", std::string("-o") + test_system::kNullDevice}), 0);
+  EXPECT_EQ(files(), std::vector<std::string>{"in.def"});
+  if (!test_system::kOnWindows) {
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  }
 }
 
 TEST_F(IntegrityTest, OutputIntoFolderOrMissingFolderCannotBeOpened) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_system.h"
+
 namespace mrnx::fileio {
 namespace {
 
@@ -46,13 +48,12 @@ TEST_F(InputFileTest, FolderAndMissingNameFailWithTheirReason) {
   std::string text;
   int error = 0;
   EXPECT_FALSE(readWholeFile(dir_.string(), &text, &error));
-  EXPECT_EQ(error, EISDIR);
+  // The Windows runtime refuses to open a folder at all.
+  EXPECT_EQ(error, test_system::kOnWindows ? EACCES : EISDIR);
   EXPECT_FALSE(readWholeFile((dir_ / "missing").string(), &text, &error));
   EXPECT_EQ(error, ENOENT);
   EXPECT_FALSE(isRegularFile(dir_.string()));
-  if (fs::exists("/dev/null")) {
-    EXPECT_FALSE(isRegularFile("/dev/null"));
-  }
+  EXPECT_FALSE(isRegularFile(test_system::kNullDevice));
 }
 
 }  // namespace

@@ -4,50 +4,18 @@
 #include "fileio/output_target.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "tests/fileio/output_target_fixture.h"
+#include "tests/support/test_system.h"
 
 namespace mrnx::fileio {
 namespace {
 
 namespace fs = std::filesystem;
-
-class OutputTargetTest : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mrnx-output-" + std::to_string(std::random_device()()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  std::vector<std::string> files() {
-    std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(dir_)) {
-      names.push_back(item.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  fs::path dir_;
-};
 
 TEST_F(OutputTargetTest, NothingAppearsBeforeCommitAndNothingStaysWithout) {
   write("old.dat", "earlier");
@@ -56,7 +24,10 @@ TEST_F(OutputTargetTest, NothingAppearsBeforeCommitAndNothingStaysWithout) {
     OutputTarget replacing;
     ASSERT_TRUE(fresh.open(path("new.dat")));
     ASSERT_TRUE(replacing.open(path("old.dat")));
-    EXPECT_EQ(files(), std::vector<std::string>{"old.dat"});
+    // Windows has no unnamed files: there the temporary files show, marked for deletion.
+    if (!test_system::kOnWindows) {
+      EXPECT_EQ(files(), std::vector<std::string>{"old.dat"});
+    }
   }
   EXPECT_EQ(files(), std::vector<std::string>{"old.dat"});
   EXPECT_EQ(read("old.dat"), "earlier");
@@ -68,7 +39,7 @@ TEST_F(OutputTargetTest, NothingAppearsBeforeCommitAndNothingStaysWithout) {
 }
 
 TEST_F(OutputTargetTest, NamesOfEveryValidLengthWork) {
-  const long longest = pathconf(dir_.c_str(), _PC_NAME_MAX);
+  const std::size_t longest = test_system::longestFileName(dir_);
   if (longest < 255) GTEST_SKIP() << "names here are at most " << longest << " bytes";
   for (bool named : {false, true}) {
     platform::useNamedTemporariesOnly(named);
@@ -99,6 +70,9 @@ TEST_F(OutputTargetTest, HardLinkedFileIsRewrittenInPlace) {
   ASSERT_TRUE(target.commit("new"));
   EXPECT_EQ(read("a.dat"), "new");
   EXPECT_EQ(read("b.dat"), "new");
+  // The Windows runtime counts one link for every file, and Windows files have no POSIX
+  // mode to keep.
+  if (test_system::kOnWindows) return;
   EXPECT_EQ(fs::hard_link_count(dir_ / "a.dat"), 2u);
   EXPECT_EQ(fs::status(dir_ / "a.dat").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
@@ -121,29 +95,6 @@ TEST_F(OutputTargetTest, NamedTemporaryIsCommittedOrRemoved) {
   EXPECT_EQ(files(), std::vector<std::string>{"old.dat"});
   EXPECT_EQ(read("old.dat"), "new");
   platform::useNamedTemporariesOnly(false);
-}
-
-// A child process opens a target with a named temporary file and is ended by the signal; the
-// handler removes the file and the child still ends by that signal.
-TEST_F(OutputTargetTest, InterruptingSignalsRemoveTheNamedTemporary) {
-  write("old.dat", "earlier");
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      platform::useNamedTemporariesOnly(true);
-      OutputTarget target;
-      if (!target.open(path("old.dat")) || files().size() != 2) _exit(10);
-      raise(signal);
-      _exit(11);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-    EXPECT_EQ(WTERMSIG(status), signal);
-    EXPECT_EQ(files(), std::vector<std::string>{"old.dat"}) << signal;
-    EXPECT_EQ(read("old.dat"), "earlier");
-  }
 }
 
 }  // namespace

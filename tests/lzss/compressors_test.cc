@@ -80,6 +80,12 @@ TEST(StringCompressorTest, DeliversEachStringAndItsZero) {
     StringCompressorX strings(&out, list.head());
     strings.compress();
     EXPECT_EQ(bytesOf(out.str()), c.payload) << c.name;
+    // The compiler adds the strings one by one as their lines are read.
+    std::ostringstream added;
+    StringCompressorX oneByOne(&added);
+    for (const std::string& s : c.strings) oneByOne.appendString(s);
+    oneByOne.compress();
+    EXPECT_EQ(bytesOf(added.str()), c.payload) << c.name << ", added one by one";
   }
 }
 

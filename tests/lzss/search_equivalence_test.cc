@@ -4,9 +4,11 @@
 // very common and very rare byte pairs, periods near the window size.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "lzss/match_finder.h"
 #include "lzss_test_util.h"
 
 namespace mrnx::lzss {
@@ -108,6 +110,74 @@ TEST(SearchEquivalenceTest, ChainsAndSetsTakingTurns) {
       ++seed;
     }
     expectSameTokens(input, "layout " + std::to_string(l));
+  }
+}
+
+// How often the indexed search answered a token from its kept answers on `input`.
+std::uint64_t keptAnswersUsed(const Bytes& input) {
+  std::ostringstream out;
+  BlockCompressorX block(&out);
+  for (std::uint8_t b : input) {
+    if (!block.appendByte(b)) return 0;
+  }
+  block.compress();
+  return block.searchCounts() != nullptr ? block.searchCounts()->repeated : 0;
+}
+
+// Content that repeats with a period dividing the window size leaves a full window unchanged,
+// so the search answers from its kept answers: lines of one letter and their zero bytes (four
+// kinds of lookahead), random lines of 128 bytes (eight, as many as are kept) and of 256
+// (sixteen, more than are kept), and lines whose letter changes now and then, so the window
+// changes under kept answers. Lengths that are no multiple of 16 end on shorter lookaheads.
+TEST(SearchEquivalenceTest, RepeatedLinesAnsweredFromKeptAnswers) {
+  auto lines = [](std::size_t lineLength, std::size_t total, auto letterOf) {
+    Bytes input;
+    for (std::size_t line = 0; input.size() < total; ++line) {
+      for (std::size_t k = 0; k + 1 < lineLength; ++k) input.push_back(letterOf(line, k));
+      input.push_back(0);
+    }
+    input.resize(total);
+    return input;
+  };
+  struct Case {
+    std::string what;
+    Bytes input;
+    bool answeredFromKept = true;  // false: more kinds of lookahead than answers kept
+  };
+  const Bytes random128 = testing::randomBytes(128, 256, 5);
+  const Bytes random256 = testing::randomBytes(256, 256, 6);
+  std::vector<Case> cases = {
+      {"63 a and a zero", lines(64, 40000, [](std::size_t, std::size_t) { return 'a'; })},
+      {"31 b and a zero", lines(32, 30011, [](std::size_t, std::size_t) { return 'b'; })},
+      {"random 128", lines(128, 40007, [&](std::size_t, std::size_t k) { return random128[k]; })},
+      {"random 256", lines(256, 50003, [&](std::size_t, std::size_t k) { return random256[k]; }),
+       false},
+      {"letter changes every 150 lines",
+       lines(64, 60000, [](std::size_t line, std::size_t) { return 'a' + line / 150 % 3; })},
+      {"one line in 97 differs", lines(64, 60000,
+                                       [](std::size_t line, std::size_t k) {
+                                         return line % 97 == 0 && k == 30 ? 'z' : 'a';
+                                       })},
+  };
+  // A longer line now and then shifts the phase: the same lookaheads come back at other
+  // positions, so answers kept before the shift must not be used after it.
+  Bytes shifted;
+  for (std::size_t line = 0; shifted.size() < 60000; ++line) {
+    shifted.insert(shifted.end(), line % 150 == 149 ? 68 : 63, 'a');
+    shifted.push_back(0);
+  }
+  cases.push_back({"a longer line every 150", shifted});
+  // The input ends at every phase of the line: the last lookaheads are shorter, and one of 15
+  // letters differs from 15 letters and a zero byte only by its count.
+  for (std::size_t end = 12000; end < 12064; end += 3) {
+    cases.push_back({"63 a and a zero, ending at " + std::to_string(end),
+                     lines(64, end, [](std::size_t, std::size_t) { return 'a'; })});
+  }
+  for (const Case& c : cases) {
+    expectSameTokens(c.input, c.what);
+    if (c.answeredFromKept) {
+      EXPECT_GT(keptAnswersUsed(c.input), c.input.size() / 64) << c.what;
+    }
   }
 }
 

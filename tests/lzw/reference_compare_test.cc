@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "linear_reference.h"
 #include "lzw/payload_decoder.h"
@@ -113,6 +114,50 @@ TEST(ReferenceCompareTest, SameStreamsWithBytesOutsideTheSet) {
     bytes.insert(bytes.begin() + 1000, 70000, 0x7F);
     expectSameStream(mode, bytes);
   }
+}
+
+// Engines start from a seeded dictionary shared by all engines of a mode, and reset keeps an
+// engine's storage: an engine reset after a long input in another mode, and engines working
+// on several threads at once, must write exactly what a fresh engine writes.
+TEST(ReferenceCompareTest, ResetAndConcurrentEnginesMatchFreshOnes) {
+  std::vector<std::uint8_t> expected[4];
+  std::vector<std::uint8_t> inputs[4];
+  for (std::uint16_t mode = 0; mode < 4; ++mode) {
+    inputs[mode] = longText(mode, 30000, mode + 1);
+    VectorEngine fresh(mode);
+    fresh.encodeBytes(inputs[mode].data(), inputs[mode].size());
+    fresh.putCode(fresh.current(), true);
+    expected[mode] = fresh.out;
+  }
+  VectorEngine reused(0);
+  const std::vector<std::uint8_t> filler = randomBytes(0, 250000, 3);  // fills the dictionary
+  for (std::uint16_t mode : {3, 0, 2, 1, 3}) {
+    SCOPED_TRACE("reset to mode " + std::to_string(mode));
+    reused.reset(0);
+    reused.encodeBytes(filler.data(), filler.size());
+    reused.reset(mode);
+    reused.out.clear();
+    reused.encodeBytes(inputs[mode].data(), inputs[mode].size());
+    reused.putCode(reused.current(), true);
+    EXPECT_EQ(reused.out, expected[mode]);
+  }
+
+  bool same[8] = {};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      same[t] = true;
+      for (int round = 0; round < 10; ++round) {
+        const auto mode = static_cast<std::uint16_t>((t + round) % 4);
+        VectorEngine engine(mode);
+        engine.encodeBytes(inputs[mode].data(), inputs[mode].size());
+        engine.putCode(engine.current(), true);
+        same[t] = same[t] && engine.out == expected[mode];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < 8; ++t) EXPECT_TRUE(same[t]) << "thread " << t;
 }
 
 }  // namespace

@@ -93,7 +93,9 @@ TEST_F(CommandLineTest, VerifyAndListTakeSeveralFilesAndReportTheWorst) {
   EXPECT_EQ(run.out, good_ + ":\n" + one + "\n" + good_ + ":\n" + one);
   run = runMrnxTool({"list", "--json", good_, path("none.dat")});
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.out.rfind("{\"file\":\"" + good_ + "\"}\n{\"entry\":1,", 0), 0u) << run.out;
+  std::string quoted;  // the name as a JSON string holds it: Windows names have backslashes
+  for (char c : good_) quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  EXPECT_EQ(run.out.rfind("{\"file\":\"" + quoted + "\"}\n{\"entry\":1,", 0), 0u) << run.out;
   EXPECT_EQ(runMrnxTool({"list"}).status, 2);
   EXPECT_EQ(runMrnxTool({"verify"}).status, 2);
 }

@@ -2,10 +2,10 @@
 #include <io.h>
 #include <stdio.h>
 
-#include "tool/terminal.h"
+#include "platform/terminal.h"
 
-namespace mrnx::tool {
+namespace mrnx::platform {
 
 bool standardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
-}  // namespace mrnx::tool
+}  // namespace mrnx::platform

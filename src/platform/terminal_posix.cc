@@ -1,10 +1,10 @@
 // Terminal detection on POSIX systems.
 #include <unistd.h>
 
-#include "tool/terminal.h"
+#include "platform/terminal.h"
 
-namespace mrnx::tool {
+namespace mrnx::platform {
 
 bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
-}  // namespace mrnx::tool
+}  // namespace mrnx::platform

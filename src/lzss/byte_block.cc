@@ -1,0 +1,40 @@
+// The growable byte block.
+#include "lzss/byte_block.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace mrnx::lzss {
+namespace {
+
+constexpr std::size_t kMaxBlock = 0xFFFFFFFFu;
+constexpr std::size_t kFirstCapacity = 256;
+
+}  // namespace
+
+ByteBlock::~ByteBlock() { std::free(data_); }
+
+bool ByteBlock::reserve(std::size_t extra) {
+  const std::size_t needed = std::size_t{size_} + extra;
+  if (needed > kMaxBlock) return false;
+  if (needed <= capacity_) return true;
+  std::size_t grown = capacity_ < kFirstCapacity ? kFirstCapacity : capacity_ * 2;
+  if (grown > kMaxBlock) grown = kMaxBlock;
+  if (grown < needed) grown = needed;
+  void* larger = std::realloc(data_, grown);
+  if (larger == nullptr && grown > needed) {
+    grown = needed;  // the doubled block may not fit where the exact one does
+    larger = std::realloc(data_, grown);
+  }
+  if (larger == nullptr) return false;
+  data_ = static_cast<std::uint8_t*>(larger);
+  capacity_ = grown;
+  return true;
+}
+
+void ByteBlock::appendReserved(const std::uint8_t* bytes, std::size_t count) {
+  if (count > 0) std::memcpy(data_ + size_, bytes, count);
+  size_ += static_cast<std::uint32_t>(count);
+}
+
+}  // namespace mrnx::lzss

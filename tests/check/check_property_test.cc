@@ -3,14 +3,12 @@
 // an error exactly when mrnxc fails for a reason in the file, its verdict is mrnxc's exit
 // code, its first error stands at the line mrnxc names first, and it reports none when
 // mrnxc prints "done.".
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
 
 #include "tests/check/check_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace mrnx::testing {
 namespace {
@@ -134,16 +132,11 @@ struct CompilerRun {
 };
 
 CompilerRun compile(const Generated& g) {
-  std::string command = "'" MRNX_MRNXC "'";
-  for (const std::string& s : g.symbols) command += " -d" + s;
-  if (!g.compression) command += " -n";
-  command += " > mrnxc.log 2>&1";
-  CompilerRun run;
-  const int status = std::system(command.c_str());
-  if (status != -1 && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  std::ifstream in("mrnxc.log", std::ios::binary);
-  run.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return run;
+  std::vector<std::string> args;
+  for (const std::string& s : g.symbols) args.push_back("-d" + s);
+  if (!g.compression) args.push_back("-n");
+  const ChildResult run = runChild(MRNX_MRNXC, args, std::filesystem::current_path());
+  return {run.exitCode, run.output};
 }
 
 // The first line number pass one names ("12:Unknown command: X", "12: Line too long").

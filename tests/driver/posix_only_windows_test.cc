@@ -7,7 +7,9 @@ namespace mrnx::driver {
 namespace {
 
 TEST(InterruptionTest, SignalsAtEveryMomentLeaveOnlyTheEarlierFiles) {
-  GTEST_SKIP() << "no POSIX signals on Windows; the temporary file is deleted with its handle";
+  GTEST_SKIP()
+      << "no POSIX signals on Windows; WindowsFilesTest.EndedCompilerLeavesNoTemporaryFile "
+         "ends the compiler from outside instead";
 }
 
 TEST(InterruptionTest, FileSizeLimitIsAFailedWrite) {

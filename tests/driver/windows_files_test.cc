@@ -1,13 +1,15 @@
 // The compiler's files on Windows: an output that is read-only or held open by another
-// program fails with the open or write message and leaves the earlier file as it was, both
-// separators and drive letters work in every file name, and names longer than the classic
-// 260-character limit work for the definition file and the data file.
+// program fails with the open or write message and leaves the earlier file as it was, a
+// compiler ended from outside leaves no temporary file, both separators and drive letters
+// work in every file name, and names longer than the classic 260-character limit work for
+// the definition file and the data file.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,50 @@ TEST_F(WindowsFilesTest, OutputHeldOpenElsewhereIsLeftAsItWas) {
     EXPECT_EQ(read("out.dat"), rc == 0 ? fresh : "earlier bytes") << share;
     EXPECT_EQ(files(), (std::vector<std::string>{"in.def", "out.dat"})) << share;
   }
+}
+
+// The Windows counterpart of the signal tests: mrnxc is ended by TerminateProcess while pass
+// two waits for an included file (a pipe this test holds), its temporary file already made.
+// The system removes that file with the process; the earlier data file stays as it was.
+TEST_F(WindowsFilesTest, EndedCompilerLeavesNoTemporaryFile) {
+  const std::string pipeName = "\\\\.\\pipe\\mrnx-" + std::to_string(std::random_device()());
+  write("in.def", "ENTRY\nSUBENTRY STRING\nSTRFILE " + pipeName + "\nENDSUB\n");
+  write("out.dat", "earlier bytes");
+  const std::wstring widePipe(pipeName.begin(), pipeName.end());
+  HANDLE pipe = CreateNamedPipeW(widePipe.c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED,
+                                 PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE) << GetLastError();
+  HANDLE connected = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  OVERLAPPED overlapped{};
+  overlapped.hEvent = connected;
+  ConnectNamedPipe(pipe, &overlapped);
+
+  const std::wstring program = fs::absolute(MRNXC_PATH).wstring();
+  std::wstring line = L"mrnxc -iin.def -oout.dat";
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE nul =
+      CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = nul;
+  startup.hStdError = nul;
+  PROCESS_INFORMATION child{};
+  ASSERT_TRUE(CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                             dir_.wstring().c_str(), &startup, &child))
+      << GetLastError();
+  // The compiler opens the pipe in pass two, or ends before; either way within seconds.
+  HANDLE waits[] = {connected, child.hProcess};
+  const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, 30000);
+  EXPECT_EQ(woke, WAIT_OBJECT_0) << "the compiler did not reach its include file";
+  if (woke == WAIT_OBJECT_0) {
+    EXPECT_EQ(files().size(), 3u);  // in.def, out.dat and the temporary file
+  }
+  TerminateProcess(child.hProcess, 1);
+  WaitForSingleObject(child.hProcess, INFINITE);
+  for (HANDLE h : {child.hProcess, child.hThread, nul, connected, pipe}) CloseHandle(h);
+  EXPECT_EQ(files(), (std::vector<std::string>{"in.def", "out.dat"}));
+  EXPECT_EQ(read("out.dat"), "earlier bytes");
 }
 
 TEST_F(WindowsFilesTest, BothSeparatorsAndDriveLettersName) {

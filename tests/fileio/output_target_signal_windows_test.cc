@@ -9,7 +9,8 @@ namespace mrnx::fileio {
 namespace {
 
 TEST_F(OutputTargetTest, InterruptingSignalsRemoveTheNamedTemporary) {
-  GTEST_SKIP() << "no POSIX signals on Windows; the temporary file is deleted with its handle";
+  GTEST_SKIP() << "no POSIX signals on Windows; the temporary file is deleted with its handle "
+                  "(WindowsFilesTest.EndedCompilerLeavesNoTemporaryFile)";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The checker's sink: faults become errors, and the pass goes on past them.
 #include "check/check_sink.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "check/did_you_mean.h"
@@ -22,6 +23,16 @@ std::string lowered(std::string_view text) {
 }
 
 }  // namespace
+
+CheckSink::CheckSink(const CheckSettings& settings, std::string_view text, const char* working)
+    : DiagnosticSink(true),
+      settings_(settings),
+      text_(text),
+      working_(working),
+      holdsNul_(text.find('\0') != std::string_view::npos) {
+  // One kept line per line of the text at most: reserved once, so the table never moves.
+  kept_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+}
 
 bool CheckSink::addError(const std::string& file, long long line, int column, std::string_view name,
                          std::string message, int exitCode) {
@@ -135,7 +146,7 @@ void CheckSink::lineRead(const deffile::LinePreparer& line) {
     kept_.push_back({static_cast<std::uint32_t>(line.number()),
                      static_cast<std::uint32_t>(text.data() - working_)});
   }
-  if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+  if (const void* nul = holdsNul_ ? std::memchr(text.data(), '\0', text.size()) : nullptr) {
     const auto at = static_cast<const char*>(nul) - text.data();
     addWarning(Warning::kNulByte, settings_.definitionName, line.number(), static_cast<int>(at) + 1,
                "a NUL byte ends this line here: the rest of the line is not read");

@@ -36,8 +36,7 @@ struct KeptLine {
 class CheckSink final : public driver::DiagnosticSink {
  public:
   // `text` is the definition text; `working` the copy of it pass one reads (and overwrites).
-  CheckSink(const CheckSettings& settings, std::string_view text, const char* working)
-      : DiagnosticSink(true), settings_(settings), text_(text), working_(working) {}
+  CheckSink(const CheckSettings& settings, std::string_view text, const char* working);
 
   bool fault(const driver::Problem& problem) override;
 
@@ -98,12 +97,15 @@ class CheckSink final : public driver::DiagnosticSink {
   void warnAtKept(Warning w, std::size_t kept, int i, std::string message);
   // Where token i (-1: the whole line) of kept line `kept` stands.
   Place place(std::size_t kept, int i) const;
-  void checkRange(std::size_t kept, int i, std::int64_t exact, driver::ValueField field,
-                  std::uint32_t stored, const std::string& what);
+  // Warns that token i of kept line `kept`, as `what` names it, does not fit `field`, and
+  // that `stored` (its low bytes) is what the field keeps.
+  void warnOverflow(std::size_t kept, int i, driver::ValueField field, std::uint32_t stored,
+                    const std::string& what);
 
   const CheckSettings& settings_;
   std::string_view text_;
   const char* working_;
+  bool holdsNul_;                            // whether any line may hold a NUL byte
   std::vector<KeptLine> kept_;               // every line pass one kept, in order
   std::vector<std::size_t> entryStarts_;     // the kept line of each accepted ENTRY
   std::vector<std::size_t> subentryStarts_;  // the kept line of each recorded SUBENTRY

@@ -71,9 +71,8 @@ std::string shownChar(unsigned char c) {
 
 }  // namespace
 
-void CheckSink::checkRange(std::size_t kept, int i, std::int64_t exact, ValueField field,
-                           std::uint32_t stored, const std::string& what) {
-  if (fits(exact, field)) return;
+void CheckSink::warnOverflow(std::size_t kept, int i, ValueField field, std::uint32_t stored,
+                             const std::string& what) {
   warnAtKept(Warning::kOverflow, kept, i,
              what + " does not fit in " + fieldName(field) + ": " +
                  std::to_string(keptBytes(stored, field)) + " is stored");
@@ -99,8 +98,9 @@ void CheckSink::valueToken(std::size_t kept, int i, const char* token, ValueFiel
     warnAtKept(Warning::kNotANumber, kept, i, message);
     return;
   }
-  checkRange(kept, i, exactOf(scan), field,
-             driver::parseNumber(token, field == ValueField::kUnsignedLong), token);
+  if (fits(exactOf(scan), field)) return;
+  warnOverflow(kept, i, field, driver::parseNumber(token, field == ValueField::kUnsignedLong),
+               token);
 }
 
 void CheckSink::defineUsed(std::size_t kept, int i, const char* name, std::int32_t value,
@@ -112,8 +112,9 @@ void CheckSink::defineUsed(std::size_t kept, int i, const char* name, std::int32
       break;
     }
   }
-  checkRange(kept, i, value, field, static_cast<std::uint32_t>(value),
-             "DEFINE '" + std::string(name) + "' (" + std::to_string(value) + ")");
+  if (fits(value, field)) return;
+  warnOverflow(kept, i, field, static_cast<std::uint32_t>(value),
+               "DEFINE '" + std::string(name) + "' (" + std::to_string(value) + ")");
 }
 
 void CheckSink::defineLine(std::size_t kept, const char* name, const char* value) {

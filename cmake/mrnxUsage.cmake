@@ -9,8 +9,8 @@ add_executable(mrnx::mrnxc ALIAS mrnxc)
 add_executable(mrnx::mrnxtool ALIAS mrnxtool)
 include(${CMAKE_CURRENT_LIST_DIR}/mrnxDatafile.cmake)
 
-# The public headers: the reader's and the format constants it includes.
-set(MRNX_PUBLIC_HEADER_DIRS reader datafile)
+# The public headers: the reader's, and the format constants and file access it includes.
+set(MRNX_PUBLIC_HEADER_DIRS reader datafile fileio)
 # In the build tree the public headers are copied below include/mrnx, so a subproject includes
 # them as an installed package's users do; the copies follow the sources at each configure.
 set(MRNX_BUILD_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)

@@ -46,6 +46,8 @@ inline constexpr std::uint32_t kRecordHeaderSize = kTypeCodeSize + kLengthSize;
 inline constexpr std::uint32_t kPayloadOffset = kRecordHeaderSize;
 // Compressed payload: the uncompressed length, then the code stream.
 inline constexpr std::uint32_t kUncompressedLengthSize = 4;
+// Every offset and length is 32 bits, so no data file can hold more bytes than this.
+inline constexpr std::uint64_t kMaxFileSize = 0xFFFFFFFFu;
 
 static_assert(kEntryCountOffset == kVersionOffset + 4 && kIndexOffset == kHeaderSize);
 static_assert(kLengthOffset == 2 && kRecordHeaderSize == 6);

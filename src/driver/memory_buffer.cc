@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "driver/size_guard.h"
+
 namespace mrnx::driver {
 
 std::string_view MemoryBuffer::bytes() const {
@@ -11,9 +13,20 @@ std::string_view MemoryBuffer::bytes() const {
   return std::string_view(storage_.get(), end);
 }
 
-void MemoryBuffer::reserve(std::size_t size) {
-  if (size <= capacity_) return;
+void MemoryBuffer::presize(std::size_t size) {
+  const std::uint64_t limit = dataFileLimit();
+  static_cast<void>(reserve(static_cast<std::size_t>(size < limit ? size : limit)));
+}
+
+bool MemoryBuffer::reserve(std::size_t size) {
+  if (size <= capacity_) return true;
+  const std::uint64_t limit = dataFileLimit();
+  if (size > limit) {
+    noteLimitPassed();
+    return false;
+  }
   std::size_t grown = capacity_ < (1u << 16) ? (1u << 16) : capacity_ * 2;
+  if (grown > limit) grown = static_cast<std::size_t>(limit);
   if (grown < size) grown = size;
   const std::size_t at = position();
   char* moved = static_cast<char*>(std::realloc(storage_.get(), grown));
@@ -22,6 +35,7 @@ void MemoryBuffer::reserve(std::size_t size) {
   storage_.reset(moved);
   capacity_ = grown;
   setPosition(at);
+  return true;
 }
 
 void MemoryBuffer::setPosition(std::size_t at) {
@@ -36,7 +50,7 @@ void MemoryBuffer::setPosition(std::size_t at) {
 
 MemoryBuffer::int_type MemoryBuffer::overflow(int_type c) {
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-  reserve(position() + 1);
+  if (!reserve(position() + 1)) return traits_type::eof();
   *pptr() = traits_type::to_char_type(c);
   pbump(1);
   noteEnd();
@@ -68,7 +82,7 @@ MemoryBuffer::pos_type MemoryBuffer::seekpos(pos_type pos, std::ios_base::openmo
   if (!(which & std::ios_base::out) || target < 0) return pos_type(off_type(-1));
   noteEnd();
   const std::size_t at = static_cast<std::size_t>(target);
-  if (at > capacity_) reserve(at);
+  if (at > capacity_ && !reserve(at)) return pos_type(off_type(-1));
   if (at > end_) {
     // A seek past the end leaves a gap that reads as zero bytes.
     std::memset(storage_.get() + end_, 0, at - end_);

@@ -2,7 +2,8 @@
 // appends to it and back-patches offsets and lengths in place; the compression engines write
 // through an std::ostream over it, seek back to fill in their lengths and seek forward again;
 // the run writes the finished bytes out in one piece. Growth goes through realloc, which can
-// move large blocks without copying them.
+// move large blocks without copying them. It never grows past the 4 GiB guard's limit: such
+// writes and seeks are refused, and noted for the run to report.
 #ifndef MRNX_DRIVER_MEMORY_BUFFER_H_
 #define MRNX_DRIVER_MEMORY_BUFFER_H_
 
@@ -24,7 +25,8 @@ class MemoryBuffer final : public std::streambuf {
   std::string_view bytes() const;
 
   // Makes room for `size` bytes in all, so that writing up to there moves nothing.
-  void presize(std::size_t size) { reserve(size); }
+  // An estimate past the data file limit makes room up to the limit only.
+  void presize(std::size_t size);
 
   // The write position: the end of what is written, except while an engine has sought back.
   std::size_t tell() const { return position(); }
@@ -32,7 +34,7 @@ class MemoryBuffer final : public std::streambuf {
   // Writes `n` bytes at the write position and moves past them, without the stream layer.
   void append(const char* bytes, std::size_t n) {
     if (n == 0) return;  // an empty text may come without storage
-    if (static_cast<std::size_t>(epptr() - pptr()) < n) reserve(position() + n);
+    if (static_cast<std::size_t>(epptr() - pptr()) < n && !reserve(position() + n)) return;
     std::memcpy(pptr(), bytes, n);
     if (n <= kLargestStep) {
       pbump(static_cast<int>(n));
@@ -43,7 +45,9 @@ class MemoryBuffer final : public std::streambuf {
   }
 
   // Overwrites `n` bytes at `at`, all inside what is written, leaving the position alone.
+  // Bytes the guard refused were never written, so a patch there is dropped as well.
   void overwrite(std::size_t at, const char* bytes, std::size_t n) {
+    if (at + n > end_ && at + n > position()) return;
     std::memcpy(storage_.get() + at, bytes, n);
   }
 
@@ -59,7 +63,9 @@ class MemoryBuffer final : public std::streambuf {
     void operator()(char* p) const { std::free(p); }
   };
   // Makes room for at least `size` bytes; throws std::bad_alloc when the heap is exhausted.
-  void reserve(std::size_t size);
+  // False, with the guard's fault noted, when `size` passes the data file limit; the storage
+  // never grows past that limit.
+  [[nodiscard]] bool reserve(std::size_t size);
   // Puts the write position at `at`, within the storage.
   void setPosition(std::size_t at);
   std::size_t position() const { return static_cast<std::size_t>(pptr() - pbase()); }

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "deffile/text_mode.h"
 #include "driver/compression_pool.h"
+#include "driver/definition_input.h"
 #include "driver/exit_codes.h"
 #include "driver/memory_buffer.h"
 #include "driver/messages.h"
@@ -13,7 +13,7 @@
 #include "driver/page_release.h"
 #include "driver/pass_one.h"
 #include "driver/pass_two.h"
-#include "fileio/input_file.h"
+#include "driver/size_guard.h"
 #include "fileio/output_target.h"
 
 namespace mrnx::driver {
@@ -40,8 +40,9 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out, unsigned t
   const std::string& output = options.outputName;
   say(out, kUsingFiles, input.c_str(), output.c_str());
 
+  clearLimitPassed();
   std::string text;
-  if (!fileio::readWholeFile(input, &text)) {
+  if (!readDefinitionFile(input, &text)) {
     say(out, kCannotRead, input.c_str());
     return kExitCannotOpen;
   }
@@ -50,7 +51,6 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out, unsigned t
     say(out, kCannotWrite, output.c_str());
     return kExitCannotOpen;
   }
-  deffile::applyTextMode(&text);
 
   Skeleton skeleton;
   if (int rc = runPassOne(&text, options.compression, options.symbols, &skeleton, out);
@@ -61,7 +61,13 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out, unsigned t
   const std::size_t kept = skeleton.lines.size();
   releasePages(text.data() + kept, text.size() - kept);
   MemoryBuffer buffer;
-  if (int rc = runPassTwo(skeleton, buffer, out, threads); rc != kExitOk) return rc;
+  const int rc = runPassTwo(skeleton, buffer, out, threads);
+  if (limitPassed()) {
+    // The 4 GiB guard: the data file cannot hold its offsets and lengths in 32 bits.
+    say(out, kWriteFailed, output.c_str());
+    return kExitOutOfMemory;
+  }
+  if (rc != kExitOk) return rc;
   if (!target.commit(buffer.bytes())) {
     say(out, kWriteFailed, output.c_str());
     return kExitOutOfMemory;

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "deffile/line_reader.h"
-#include "deffile/text_mode.h"
 #include "driver/exit_codes.h"
 #include "driver/messages.h"
-#include "fileio/input_file.h"
+#include "driver/size_guard.h"
+#include "driver/text_file_reader.h"
 
 namespace mrnx::driver {
 namespace {
@@ -32,13 +32,10 @@ int forEachString(PassTwoContext& context, StringSink& sink) {
     return kExitOk;
   }
   const char* name = line.token(1);
-  std::string content;
-  if (!fileio::readWholeFile(name, &content)) {
-    return context.fail(Fault::kCannotOpenInclude, 1, name);
-  }
-  deffile::applyTextMode(&content);
-  deffile::LineReader reader(content);
+  TextFileReader reader;
+  if (!reader.open(name)) return context.fail(Fault::kCannotOpenInclude, 1, name);
   char piece[deffile::kIncludeBufferSize];
+  std::uint64_t fed = 0;
   StringOrigin origin{name, 1, 1};  // where the piece starts in the include file
   for (std::size_t n; (n = reader.readLine(piece, sizeof piece)) > 0;) {
     if (watcher.observing()) watcher.includeRead(origin, piece, n);
@@ -49,6 +46,14 @@ int forEachString(PassTwoContext& context, StringSink& sink) {
     const std::string_view text = emptyIfBraces(std::string_view(piece, length));
     if (watcher.observing()) watcher.stringTaken(text, origin);
     sink.take(text);
+    // Every string takes its bytes and a zero byte in the payload, compressed or not (as
+    // its uncompressed length); past the limit the data file cannot be written, so a file
+    // without end (a device, a pipe) stops here.
+    fed += length + 1;
+    if (fed > dataFileLimit() || limitPassed()) {
+      noteLimitPassed();
+      return kExitOutOfMemory;
+    }
     if (piece[n - 1] == '\n') {
       ++origin.line;
       origin.column = 1;
@@ -56,6 +61,7 @@ int forEachString(PassTwoContext& context, StringSink& sink) {
       origin.column += static_cast<int>(n);
     }
   }
+  if (reader.failed()) return context.fail(Fault::kCannotOpenInclude, 1, name);
   return kExitOk;
 }
 

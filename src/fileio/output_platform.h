@@ -33,7 +33,9 @@ struct OutputName {
 // Creates a new temporary file in the folder of `path`, unnamed where the platform allows;
 // *named receives its name when it has one (and is empty otherwise). kNoHandle when the
 // folder does not take a new file; *denied then says whether for want of permission.
-[[nodiscard]] Handle createTemporary(const std::string& path, std::string* named, bool* denied);
+// `unnamed` false asks for a named one at once.
+[[nodiscard]] Handle createTemporary(const std::string& path, std::string* named, bool* denied,
+                                     bool unnamed = true);
 
 // For tests: makes every temporary file a named one, as on file systems without unnamed files.
 void useNamedTemporariesOnly(bool named);

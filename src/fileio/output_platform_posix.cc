@@ -88,13 +88,14 @@ Handle openExisting(const std::string& path) {
   return file < 0 ? kNoHandle : file;
 }
 
-Handle createTemporary(const std::string& path, std::string* named, bool* denied) {
+Handle createTemporary(const std::string& path, std::string* named, bool* denied, bool unnamed) {
   named->clear();
   *denied = false;
-  int file = namedOnly ? -1 : open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  const bool namedFirst = namedOnly || !unnamed;
+  int file = namedFirst ? -1 : open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (file >= 0) return file;
   throwIfOutOfMemory();
-  if (!namedOnly && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+  if (!namedFirst && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
     *denied = permissionDenied(errno);
     return kNoHandle;
   }

@@ -101,7 +101,9 @@ Handle openExisting(const std::string& path) {
   return wrap(h);
 }
 
-Handle createTemporary(const std::string& path, std::string* named, bool* denied) {
+// Windows has no unnamed files: every temporary file is a named one, so `unnamed` changes
+// nothing here.
+Handle createTemporary(const std::string& path, std::string* named, bool* denied, bool) {
   *denied = false;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     *named = temporaryName(path);
@@ -127,9 +129,17 @@ Handle createTemporary(const std::string& path, std::string* named, bool* denied
 // Every temporary file on Windows has a name already.
 void useNamedTemporariesOnly(bool) {}
 
-// Windows files have no POSIX mode; the new file takes its folder's permissions, as a file
-// newly created under the output name would.
-void copyOwnerAndMode(Handle, const std::string&) {}
+// Windows files have no POSIX mode; what a replaced file keeps are its hidden, system and
+// not-indexed attributes. Its permissions are the folder's, as for any new file there.
+void copyOwnerAndMode(Handle temp, const std::string& path) {
+  constexpr DWORD kKept =
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kKept) == 0) return;
+  FILE_BASIC_INFO basic{};
+  basic.FileAttributes = (attributes & kKept) | FILE_ATTRIBUTE_ARCHIVE;
+  SetFileInformationByHandle(handleOf(temp), FileBasicInfo, &basic, sizeof basic);
+}
 
 bool writeAll(Handle file, std::string_view bytes) {
   while (!bytes.empty()) {

@@ -53,6 +53,22 @@ bool OutputTarget::open(const std::string& path) {
   return true;
 }
 
+bool OutputTarget::commitNamed(std::string_view bytes) {
+  // An unnamed file that could not be given a name (no way to link it here): the bytes are
+  // written once more, to a named temporary file.
+  bool denied = false;
+  const p::Handle temp = p::createTemporary(finalPath_, &tempName_, &denied, false);
+  if (temp == p::kNoHandle) return false;
+  if (replacesFile_) p::copyOwnerAndMode(temp, finalPath_);
+  if (!p::writeAll(temp, bytes) || !p::syncFile(temp)) {
+    static_cast<void>(p::closeFile(temp));
+    return false;
+  }
+  const bool ok = p::publish(temp, tempName_, finalPath_);
+  tempName_.clear();
+  return ok;
+}
+
 bool OutputTarget::commit(std::string_view bytes) {
   bool ok = false;
   switch (mode_) {
@@ -66,8 +82,10 @@ bool OutputTarget::commit(std::string_view bytes) {
       if (!p::writeAll(file_, bytes) || !p::syncFile(file_)) break;
       const p::Handle temp = file_;
       file_ = p::kNoHandle;
+      const bool unnamed = tempName_.empty();
       ok = p::publish(temp, tempName_, finalPath_);
       tempName_.clear();
+      if (!ok && unnamed) ok = commitNamed(bytes);
       if (ok) p::syncFolderOf(finalPath_);
       break;
     }

@@ -37,6 +37,7 @@ class OutputTarget {
   enum class Mode { kNone, kStraight, kInPlace, kReplace };
 
   void release();
+  bool commitNamed(std::string_view bytes);
 
   Mode mode_ = Mode::kNone;
   platform::Handle file_ = platform::kNoHandle;  // the temporary file, or the file itself

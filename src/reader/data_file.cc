@@ -17,9 +17,20 @@ bool readFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes, st
   return false;
 }
 
-bool DataFile::open(std::vector<std::uint8_t> bytes, DataFile* file, std::string* error) {
+bool mapDataFile(const std::string& path, fileio::MappedFile* mapped, std::string* error) {
+  int reason = 0;
+  switch (mapped->open(path, datafile::kMaxFileSize, &reason)) {
+    case fileio::MapResult::kOk: return true;
+    case fileio::MapResult::kCannotRead: *error = std::strerror(reason); return false;
+    case fileio::MapResult::kTooLarge: *error = "larger than any data file can be"; return false;
+  }
+  return false;
+}
+
+bool DataFile::open(fileio::MappedFile mapped, DataFile* file, std::string* error) {
   *file = DataFile();
-  file->bytes_ = std::move(bytes);
+  file->storage_ = std::move(mapped);
+  file->bytes_ = file->storage_.bytes();
   std::vector<Problem> problems;
   if (!scanLayout(file->bytes_, true, &file->layout_, &problems)) {
     *error = problems.empty() ? std::string("unreadable layout") : formatProblem(problems.front());
@@ -29,14 +40,20 @@ bool DataFile::open(std::vector<std::uint8_t> bytes, DataFile* file, std::string
   return true;
 }
 
+bool DataFile::open(std::vector<std::uint8_t> bytes, DataFile* file, std::string* error) {
+  fileio::MappedFile held;
+  held.adopt(std::move(bytes));
+  return open(std::move(held), file, error);
+}
+
 bool DataFile::open(std::span<const std::uint8_t> bytes, DataFile* file, std::string* error) {
   return open(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), file, error);
 }
 
 OpenResult DataFile::openPath(const std::string& path, DataFile* file, std::string* error) {
-  std::vector<std::uint8_t> bytes;
-  if (!readFileBytes(path, &bytes, error)) return OpenResult::kIoError;
-  return open(std::move(bytes), file, error) ? OpenResult::kOk : OpenResult::kMalformed;
+  fileio::MappedFile mapped;
+  if (!mapDataFile(path, &mapped, error)) return OpenResult::kIoError;
+  return open(std::move(mapped), file, error) ? OpenResult::kOk : OpenResult::kMalformed;
 }
 
 const Entry* DataFile::findEntry(std::uint32_t n) const {

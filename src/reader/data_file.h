@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fileio/mapped_file.h"
 #include "reader/layout.h"
 #include "reader/problem.h"
 
@@ -25,6 +26,8 @@ class DataFile {
                                  std::string* error);
   [[nodiscard]] static bool open(std::span<const std::uint8_t> bytes, DataFile* file,
                                  std::string* error);
+  // Takes a mapped (or read) file.
+  [[nodiscard]] static bool open(fileio::MappedFile mapped, DataFile* file, std::string* error);
   // Reads the file at `path` and opens it; tells a file that cannot be read (kIoError) from
   // one that is not a sound data file (kMalformed).
   [[nodiscard]] static OpenResult openPath(const std::string& path, DataFile* file,
@@ -48,9 +51,15 @@ class DataFile {
                                     std::string* error) const;
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  fileio::MappedFile storage_;
+  std::span<const std::uint8_t> bytes_;  // the bytes of storage_
   Layout layout_;
 };
+
+// Maps a data file, or reads it when it is not a regular file (never more than a data file
+// can hold); false with a message naming the reason.
+[[nodiscard]] bool mapDataFile(const std::string& path, fileio::MappedFile* mapped,
+                               std::string* error);
 
 // Reads a whole file into `bytes`; false with a message naming the system's reason.
 [[nodiscard]] bool readFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes,

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fileio/mapped_file.h"
 #include "reader/data_file.h"
 
 namespace mrnx::tool {
@@ -37,10 +38,10 @@ int showCommandHelp(CommandContext& context);
 // "mrnxtool: FILE: message"; returns `code`.
 int fileError(CommandContext& context, std::string_view file, std::string_view message, int code);
 
-// Reads the bytes of the file at `path`, or of standard input for "-"; on failure prints the
-// diagnostic and returns kExitTrouble, else kExitOk.
-int readInputFile(CommandContext& context, const std::string& path,
-                  std::vector<std::uint8_t>* bytes);
+// Maps the data file at `path` (a stream is read, never past what a data file can hold), or
+// reads standard input for "-"; on failure prints the diagnostic and returns kExitTrouble,
+// else kExitOk.
+int readInputFile(CommandContext& context, const std::string& path, fileio::MappedFile* file);
 
 // Opens the data file at `path` ("-": standard input) for a subcommand; on failure prints the
 // diagnostic and returns kExitTrouble (unreadable) or kExitUnsound (not a sound data file), else

@@ -27,24 +27,25 @@ int writeOutputFile(CommandContext& context, const std::string& path, std::strin
   return kExitOk;
 }
 
-int readInputFile(CommandContext& context, const std::string& path,
-                  std::vector<std::uint8_t>* bytes) {
+int readInputFile(CommandContext& context, const std::string& path, fileio::MappedFile* file) {
   std::string error;
   if (path != "-") {
-    if (reader::readFileBytes(path, bytes, &error)) return kExitOk;
+    if (reader::mapDataFile(path, file, &error)) return kExitOk;
     return fileError(context, path, error, kExitTrouble);
   }
-  bytes->assign(std::istreambuf_iterator<char>(context.in), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(context.in),
+                                  std::istreambuf_iterator<char>{});
   if (context.in.bad())
     return fileError(context, path, "error reading standard input", kExitTrouble);
+  file->adopt(std::move(bytes));
   return kExitOk;
 }
 
 int openDataFile(CommandContext& context, const std::string& path, reader::DataFile* file) {
-  std::vector<std::uint8_t> bytes;
-  if (int status = readInputFile(context, path, &bytes); status != kExitOk) return status;
+  fileio::MappedFile mapped;
+  if (int status = readInputFile(context, path, &mapped); status != kExitOk) return status;
   std::string error;
-  if (!reader::DataFile::open(std::move(bytes), file, &error)) {
+  if (!reader::DataFile::open(std::move(mapped), file, &error)) {
     return fileError(context, path, error, kExitUnsound);
   }
   return kExitOk;

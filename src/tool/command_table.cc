@@ -29,7 +29,10 @@ constexpr Command kCommands[] = {
     {"list", "[--json] FILE...",
      "one row per subentry: kind, stored and uncompressed length, ratio",
      "      --json         one JSON object per line (JSON Lines), the totals last\n", runList},
-    {"show", "FILE N[:K]", "the decoded content of entry N or subentry N:K", "", runShow},
+    {"show", "FILE N[:K] [--all]", "the decoded content of entry N or subentry N:K",
+     "      --all          print all of a large payload; without it the first 64 KiB\n"
+     "                     are printed and a note says what is left out\n",
+     runShow},
     {"extract", "FILE N:K [-o OUT] [--stored]", "the payload bytes of subentry N:K",
      "  -o, --output=OUT   write the bytes to OUT, put in place only once complete;\n"
      "                     without -o, or with -o -, they go to standard output\n"

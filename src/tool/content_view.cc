@@ -51,14 +51,30 @@ void writeHexDump(std::span<const std::uint8_t> bytes, std::ostream& out) {
   }
 }
 
+namespace {
+
+// The line after a shortened view.
+void writeOmitted(std::ostream& out, std::size_t items, const char* what, std::size_t bytes) {
+  out << "  ... " << items << " more " << what << ", " << bytes
+      << " more bytes (show --all prints everything)\n";
+}
+
+}  // namespace
+
 bool writeSubentry(const reader::DataFile& file, const reader::Subentry& sub, std::ostream& out,
-                   std::string* error) {
+                   std::string* error, std::size_t limit) {
   std::vector<std::uint8_t> content;
   if (!file.decodedPayload(sub, &content, error)) return false;
   out << sub.entry << ":" << sub.index << " " << reader::kindName(sub.typeCode);
   if (!reader::holdsStrings(sub.typeCode)) {
     out << ", " << content.size() << " bytes\n";
-    writeHexDump(content, out);
+    if (content.size() <= limit) {
+      writeHexDump(content, out);
+      return true;
+    }
+    const std::size_t shown = (limit + 15) / 16 * 16;
+    writeHexDump(std::span<const std::uint8_t>(content).first(shown), out);
+    writeOmitted(out, (content.size() - shown + 15) / 16, "rows", content.size() - shown);
     return true;
   }
   std::vector<std::string_view> strings;
@@ -71,7 +87,13 @@ bool writeSubentry(const reader::DataFile& file, const reader::Subentry& sub, st
   bool unterminated = !content.empty() && content.back() != 0;
   out << ", " << strings.size() << (strings.size() == 1 ? " string, " : " strings, ")
       << content.size() << " bytes\n";
+  std::size_t at = 0;  // where string i begins in the content
   for (std::size_t i = 0; i < strings.size(); ++i) {
+    if (at >= limit) {
+      writeOmitted(out, strings.size() - i, "strings", content.size() - at);
+      break;
+    }
+    at += strings[i].size() + 1;
     out << "  " << quoteShown(strings[i]);
     if (unterminated && i + 1 == strings.size()) out << "  (no zero byte at the end)";
     out << "\n";

@@ -21,10 +21,15 @@ std::string quoteShown(std::string_view text);
 // Rows of 16 bytes: an 8-digit hex offset, the bytes in hex, the printable ASCII bytes.
 void writeHexDump(std::span<const std::uint8_t> bytes, std::ostream& out);
 
-// A header line "N:K KIND, ..." and the decoded content. False with the reader's message
-// when the payload does not decode.
+// How many content bytes show prints of one subentry unless asked for all of them.
+inline constexpr std::size_t kShownBytes = 64 * 1024;
+
+// A header line "N:K KIND, ..." and the decoded content, the strings or rows that begin in
+// its first `limit` bytes and then a note of what is left out. False with the reader's
+// message when the payload does not decode.
 [[nodiscard]] bool writeSubentry(const reader::DataFile& file, const reader::Subentry& sub,
-                                 std::ostream& out, std::string* error);
+                                 std::ostream& out, std::string* error,
+                                 std::size_t limit = kShownBytes);
 
 }  // namespace mrnx::tool
 

@@ -59,7 +59,8 @@ int runList(CommandContext& context) {
 int runShow(CommandContext& context) {
   Arguments args;
   int status = kExitOk;
-  if (!parseFor(context, ArgumentGrammar{}, 2, &args, &status)) return status;
+  if (!parseFor(context, ArgumentGrammar{{"--all"}, {}}, 2, &args, &status)) return status;
+  const std::size_t limit = args.has("--all") ? SIZE_MAX : kShownBytes;
   std::uint32_t n = 0;
   std::uint32_t k = 0;
   if (!parseAddress(args.positional[1], true, &n, &k)) {
@@ -83,7 +84,7 @@ int runShow(CommandContext& context) {
   }
   for (const reader::Subentry* sub : shown) {
     std::string error;
-    if (!writeSubentry(file, *sub, context.out, &error)) {
+    if (!writeSubentry(file, *sub, context.out, &error, limit)) {
       return fileError(context, path, error, kExitUnsound);
     }
   }
@@ -116,8 +117,10 @@ int runExtract(CommandContext& context) {
   }
   const std::string* out = args.last('o');
   if (out == nullptr || *out == "-") {
-    context.out.write(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<std::streamsize>(bytes.size()));
+    // An empty payload writes nothing: the stream is never handed a null block.
+    if (!bytes.empty())
+      context.out.write(reinterpret_cast<const char*>(bytes.data()),
+                        static_cast<std::streamsize>(bytes.size()));
     return kExitOk;
   }
   return writeOutputFile(
@@ -149,9 +152,9 @@ int runVerify(CommandContext& context) {
   // Every file is checked; the status is the worst of them (trouble over unsound over ok).
   int worst = kExitOk;
   for (const std::string& path : args.positional) {
-    std::vector<std::uint8_t> bytes;
-    status = readInputFile(context, path, &bytes);
-    if (status == kExitOk) status = reportCheck(path, bytes, context.out, context.err);
+    fileio::MappedFile file;
+    status = readInputFile(context, path, &file);
+    if (status == kExitOk) status = reportCheck(path, file.bytes(), context.out, context.err);
     worst = std::max(worst, status);
   }
   return worst;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/size_guard.h"
 #include "scratch_folder.h"
 #include "tests/support/test_system.h"
 
@@ -133,11 +134,55 @@ TEST_F(IntegrityTest, UnreadableDefinitionFileIsNotEmpty) {
 
 TEST_F(IntegrityTest, LongFileNamesAreUsedInFull) {
   const std::string input(150, 'i');
-  const std::string output(200, 'o');
   write(input, "VERSION 2\n");
-  EXPECT_EQ(run({"-i" + input, "-o" + output}), 0);
-  EXPECT_NE(output_.find("Using input data file: " + input + "\n"), std::string::npos);
-  EXPECT_EQ(read(output).size(), 8u);
+  // Every length up to the longest name the system takes, written new and then replaced.
+  for (std::size_t length : {200u, 237u, 238u, 240u, 250u, 254u, 255u}) {
+    const std::string output(length, 'o');
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(run({"-i" + input, "-o" + output}), 0) << length;
+      EXPECT_NE(output_.find("Using input data file: " + input + "\n"), std::string::npos);
+      EXPECT_EQ(read(output).size(), 8u) << length;
+    }
+    EXPECT_EQ(files(), (std::vector<std::string>{input, output})) << length;
+    fs::remove(dir_ / output);
+  }
+}
+
+// The 4 GiB guard, with the limit lowered: a data file one byte over it is a failed write
+// before anything is put in place, one that just fits is written.
+TEST_F(IntegrityTest, DataFilePastTheLimitIsAFailedWrite) {
+  write("in.def", "ENTRY\nSUBENTRY STRING\nSTRING abcdefgh\nSTRING ijklmnop\nENDSUB\n");
+  ASSERT_EQ(run({"-iin.def", "-ofull.dat"}), 0);
+  const std::size_t size = read("full.dat").size();
+  fs::remove(dir_ / "full.dat");
+  write("out.dat", "earlier bytes");
+  for (std::size_t limit : {size - 1, size / 2, std::size_t(8)}) {
+    setDataFileLimit(limit);
+    EXPECT_EQ(run({"-iin.def", "-oout.dat"}), 3) << limit;
+    EXPECT_TRUE(output_.ends_with("\nCould not write out.dat\n")) << output_;
+    EXPECT_EQ(read("out.dat"), "earlier bytes");
+    EXPECT_EQ(files(), (std::vector<std::string>{"in.def", "out.dat"}));
+  }
+  setDataFileLimit(size);
+  EXPECT_EQ(run({"-iin.def", "-oout.dat"}), 0);
+  EXPECT_EQ(read("out.dat").size(), size);
+  setDataFileLimit(0);
+}
+
+// Inputs that never end are read as streams: the definition file stops at its first line too
+// long, an include file at the guard, whatever kind of subentry takes its strings.
+TEST_F(IntegrityTest, EndlessInputsStopInBoundedMemory) {
+  if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
+  EXPECT_EQ(run({"-i/dev/zero", "-oout.dat"}), 4);
+  EXPECT_TRUE(output_.ends_with("\n\nPass one...\n1: Line too long\n")) << output_;
+  setDataFileLimit(1 << 16);
+  for (const char* kind : {"STRING", "STRCMP", "STRCMPX"}) {
+    write("in.def", std::string("ENTRY\nSUBENTRY ") + kind + "\nSTRFILE /dev/zero\nENDSUB\n");
+    EXPECT_EQ(run({"-iin.def", "-oout.dat"}), 3) << kind;
+    EXPECT_TRUE(output_.ends_with("\nCould not write out.dat\n")) << kind << output_;
+  }
+  setDataFileLimit(0);
+  EXPECT_EQ(files(), (std::vector<std::string>{"in.def"}));
 }
 
 }  // namespace

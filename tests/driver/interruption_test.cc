@@ -1,7 +1,8 @@
 // Runs of the mrnxc program ended from outside: by each terminating signal at several
 // moments (waiting for its definition file, waiting for an include file in pass two, in the
 // middle of one), and by a file-size limit. Nothing but the earlier files may remain, and a
-// size limit is a failed write with its message, not an ended process.
+// size limit is a failed write with its message, not an ended process. And an include file
+// that is a pipe, read as a stream.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -113,6 +114,21 @@ TEST_F(InterruptionTest, FileSizeLimitIsAFailedWrite) {
   EXPECT_TRUE(output_.ends_with("\nCould not write out.dat\n")) << output_;
   EXPECT_EQ(read("out.dat"), "earlier");
   EXPECT_EQ(names(), (std::vector<std::string>{"in.def", "lines.txt", "out.dat"}));
+}
+
+// An include file that is a pipe gives the same strings as the regular file.
+TEST_F(InterruptionTest, IncludeFromAPipeIsReadAsAStream) {
+  std::string lines;
+  for (int i = 0; i < 5000; ++i) lines += "line\r\n" + std::string(i % 300, 'x') + "\n";
+  write("lines.txt", lines);
+  write("in.def", "ENTRY\nSUBENTRY STRCMPX\nSTRFILE lines.txt\nENDSUB\n");
+  ASSERT_EQ(run({"-iin.def", "-ofile.dat"}), 0);
+  fs::remove(dir_ / "lines.txt");
+  ASSERT_EQ(mkfifo((dir_ / "lines.txt").c_str(), 0644), 0);
+  std::thread writer([&] { std::ofstream(dir_ / "lines.txt", std::ios::binary) << lines; });
+  EXPECT_EQ(run({"-iin.def", "-opipe.dat"}), 0) << output_;
+  writer.join();
+  EXPECT_EQ(read("pipe.dat"), read("file.dat"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The compiler's files on Windows: an output that is read-only or held open by another
 // program fails with the open or write message and leaves the earlier file as it was, a
-// compiler ended from outside leaves no temporary file, both separators and drive letters
+// replaced file keeps its hidden and system attributes, a compiler ended from outside leaves
+// no temporary file, both separators and drive letters
 // work in every file name, and names longer than the classic 260-character limit work for
 // the definition file and the data file.
 #include <gtest/gtest.h>
@@ -54,6 +55,21 @@ TEST_F(WindowsFilesTest, ReadOnlyOutputCannotBeOpened) {
   SetFileAttributesW(out.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(read("out.dat"), "earlier bytes");
   EXPECT_EQ(files(), (std::vector<std::string>{"in.def", "out.dat"}));
+}
+
+TEST_F(WindowsFilesTest, ReplacedFileKeepsItsAttributes) {
+  write("in.def", "ENTRY\n");
+  write("out.dat", "earlier bytes");
+  const std::wstring out = (dir_ / "out.dat").wstring();
+  constexpr DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  ASSERT_TRUE(SetFileAttributesW(out.c_str(), kHiddenSystem));
+  if ((GetFileAttributesW(out.c_str()) & kHiddenSystem) != kHiddenSystem) {
+    GTEST_SKIP() << "this file system keeps no hidden or system attribute";
+  }
+  EXPECT_EQ(run({"-iin.def", "-oout.dat"}), 0) << output_;
+  EXPECT_EQ(read("out.dat").size(), 16u);
+  EXPECT_EQ(GetFileAttributesW(out.c_str()) & kHiddenSystem, kHiddenSystem);
+  SetFileAttributesW(out.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(WindowsFilesTest, OutputHeldOpenElsewhereIsLeftAsItWas) {

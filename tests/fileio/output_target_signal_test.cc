@@ -1,11 +1,13 @@
-// The output target ended by a signal (POSIX only): a child process opens a target with a
-// named temporary file and is ended by the signal; the handler removes the file and the
-// child still ends by that signal.
+// The output target's POSIX-only cases: ended by a signal (a child process opens a target
+// with a named temporary file and is ended by the signal; the handler removes the file and
+// the child still ends by that signal), and a replaced file keeping its mode and owner.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 
 namespace mrnx::fileio {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST_F(OutputTargetTest, InterruptingSignalsRemoveTheNamedTemporary) {
   write("old.dat", "earlier");
@@ -34,6 +38,32 @@ TEST_F(OutputTargetTest, InterruptingSignalsRemoveTheNamedTemporary) {
     EXPECT_EQ(files(), std::vector<std::string>{"old.dat"}) << signal;
     EXPECT_EQ(read("old.dat"), "earlier");
   }
+}
+
+TEST_F(OutputTargetTest, ReplacedFileKeepsModeAndOwner) {
+  write("old.dat", "earlier");
+  const fs::path old = dir_ / "old.dat";
+  fs::permissions(old, fs::perms(0640), fs::perm_options::replace);
+  // Only root can give a file away; anyone else keeps their own files.
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(old.c_str(), 65534, 65534), 0);
+  }
+  struct stat before {};
+  ASSERT_EQ(stat(old.c_str(), &before), 0);
+  for (bool named : {false, true}) {
+    platform::useNamedTemporariesOnly(named);
+    OutputTarget target;
+    ASSERT_TRUE(target.open(old.string()));
+    ASSERT_TRUE(target.commit(named ? "second" : "first"));
+    struct stat after {};
+    ASSERT_EQ(stat(old.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0640u) << named;
+    EXPECT_EQ(after.st_uid, before.st_uid) << named;
+    EXPECT_EQ(after.st_gid, before.st_gid) << named;
+  }
+  platform::useNamedTemporariesOnly(false);
+  EXPECT_EQ(read("old.dat"), "second");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The command keywords of definition files. Both compiler passes classify the first token of
+// The command keywords of definition files. The line preparer classifies the first token of
 // every line once, ignoring case, instead of comparing it with each keyword in turn.
 #ifndef MRNX_DEFFILE_COMMANDS_H_
 #define MRNX_DEFFILE_COMMANDS_H_

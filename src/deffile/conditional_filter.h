@@ -1,4 +1,4 @@
-// The IF / IFNOT filter applied to every tokenized definition line by both compiler passes.
+// The IF / IFNOT filter applied to every tokenized definition line by the line preparer.
 // "IF symbol rest" counts as "rest" when the symbol was defined with -d and is skipped
 // otherwise; IFNOT is the reverse. Only the first two tokens are looked at.
 #ifndef MRNX_DEFFILE_CONDITIONAL_FILTER_H_

@@ -1,6 +1,7 @@
 // LineReader: reads lines from text held in memory the way a fixed-size line buffer does.
-// Both compiler passes read definition lines through it with a 90-byte buffer, and include
-// files are read with a 256-byte buffer, so a longer include line arrives in several pieces.
+// Pass two reads the files named on STRFILE lines through it with a 256-byte buffer, so a
+// longer include line arrives in several pieces. Definition lines are read by the
+// LinePreparer into a buffer of the size given here.
 #ifndef MRNX_DEFFILE_LINE_READER_H_
 #define MRNX_DEFFILE_LINE_READER_H_
 

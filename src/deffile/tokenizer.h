@@ -1,7 +1,8 @@
 // The tokenizer of definition lines. A line splits in place into tokens: words separated by
 // white space, or quoted strings (double or single quotes) in which backslash and caret escapes
 // become control characters. Tokens point into the caller's line buffer and stay valid until
-// the next line is read into it. Used by both compiler passes and by the companion tool.
+// the next line is read into it. Used by the line preparer, which every reader of definition
+// lines goes through.
 #ifndef MRNX_DEFFILE_TOKENIZER_H_
 #define MRNX_DEFFILE_TOKENIZER_H_
 

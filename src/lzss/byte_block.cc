@@ -2,7 +2,6 @@
 #include "lzss/byte_block.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace mrnx::lzss {
 namespace {
@@ -14,10 +13,9 @@ constexpr std::size_t kFirstCapacity = 256;
 
 ByteBlock::~ByteBlock() { std::free(data_); }
 
-bool ByteBlock::reserve(std::size_t extra) {
+bool ByteBlock::grow(std::size_t extra) {
   const std::size_t needed = std::size_t{size_} + extra;
   if (needed > kMaxBlock) return false;
-  if (needed <= capacity_) return true;
   std::size_t grown = capacity_ < kFirstCapacity ? kFirstCapacity : capacity_ * 2;
   if (grown > kMaxBlock) grown = kMaxBlock;
   if (grown < needed) grown = needed;
@@ -30,11 +28,6 @@ bool ByteBlock::reserve(std::size_t extra) {
   data_ = static_cast<std::uint8_t*>(larger);
   capacity_ = grown;
   return true;
-}
-
-void ByteBlock::appendReserved(const std::uint8_t* bytes, std::size_t count) {
-  if (count > 0) std::memcpy(data_ + size_, bytes, count);
-  size_ += static_cast<std::uint32_t>(count);
 }
 
 }  // namespace mrnx::lzss

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace mrnx::lzss {
 
@@ -20,14 +21,22 @@ class ByteBlock {
 
   // Makes room for `extra` more bytes; false when the heap cannot supply it or the block would
   // pass 2^32 - 1 bytes, the block then left as it was.
-  [[nodiscard]] bool reserve(std::size_t extra);
+  [[nodiscard]] bool reserve(std::size_t extra) {
+    return std::size_t{size_} + extra <= capacity_ || grow(extra);
+  }
   // Appends bytes for which reserve made room.
-  void appendReserved(const std::uint8_t* bytes, std::size_t count);
+  void appendReserved(const std::uint8_t* bytes, std::size_t count) {
+    if (count > 0) std::memcpy(data_ + size_, bytes, count);
+    size_ += static_cast<std::uint32_t>(count);
+  }
 
   std::uint32_t size() const { return size_; }
   const std::uint8_t* data() const { return data_; }
 
  private:
+  // reserve when the block is too small: enlarges it.
+  bool grow(std::size_t extra);
+
   std::uint8_t* data_ = nullptr;  // std::malloc'ed; null until the first reserve
   std::uint32_t size_ = 0;
   std::size_t capacity_ = 0;

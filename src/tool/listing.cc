@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "reader/type_codes.h"
@@ -32,49 +33,57 @@ void textRow(std::ostream& out, const std::string& entry, const std::string& sub
   out << buffer;
 }
 
-// JSON Lines built in memory and handed to the stream a large piece at a time.
+// JSON Lines built in a local buffer, field by field with fixed-size copies, and handed to the
+// stream a large piece at a time.
 class JsonRows {
  public:
-  explicit JsonRows(std::ostream& out) : out_(out) { text_.reserve(kFlushAt + 256); }
+  explicit JsonRows(std::ostream& out) : out_(out) {}
   ~JsonRows() { flush(); }
   JsonRows(const JsonRows&) = delete;
   JsonRows& operator=(const JsonRows&) = delete;
 
+  template <std::size_t N>
+  JsonRows& operator<<(const char (&literal)[N]) {
+    std::memcpy(end_, literal, N - 1);
+    end_ += N - 1;
+    return *this;
+  }
   JsonRows& operator<<(std::string_view s) {
-    text_.append(s);
+    std::memcpy(end_, s.data(), s.size());  // names of kinds: a few bytes
+    end_ += s.size();
     return *this;
   }
   template <typename Integer>
   JsonRows& number(Integer v) {
-    char digits[24];
-    text_.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+    end_ = std::to_chars(end_, end_ + kFieldRoom, v).ptr;
     return *this;
   }
   // The ratio with four decimals, rounded as printf's "%.4f" rounds; null without a value.
   JsonRows& ratio(std::uint64_t stored, std::uint64_t uncompressed) {
     if (uncompressed == 0) return *this << "null";
+    if (stored == uncompressed) return *this << "1.0000";  // every plain row
     const double value = static_cast<double>(stored) / static_cast<double>(uncompressed);
-    char digits[48];
-    text_.append(
-        digits,
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 4).ptr);
+    end_ = std::to_chars(end_, end_ + kFieldRoom, value, std::chars_format::fixed, 4).ptr;
     return *this;
   }
-  // Ends a row; writes the buffer out once it is large.
+  // Ends a row; writes the buffer out once it is nearly full.
   void endRow() {
-    text_ += '\n';
-    if (text_.size() >= kFlushAt) flush();
+    *end_++ = '\n';
+    if (end_ > buffer_ + kFlushAt) flush();
   }
 
  private:
   static constexpr std::size_t kFlushAt = 1 << 16;
+  static constexpr std::size_t kFieldRoom = 32;  // the longest number or ratio fits
+  static constexpr std::size_t kRowRoom = 512;   // a row is far shorter
   void flush() {
-    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
-    text_.clear();
+    out_.write(buffer_, end_ - buffer_);
+    end_ = buffer_;
   }
 
   std::ostream& out_;
-  std::string text_;
+  char buffer_[kFlushAt + kRowRoom];
+  char* end_ = buffer_;
 };
 
 void writeJsonListing(const reader::DataFile& file, std::ostream& out) {

@@ -141,6 +141,8 @@ int runUnprivileged(const fs::path& folder, const std::vector<std::string>& args
 
 TEST_F(OutputNameTest, PermissionsDecideAsTheOpenWould) {
   const bool root = geteuid() == 0;
+  // The user nobody must reach the folder whatever the umask made of the scratch folder.
+  fs::permissions(dir_, fs::perms(0755), fs::perm_options::add);
   const struct {
     const char* what;
     fs::perms folder;

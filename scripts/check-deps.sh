@@ -2,6 +2,7 @@
 # Fails when an include breaks the one-way dependencies of the libraries: the engines (src/lzw,
 # src/lzss) include only their own folder and the shared low-level headers named below, the
 # file-I/O library only its own folder, and the reader neither the compiler driver nor the tool.
+# Headers of the tree are included with quotes, which is what makes the check see them all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 shared='datafile/|deffile/record_list\.h'
@@ -13,6 +14,10 @@ check() {  # folder, pattern of the includes it may use
     status=1
   done < <(grep -rn '#include "' "src/$folder" | grep -Ev "#include \"($allowed)")
 }
+while IFS= read -r line; do
+  echo "a header of the tree in angle brackets: $line"
+  status=1
+done < <(grep -rnE '#include <(datafile|deffile|lzw|lzss|fileio|driver|reader|tool)/' src || true)
 check lzw "lzw/|$shared"
 check lzss "lzss/|$shared"
 check fileio "fileio/"

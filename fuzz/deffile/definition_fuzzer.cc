@@ -1,54 +1,78 @@
-// Fuzz target: arbitrary bytes as a definition file go through text-mode reading, pass one
-// and, when pass one accepts them, pass two into memory. Neither pass may crash, hang or read
-// outside its buffers, whatever the lines hold; nor may the checker, which runs both passes
-// on every input. Inputs naming include files are checked by pass one only, so the fuzzer
-// never opens files of the machine it runs on.
+// Fuzz target: arbitrary bytes as a definition file, compiled in memory with compression on
+// and off (-n). Properties: pass one gives the same verdict and messages either way (the
+// switch never changes which lines are allowed); every data file pass two writes passes the
+// reader's whole-file check; when both compile, they hold the same entries and subentries and
+// every payload decodes to the same bytes; the data file does not depend on the number of
+// compression threads. The target runs in a scratch folder holding a few include files, and
+// compiles only inputs whose STRFILE names stay in it, so no other file of the machine is read.
 #include <cstdint>
-#include <ostream>
-#include <sstream>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "check/checker.h"
-#include "deffile/text_mode.h"
-#include "driver/memory_buffer.h"
-#include "driver/pass_one.h"
-#include "driver/pass_two.h"
+#include "compile_text.h"
+#include "fuzz_check.h"
+#include "include_names.h"
+#include "reader/file_check.h"
+#include "reader/problem.h"
+#include "same_content.h"
+#include "scratch_folder.h"
 
 namespace {
 
-bool namesIncludeFile(const std::string& text) {
-  std::string lower;
-  for (char c : text) lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-  return lower.find("strfile") != std::string::npos;
+using mrnx::fuzz::require;
+
+// The include files of the scratch folder; definition.dict names them.
+void makeIncludeFiles() {
+  static bool made = false;
+  mrnx::fuzz::enterScratchFolder();
+  if (made) return;
+  made = true;
+  mrnx::fuzz::writeScratchFile("a", "Hello\n{}\nend\x04\nwith\rCR\n\x1a after the end\n");
+  mrnx::fuzz::writeScratchFile("b", std::string(600, 'x') + "\n" + std::string(254, 'y'));
+  mrnx::fuzz::writeScratchFile("c", "");
+  std::string bytes;
+  for (int i = 255; i >= 0; --i) bytes += static_cast<char>(i);
+  mrnx::fuzz::writeScratchFile("d", bytes);
+  std::filesystem::create_directory("e");  // opens, but cannot be read
+}
+
+void requireSound(const std::vector<std::uint8_t>& bytes) {
+  std::vector<mrnx::reader::Problem> problems;
+  mrnx::reader::CheckSummary summary;
+  if (mrnx::reader::checkDataFile(bytes, &problems, &summary)) return;
+  for (const mrnx::reader::Problem& p : problems) {
+    std::fprintf(stderr, "%s\n", mrnx::reader::formatProblem(p).c_str());
+  }
+  require(false, "a data file pass two wrote passes the whole-file check");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string text(reinterpret_cast<const char*>(data), size);
-  mrnx::deffile::applyTextMode(&text);
+  makeIncludeFiles();
+  const std::string text(reinterpret_cast<const char*>(data), size);
   mrnx::deffile::SymbolList symbols;
   symbols.append().text = "A";
   symbols.append().text = "";
-  // The checker runs pass two after faults of pass one too, on whatever skeleton pass one
-  // could build, and goes on past every fault: none of that may crash either.
-  if (!namesIncludeFile(text)) {
-    for (bool compression : {true, false}) {
-      mrnx::check::CheckSettings settings;
-      settings.definitionName = "fuzz.def";
-      settings.compression = compression;
-      settings.symbols = &symbols;
-      (void)mrnx::check::checkDefinition(text, settings);
-    }
+  if (!mrnx::fuzz::includesStayInFolder(text, symbols)) return 0;
+
+  const mrnx::fuzz::Compiled on = mrnx::fuzz::compileText(text, true, symbols, 1);
+  const mrnx::fuzz::Compiled off = mrnx::fuzz::compileText(text, false, symbols, 1);
+  require(on.passOne == off.passOne, "pass one gives the same verdict with and without -n");
+  if (on.passOne != 0) {
+    require(on.messages == off.messages, "pass one prints the same faults with and without -n");
+    return 0;
   }
-  for (bool compression : {true, false}) {
-    std::string lines = text;  // pass one keeps its lines over the text
-    std::ostringstream messages;
-    mrnx::driver::Skeleton skeleton;
-    if (mrnx::driver::runPassOne(&lines, compression, symbols, &skeleton, messages) != 0) return 0;
-    if (namesIncludeFile(text)) return 0;
-    mrnx::driver::MemoryBuffer buffer;
-    (void)mrnx::driver::runPassTwo(skeleton, buffer, messages, 1);
+  if (on.passTwo == 0) requireSound(on.bytes);
+  if (off.passTwo == 0) requireSound(off.bytes);
+  if (on.passTwo == 0 && off.passTwo == 0) mrnx::fuzz::requireSameContent(on.bytes, off.bytes);
+  if (on.passTwo == 0 && size <= 4096) {
+    const mrnx::fuzz::Compiled threaded = mrnx::fuzz::compileText(text, true, symbols, 3);
+    require(threaded.passTwo == 0 && threaded.bytes == on.bytes,
+            "the data file does not depend on the number of compression threads");
   }
   return 0;
 }

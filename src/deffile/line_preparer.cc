@@ -12,7 +12,7 @@ LineKind LinePreparer::readLine() {
   command_ = Command::kUnknown;
   const std::size_t left = text_.size() - pos_;
   if (left == 0) {
-    line_text_ = {};
+    lineText_ = {};
     return kind_ = LineKind::kEnd;
   }
   ++number_;
@@ -25,11 +25,11 @@ LineKind LinePreparer::readLine() {
   } else {
     pos_ += take;
     if (take == kLineBufferSize - 1) {
-      line_text_ = std::string_view(start, take);
+      lineText_ = std::string_view(start, take);
       return kind_ = LineKind::kTooLong;
     }
   }
-  line_text_ = std::string_view(start, length);
+  lineText_ = std::string_view(start, length);
   buffer_[length] = '\0';
 
   count_ = tokenizeBufferedLine(tokens_, lengths_, buffer_);

@@ -52,7 +52,7 @@ class LinePreparer {
   long long number() const { return number_; }
   // The line last read as it stands in the text, without its line end; for messages that
   // quote the line and for carets under its tokens.
-  std::string_view text() const { return line_text_; }
+  std::string_view text() const { return lineText_; }
 
   // The tokens of the line after its condition (all of them when it has none). A taken line
   // whose condition was all it held has count() 0. Tokens are NUL-terminated and stay valid
@@ -88,7 +88,7 @@ class LinePreparer {
   std::size_t pos_ = 0;  // where the next line starts in text_
   LineKind kind_ = LineKind::kEnd;
   long long number_ = 0;
-  std::string_view line_text_;
+  std::string_view lineText_;
   char buffer_[kLineBufferSize + kTokenizerSlack] = {};
   char* tokens_[kMaxTokens];
   std::uint32_t lengths_[kMaxTokens];

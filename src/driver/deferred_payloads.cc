@@ -10,7 +10,7 @@ namespace {
 // A batch goes to the workers when it holds this many jobs or input bytes: a subentry
 // compresses in a few microseconds, so single subentries would cost more in handing over.
 constexpr std::size_t kBatchJobs = 4096;
-constexpr std::size_t kBatchBytes = 256 * 1024;
+constexpr std::size_t kBatchBytes = std::size_t{256} * 1024;
 
 void put(std::ostream& data, std::string_view bytes) {
   data.rdbuf()->sputn(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -31,7 +31,7 @@ bool MemoryBuffer::reserve(std::size_t size) {
   const std::size_t at = position();
   char* moved = static_cast<char*>(std::realloc(storage_.get(), grown));
   if (moved == nullptr) throw std::bad_alloc();
-  storage_.release();
+  (void)storage_.release();  // realloc has freed or kept the old block; `moved` owns it now
   storage_.reset(moved);
   capacity_ = grown;
   setPosition(at);

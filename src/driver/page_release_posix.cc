@@ -17,7 +17,7 @@ void releasePages(char* begin, std::size_t size) {
   const std::uintptr_t last = (start + size) / page * page;
   if (last <= first) return;
   // Advice only: when the system declines it, the pages simply stay.
-  (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+  (void)madvise(begin + (first - start), last - first, MADV_DONTNEED);
 }
 
 }  // namespace mrnx::driver

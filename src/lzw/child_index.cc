@@ -69,7 +69,7 @@ void ChildIndex::hashInsert(std::uint32_t key, std::uint16_t child) {
     mask_ = (1u << kInitialHashBits) - 1;
     shift_ = 32 - kInitialHashBits;
   }
-  if ((used_ + 1) * 2 > slots_.size()) growHash();
+  if ((std::size_t{used_} + 1) * 2 > slots_.size()) growHash();
   std::uint32_t slot = slotOf(key);
   while (slots_[slot].key != kEmptyKey) slot = (slot + 1) & mask_;
   slots_[slot] = Slot{key, child};

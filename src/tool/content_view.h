@@ -22,7 +22,7 @@ std::string quoteShown(std::string_view text);
 void writeHexDump(std::span<const std::uint8_t> bytes, std::ostream& out);
 
 // How many content bytes show prints of one subentry unless asked for all of them.
-inline constexpr std::size_t kShownBytes = 64 * 1024;
+inline constexpr std::size_t kShownBytes = std::size_t{64} * 1024;
 
 // A header line "N:K KIND, ..." and the decoded content, the strings or rows that begin in
 // its first `limit` bytes and then a note of what is left out. False with the reader's

@@ -68,8 +68,8 @@ class CaseTest : public ::testing::TestWithParam<std::string> {
  protected:
   fs::path prepare() {
     const fs::path source = kCasesDir / GetParam();
-    const fs::path scratch = fs::temp_directory_path() / ("mrnx-case-" + GetParam() + "-" +
-                                                          std::to_string(std::random_device()()));
+    fs::path scratch = fs::temp_directory_path() /
+                       ("mrnx-case-" + GetParam() + "-" + std::to_string(std::random_device()()));
     fs::remove_all(scratch);
     fs::copy(source, scratch, fs::copy_options::recursive);
     for (const char* expected : {"expected.stdout", "expected.rc", "expected.hex"}) {

@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "lzss/block_compressor_x.h"
 #include "lzss/payload_decoder.h"
@@ -129,7 +130,8 @@ TEST(BlockCompressorTest, LargeBlocksRoundTrip) {
 // encode must count only the delivered bytes and code them as the block does.
 class StutteringSource : public FileCompressorX {
  public:
-  StutteringSource(std::ostream* out, Bytes bytes) : FileCompressorX(out), bytes_(bytes) {}
+  StutteringSource(std::ostream* out, Bytes bytes)
+      : FileCompressorX(out), bytes_(std::move(bytes)) {}
   bool getByte(std::uint8_t& byte) override {
     if (++calls_ % 3 == 0 || next_ >= bytes_.size()) return false;
     byte = bytes_[next_++];

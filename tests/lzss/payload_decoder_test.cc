@@ -46,7 +46,7 @@ TEST(PayloadDecoderTest, LargeInputsRoundTrip) {
 TEST(PayloadDecoderTest, PositionsModuloFillAndZeroLength) {
   // Literal a, literal b, a match at position 5 (5 mod 2 = 1) of length 3 (b a b), then a
   // match at position 0 with the length field 0 (one byte: a).
-  auto build = [](std::vector<std::pair<int, unsigned>> fields) {
+  auto build = [](const std::vector<std::pair<int, unsigned>>& fields) {
     Bytes out;
     int bit = 0;
     for (auto [n, v] : fields) {

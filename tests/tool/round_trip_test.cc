@@ -31,7 +31,7 @@ class RoundTripTest : public TempDirTest {
     writeText(name + "/mrnxdata.def", text);
     for (const auto& [file, content] : includes) writeText(name + "/" + file, content);
     EXPECT_EQ(runCompiler(source, options), 0) << name;
-    const Bytes first = readFile((source / "mrnx.dat").string());
+    Bytes first = readFile((source / "mrnx.dat").string());
     expectRoundTrip(name, first);
     return first;
   }
@@ -165,7 +165,7 @@ class GeneratedDefinition {
   }
 
   // An included line for `s`: no LF, CR or 0x1A, at most 253 bytes.
-  static std::string includeLine(std::string s) {
+  static std::string includeLine(const std::string& s) {
     std::string clean;
     for (char c : s) {
       if (c != '\n' && c != '\r' && c != '\x1a') clean += c;

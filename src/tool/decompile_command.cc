@@ -106,6 +106,9 @@ int runDecompile(CommandContext& context) {
     return fileError(context, *dir, "folder is not empty (--force replaces its mrnx files)",
                      kExitTrouble);
   }
+  // A bare folder name has no parent to make; the status look-up above may have left an
+  // error for a target that does not exist yet, which is not one.
+  ec.clear();
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   if (ec) return fileError(context, *dir, ec.message(), kExitTrouble);
 

@@ -70,6 +70,21 @@ TEST_F(FileSafetyTest, DecompileRefusesAFolderWithContentUnlessForced) {
   EXPECT_EQ(names(dir_), (std::vector<std::string>{"in.dat", "out"}));
 }
 
+TEST_F(FileSafetyTest, DecompileMakesAFolderNamedRelativeToTheCurrentOne) {
+  const std::string dat = writeFile("in.dat", dataFileWithLongStrings(1));
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  ToolRun bare = runMrnxTool({"decompile", "in.dat", "-o", "fresh"});
+  ToolRun nested = runMrnxTool({"decompile", "in.dat", "-o", "made/fresh"});
+  fs::current_path(before);
+  ASSERT_EQ(bare.status, 0) << bare.err;
+  ASSERT_EQ(nested.status, 0) << nested.err;
+  EXPECT_EQ(names(dir_ / "fresh"), (std::vector<std::string>{"e1_1_1.txt", "mrnxdata.def"}));
+  EXPECT_EQ(names(dir_ / "made" / "fresh"),
+            (std::vector<std::string>{"e1_1_1.txt", "mrnxdata.def"}));
+  EXPECT_EQ(names(dir_), (std::vector<std::string>{"fresh", "in.dat", "made"}));
+}
+
 TEST_F(FileSafetyTest, FailedDecompileLeavesNoPartialSet) {
   const std::string dat = writeFile("in.dat", dataFileWithLongStrings(3));
   // The target's parent is a file: nothing can be made beside the target.

@@ -8,7 +8,7 @@
 namespace mrnx::deffile {
 
 void KeptLinesWriter::keep(const LinePreparer& line) {
-  if (line.command() == Command::kUnknown) return;
+  if (!keeps(line)) return;
   const int count = line.count();
   *end_++ = static_cast<char>(line.command());
   *end_++ = static_cast<char>(count);

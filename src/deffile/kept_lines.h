@@ -29,6 +29,8 @@ class KeptLinesWriter {
   // Keeps the taken line `line` holds. A line without a command is not kept: pass one
   // refuses a file that has one, so pass two never reads its kept lines.
   void keep(const LinePreparer& line);
+  // Whether keep() keeps the taken line `line`.
+  static bool keeps(const LinePreparer& line) { return line.command() != Command::kUnknown; }
 
   // Every line kept so far.
   std::string_view kept() const { return std::string_view(start_, end_ - start_); }

@@ -46,6 +46,14 @@ LineKind LinePreparer::readLine() {
   return kind_ = condition == Condition::kFails ? LineKind::kSkipped : LineKind::kTaken;
 }
 
+void LinePreparer::skipRestOfLine() {
+  const std::size_t left = text_.size() - pos_;
+  const void* lineEnd = std::memchr(text_.data() + pos_, '\n', left);
+  pos_ = lineEnd != nullptr
+             ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - text_.data()) + 1
+             : text_.size();
+}
+
 bool LinePreparer::nextTaken() {
   for (;;) {
     switch (readLine()) {

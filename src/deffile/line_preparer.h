@@ -38,6 +38,11 @@ class LinePreparer {
   // and reading on after it would take the rest of that line as a line of its own.
   LineKind readLine();
 
+  // After a line too long: passes over the rest of that line, up to and including its line
+  // end, so that reading goes on with the next line of the text. Used by the checker, which
+  // reports the line and reads on where the compiler stops.
+  void skipRestOfLine();
+
   // Reads forward to the next taken line, passing over blank, comment and skipped lines.
   // False at the end of the text and at a line too long; kind() tells which.
   [[nodiscard]] bool nextTaken();
@@ -67,6 +72,7 @@ class LinePreparer {
   // The token command() was read from, as written; when a condition was the whole line,
   // the keyword IF or IFNOT, which names no command.
   const char* commandToken() const { return tokens_[count_ > 0 ? first_ : 0]; }
+  int commandColumn() const { return static_cast<int>(commandToken() - buffer_); }
   // Whether the line holds anything after its condition that is no comment. A taken line
   // without it counts in pass one (as an unknown command) and is passed over by pass two.
   bool hasCommand() const { return count_ > 0 && token(0)[0] != ';'; }
@@ -74,6 +80,7 @@ class LinePreparer {
   // Whether the line begins with a condition, IF or IFNOT and a symbol; its symbol.
   bool conditional() const { return first_ != 0; }
   const char* conditionSymbol() const { return tokens_[1]; }
+  int conditionColumn() const { return static_cast<int>(tokens_[1] - buffer_); }
 
  private:
   std::string_view text_;

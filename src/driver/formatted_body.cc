@@ -92,8 +92,10 @@ int FormattedBody::format() {
   for (int i = 1; i < line.count(); ++i) {
     FieldRecord& field = fields_.append();
     if (!fieldTypeFromKeyword(line.token(i), &field.type)) {
-      say(context_.out, kBadFormatType, line.token(i));
-      return kExitBadFormatType;
+      if (int rc = context_.fail(Fault::kBadFormatType, i, line.token(i)); rc != kExitOk) {
+        return rc;
+      }
+      field.type = FieldType::kIgnore;  // the checker reads on, with nothing to check here
     }
   }
   return kExitOk;
@@ -104,21 +106,31 @@ void FormattedBody::define() {
   DefineRecord& record = defines_.append();
   record.name = line.tokenText(1);
   record.value = parseDecimal(line.token(2));
+  if (context_.sink.observing()) {
+    context_.sink.defineLine(line.index(), line.token(1), line.token(2));
+  }
 }
 
 int FormattedBody::data() {
   const BodyReader& line = context_.reader;
   if (line.count() - 1 != fieldCount_) {
-    context_.out << kWrongDataCount;
-    return kExitWrongDataCount;
+    Problem problem = context_.here(Fault::kWrongDataCount, 0);
+    problem.count = line.count() - 1;
+    problem.expected = fieldCount_;
+    return context_.sink.fault(problem) ? kExitOk : kExitWrongDataCount;
   }
   int i = 1;
   for (const FieldRecord& field : fields_) {
-    const char* token = line.token(i);
-    const std::string_view text = line.tokenText(i++);
+    const int at = i++;
+    const char* token = line.token(at);
+    const std::string_view text = line.tokenText(at);
     if (field.type == FieldType::kIgnore) continue;
+    const ValueField width = field.type == FieldType::kChar  ? ValueField::kByte
+                             : field.type == FieldType::kInt ? ValueField::kWord
+                                                             : ValueField::kLong;
     std::uint32_t value;
     if (deffile::isDecimalDigit(token[0]) || token[0] == '-' || token[0] == '+') {
+      if (context_.sink.observing()) context_.sink.valueToken(line.index(), at, token, width);
       value = parseNumber(token, false);
     } else {
       const DefineRecord* found = nullptr;
@@ -129,8 +141,11 @@ int FormattedBody::data() {
         }
       }
       if (found == nullptr) {
-        say(context_.out, kUnknownDefine, token);
-        return kExitUnknownDefine;
+        if (int rc = context_.fail(Fault::kUnknownDefine, at, token); rc != kExitOk) return rc;
+        continue;  // the checker reads on
+      }
+      if (context_.sink.observing()) {
+        context_.sink.defineUsed(line.index(), at, token, found->value, width);
       }
       value = static_cast<std::uint32_t>(found->value);
     }

@@ -4,6 +4,7 @@
 #include "deffile/commands.h"
 #include "deffile/kept_lines.h"
 #include "deffile/line_preparer.h"
+#include "driver/diagnostics.h"
 #include "driver/exit_codes.h"
 #include "driver/messages.h"
 #include "driver/number_rule.h"
@@ -41,38 +42,41 @@ bool allows(Command command, SubentryType type) {
 
 class PassOne {
  public:
-  PassOne(bool compression, Skeleton* skeleton, std::ostream& out)
-      : compression_(compression), skeleton_(skeleton), out_(out) {}
+  PassOne(bool compression, Skeleton* skeleton, DiagnosticSink& sink)
+      : compression_(compression), skeleton_(skeleton), sink_(sink) {}
 
   // Handles one taken line.
   void handle(const deffile::LinePreparer& line);
   bool faulty() const { return faulty_; }
 
  private:
-  void fault(const char* format, const char* text = nullptr) {
-    say(out_, format, line_, text);
+  // Every fault is located at the line's command token, or at `column` when given.
+  void fault(Fault fault, std::string_view text = {}, const char* command = "", int column = 0) {
+    Problem problem(fault);
+    problem.line = line_->number();
+    problem.column = column > 0 ? column : line_->commandColumn() + 1;
+    problem.text = text;
+    problem.command = command;
+    if (subentryOpen_) problem.kind = skeleton_->types.back();
+    problem.source = line_;
+    sink_.fault(problem);
     faulty_ = true;
   }
-  void invalid(const char* command) {
-    say(out_, kInvalidLine, line_, command, static_cast<int>(raw_.size()), raw_.data());
-    faulty_ = true;
-  }
+  void invalid(const char* command) { fault(Fault::kInvalidLine, line_->text(), command); }
   void handleData(Command command, int count);
 
   bool compression_;
   Skeleton* skeleton_;
-  std::ostream& out_;
+  DiagnosticSink& sink_;
   bool entryOpen_ = false;
   bool subentryOpen_ = false;  // the open subentry is the last of skeleton_->types
   long long formatCount_ = 0;
-  long long line_ = 0;
-  std::string_view raw_;  // the line in progress as read, for the messages that quote it
+  const deffile::LinePreparer* line_ = nullptr;  // the line in progress
   bool faulty_ = false;
 };
 
 void PassOne::handle(const deffile::LinePreparer& line) {
-  line_ = line.number();
-  raw_ = line.text();
+  line_ = &line;
   const int count = line.count();
   const Command command = line.command();
   switch (command) {
@@ -84,30 +88,34 @@ void PassOne::handle(const deffile::LinePreparer& line) {
       if (count != 1) return invalid("ENTRY");
       skeleton_->subentryCounts.push_back(0);
       entryOpen_ = true;
+      if (sink_.observing()) sink_.entryOpened(line);
       return;
     case Command::kEndent:
       if (count != 1) return invalid("ENDENT");
-      if (subentryOpen_) return fault(kEndentWithOpenSubentry);
-      if (!entryOpen_) return fault(kEndentWithoutEntry);
+      if (subentryOpen_) return fault(Fault::kEndentWithOpenSubentry);
+      if (!entryOpen_) return fault(Fault::kEndentWithoutEntry);
       entryOpen_ = false;
       return;
     case Command::kSubentry: {
-      if (!entryOpen_) return fault(kSubentryWithoutEntry);
+      if (!entryOpen_) return fault(Fault::kSubentryWithoutEntry);
       if (count < 2) return invalid("SUBENTRY");
       const SubentryType type = subentryTypeFromKeyword(line.tokenText(1), compression_);
       ++skeleton_->subentryCounts.back();
       skeleton_->types.push_back(type);
       subentryOpen_ = true;
-      if (type == SubentryType::kInvalid) fault(kInvalidSubentryType, line.token(1));
+      if (sink_.observing()) sink_.subentryOpened(line, type);
+      if (type == SubentryType::kInvalid) {
+        fault(Fault::kInvalidSubentryType, line.token(1), "", line.column(1) + 1);
+      }
       return;
     }
     case Command::kEndsub:
       if (count != 1) return invalid("ENDSUB");
-      if (!subentryOpen_) return fault(kEndsubWithoutSubentry);
+      if (!subentryOpen_) return fault(Fault::kEndsubWithoutSubentry);
       subentryOpen_ = false;
       formatCount_ = 0;
       return;
-    case Command::kUnknown: return fault(kUnknownCommand, line.commandToken());
+    case Command::kUnknown: return fault(Fault::kUnknownCommand, line.commandToken());
     default: return handleData(command, count);
   }
 }
@@ -115,20 +123,14 @@ void PassOne::handle(const deffile::LinePreparer& line) {
 void PassOne::handleData(Command command, int count) {
   const char* name = deffile::commandName(command);
   if (!countFits(command, count)) return invalid(name);
-  if (!subentryOpen_) {
-    say(out_, kWithoutSubentry, line_, name);
-    faulty_ = true;
-    return;
-  }
+  if (!subentryOpen_) return fault(Fault::kWithoutSubentry, {}, name);
   if (!allows(command, skeleton_->types.back())) {
-    say(out_, kNotInProperSubentry, line_, name);
-    faulty_ = true;
-    return;
+    return fault(Fault::kNotInProperSubentry, {}, name);
   }
   if (command == Command::kFormat) {
-    if (++formatCount_ > 1) fault(kSecondFormat);
+    if (++formatCount_ > 1) fault(Fault::kSecondFormat);
   } else if (command == Command::kData) {
-    if (formatCount_ == 0) fault(kDataBeforeFormat);
+    if (formatCount_ == 0) fault(Fault::kDataBeforeFormat);
   }
 }
 
@@ -136,19 +138,32 @@ void PassOne::handleData(Command command, int count) {
 
 int runPassOne(std::string* text, bool compression, const deffile::SymbolList& symbols,
                Skeleton* skeleton, std::ostream& out) {
+  MessageSink sink(out);
+  return runPassOne(text, compression, symbols, skeleton, out, sink);
+}
+
+int runPassOne(std::string* text, bool compression, const deffile::SymbolList& symbols,
+               Skeleton* skeleton, std::ostream& out, DiagnosticSink& sink) {
   out << kPassOne;
-  PassOne pass(compression, skeleton, out);
+  PassOne pass(compression, skeleton, sink);
   deffile::LinePreparer lines(*text, symbols);
   deffile::KeptLinesWriter kept(text->data());
-  while (lines.nextTaken()) {
-    pass.handle(lines);
-    kept.keep(lines);  // after the check: keeping may overwrite the line its messages quote
+  for (deffile::LineKind kind; (kind = lines.readLine()) != deffile::LineKind::kEnd;) {
+    if (sink.observing()) sink.lineRead(lines);  // before keeping overwrites the line
+    if (kind == deffile::LineKind::kTaken) {
+      pass.handle(lines);
+      kept.keep(lines);  // after the check: keeping may overwrite the line its messages quote
+    } else if (kind == deffile::LineKind::kTooLong) {
+      Problem problem(Fault::kLineTooLong);
+      problem.line = lines.number();
+      problem.column = static_cast<int>(deffile::kLineBufferSize) - 1;
+      problem.text = lines.text();
+      if (!sink.fault(problem)) break;
+      lines.skipRestOfLine();
+    }
   }
   skeleton->lines = kept.kept();
-  if (lines.kind() == deffile::LineKind::kTooLong) {
-    say(out, kLineTooLong, lines.number());
-    return kExitStructure;
-  }
+  if (lines.kind() == deffile::LineKind::kTooLong) return kExitStructure;
   return pass.faulty() ? kExitStructure : kExitOk;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "deffile/symbols.h"
+#include "driver/diagnostics.h"
 #include "driver/skeleton.h"
 
 namespace mrnx::driver {
@@ -19,6 +20,12 @@ namespace mrnx::driver {
 [[nodiscard]] int runPassOne(std::string* text, bool compression,
                              const deffile::SymbolList& symbols, Skeleton* skeleton,
                              std::ostream& out);
+
+// The same with every fault reported to `sink` instead of printed; the pass goes on past a
+// line too long when the sink asks it to. `out` still gets the pass's heading.
+[[nodiscard]] int runPassOne(std::string* text, bool compression,
+                             const deffile::SymbolList& symbols, Skeleton* skeleton,
+                             std::ostream& out, DiagnosticSink& sink);
 
 }  // namespace mrnx::driver
 

@@ -54,11 +54,20 @@ bool usesCompression(const Skeleton& skeleton) {
   return false;
 }
 
+int notFound(PassTwoContext& context, Fault fault) {
+  Problem problem(fault);
+  problem.entry = context.entry;
+  problem.subentry = context.subentry;
+  (void)context.sink.fault(problem);
+  return kExitInternal;
+}
+
 // The header, the index and every entry with its subentries.
 int writeDataFile(PassTwoContext& context, const Skeleton& skeleton, BufferedOutput& progress) {
   BodyReader& reader = context.reader;
+  DiagnosticSink& sink = context.sink;
+  long long subentries = 0;  // over the whole file
   MemoryBuffer& data = context.data;
-  std::ostream& out = context.out;
   const auto entryCount = static_cast<std::uint32_t>(skeleton.subentryCounts.size());
   // Most plain payloads are about as long as their kept lines; the rest grows as needed.
   data.presize(datafile::indexEnd(entryCount) +
@@ -73,25 +82,35 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton, BufferedOut
     const auto slot = static_cast<std::uint32_t>(context.entry);
     patchLe32(data, datafile::slotOffset(slot), static_cast<std::uint32_t>(writePosition(data)));
     writeLe32(data, subentryCount);
-    if (!reader.findCommandLine(deffile::Command::kEntry)) {
-      say(out, kEntryNotFound, context.entry);
-      return kExitInternal;
+    // The checker passes over lines pass one refused; for mrnxc, which compiles only files
+    // pass one accepted, the first line found is always the one sought.
+    if (!reader.findCommandLine(deffile::Command::kEntry, sink.entryStart(context.entry))) {
+      return notFound(context, Fault::kEntryNotFound);
     }
     context.subentry = 0;
     for (std::uint32_t k = 0; k < subentryCount; ++k, ++type) {
       ++context.subentry;
+      ++subentries;
       writeLe16(data, datafile::codeOf(writtenType(*type)));
       const std::size_t lengthPos = writePosition(data);
       writeLe32(data, 0);  // the length, back-patched below
-      if (!reader.findCommandLine(deffile::Command::kSubentry)) {
-        say(out, kSubentryNotFound, context.entry);
-        return kExitInternal;
+      if (!reader.findCommandLine(deffile::Command::kSubentry, sink.subentryStart(subentries))) {
+        return notFound(context, Fault::kSubentryNotFound);
       }
+      context.subentryLine = reader.index();
+      context.kind = *type;
       printProgress(progress, context.entry, context.subentry);
-      if (int rc = writeBody(context, *type); rc != kExitOk) return rc;
+      if (sink.observing()) sink.bodyBegins(*type, context.subentryLine);
+      if (int rc = writeBody(context, *type); rc != kExitOk) {
+        // The checker goes on at the next subentry, which may begin at the line that ended
+        // this body; at the end of the file there is nothing left to check.
+        if (!sink.observing() || rc != kExitInternal || reader.atEnd()) return rc;
+        reader.keepLine();
+      }
       const std::size_t end = writePosition(data);
-      patchLe32(data, lengthPos,
-                static_cast<std::uint32_t>(end - lengthPos - datafile::kLengthSize));
+      const auto length = static_cast<std::uint32_t>(end - lengthPos - datafile::kLengthSize);
+      patchLe32(data, lengthPos, length);
+      if (sink.observing()) sink.bodyEnds(length, reader.index());
     }
   }
   return kExitOk;
@@ -99,7 +118,7 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton, BufferedOut
 
 // Pass two with every line of its output gathered in `buffered`, which `out` writes to.
 int writeOutput(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out,
-                BufferedOutput& buffered, unsigned threads) {
+                BufferedOutput& buffered, unsigned threads, DiagnosticSink& sink) {
   BodyReader reader(skeleton.lines);
   if (threads > 1 && usesCompression(skeleton)) {
     // This thread reads and writes everything but the compressed payloads, which the others
@@ -108,7 +127,7 @@ int writeOutput(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out,
     if (deferred.workers() > 0) {
       MemoryBuffer framing;
       std::ostream written(&framing);
-      PassTwoContext context{reader, framing, written, out};
+      PassTwoContext context{reader, framing, written, out, sink};
       context.deferred = &deferred;
       if (int rc = writeDataFile(context, skeleton, buffered); rc != kExitOk) return rc;
       if (written.bad()) return outOfMemory(out);
@@ -118,20 +137,33 @@ int writeOutput(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out,
     }
   }
   std::ostream stream(&data);  // what the compression engines write through
-  PassTwoContext context{reader, data, stream, out};
+  PassTwoContext context{reader, data, stream, out, sink};
   if (int rc = writeDataFile(context, skeleton, buffered); rc != kExitOk) return rc;
   return stream.bad() ? outOfMemory(out) : kExitOk;
+}
+
+// Pass two with its messages printed, in their place among the progress lines, by the sink
+// `sink`, or by mrnxc's own sink when it is null.
+int runWithSink(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out, unsigned threads,
+                DiagnosticSink* sink) {
+  out << kPassTwo;
+  BufferedOutput buffered(out);
+  std::ostream messages(&buffered);
+  MessageSink printed(messages);
+  const int rc = writeOutput(skeleton, data, messages, buffered, threads, sink ? *sink : printed);
+  buffered.flush();
+  return rc;
 }
 
 }  // namespace
 
 int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out, unsigned threads) {
-  out << kPassTwo;
-  BufferedOutput buffered(out);
-  std::ostream messages(&buffered);
-  const int rc = writeOutput(skeleton, data, messages, buffered, threads);
-  buffered.flush();
-  return rc;
+  return runWithSink(skeleton, data, out, threads, nullptr);
+}
+
+int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out, unsigned threads,
+               DiagnosticSink& sink) {
+  return runWithSink(skeleton, data, out, threads, &sink);
 }
 
 }  // namespace mrnx::driver

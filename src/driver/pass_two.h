@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include "driver/diagnostics.h"
 #include "driver/memory_buffer.h"
 #include "driver/skeleton.h"
 
@@ -18,6 +19,12 @@ namespace mrnx::driver {
 // every number of threads.
 [[nodiscard]] int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out,
                              unsigned threads);
+
+// The same with every fault reported to `sink` instead of printed. A sink that goes on past
+// faults gets every fault of the file: a body that fails goes on at its next line where it
+// can, else the pass goes on at the next subentry. `out` still gets the progress lines.
+[[nodiscard]] int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out,
+                             unsigned threads, DiagnosticSink& sink);
 
 }  // namespace mrnx::driver
 

@@ -19,15 +19,19 @@ int writeRawDataBody(PassTwoContext& context, SubentryType type) {
     const Command command = line.command();
     int width;
     bool isUnsigned = false;
+    ValueField field = ValueField::kLong;
     if (command == Command::kDb) {
       width = 1;
+      field = ValueField::kByte;
     } else if (command == Command::kDw) {
       width = 2;
+      field = ValueField::kWord;
     } else if (command == Command::kDd) {
       width = 4;
     } else if (command == Command::kDdu) {
       width = 4;
       isUnsigned = true;
+      field = ValueField::kUnsignedLong;
     } else if (command == Command::kEndsub) {
       block.close();
       return kExitOk;
@@ -36,6 +40,7 @@ int writeRawDataBody(PassTwoContext& context, SubentryType type) {
     }
     // Values are cut to their low bytes without a range check.
     for (int i = 1; i < line.count(); ++i) {
+      if (context.sink.observing()) context.sink.valueToken(line.index(), i, line.token(i), field);
       std::uint32_t value = parseNumber(line.token(i), isUnsigned);
       bool appended = width == 1   ? block.appendByte(std::uint8_t(value))
                       : width == 2 ? block.appendWord(std::uint16_t(value))

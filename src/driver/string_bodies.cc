@@ -80,10 +80,7 @@ int deferStringBody(PassTwoContext& context, SubentryType type) {
                           lzw ? lzw::classBitForMode(seedingMode(type)) : lzw::kClassAny);
   const int internalError = lzw ? kInternalLzwBody : kInternalLzssBody;
   if (int rc = readStringBody(context, sink, internalError); rc != kExitOk) return rc;
-  if (sink.rejected()) {
-    context.out << kCompressionError;
-    return kExitOutOfMemory;
-  }
+  if (sink.rejected()) return context.fail(Fault::kCompressionError, -1);
   context.deferred->submit(lzw ? PayloadEngine::kLzw : PayloadEngine::kLzss,
                            lzw ? seedingMode(type) : 0,
                            static_cast<std::streamoff>(writePosition(context.data)));
@@ -103,8 +100,8 @@ int writeLzwStringBody(PassTwoContext& context, SubentryType type) {
   LzwSink sink(engine);
   if (int rc = readStringBody(context, sink, kInternalLzwBody); rc != kExitOk) return rc;
   if (engine.status() != 0) {
-    context.out << kCompressionError;
-    return kExitOutOfMemory;
+    // The checker has located every byte outside the kind's set; the stream is not closed.
+    return context.fail(Fault::kCompressionError, -1);
   }
   engine.finish();
   return kExitOk;

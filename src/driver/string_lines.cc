@@ -22,25 +22,30 @@ std::string_view emptyIfBraces(std::string_view text) {
 
 }  // namespace
 
-int forEachString(const BodyReader& line, StringSink& sink, std::ostream& out) {
+int forEachString(PassTwoContext& context, StringSink& sink) {
+  const BodyReader& line = context.reader;
+  DiagnosticSink& watcher = context.sink;
   if (line.command() != deffile::Command::kStrfile) {
-    sink.take(emptyIfBraces(line.tokenText(1)));
+    const std::string_view text = emptyIfBraces(line.tokenText(1));
+    if (watcher.observing()) watcher.stringTaken(text, {{}, 0, 0, line.index()});
+    sink.take(text);
     return kExitOk;
   }
   const char* name = line.token(1);
   TextFileReader reader;
-  if (!reader.open(name)) {
-    say(out, kCannotOpenInclude, name);
-    return kExitCannotOpen;
-  }
+  if (!reader.open(name)) return context.fail(Fault::kCannotOpenInclude, 1, name);
   char piece[deffile::kIncludeBufferSize];
   std::uint64_t fed = 0;
-  while (reader.readLine(piece, sizeof piece) > 0) {
+  StringOrigin origin{name, 1, 1};  // where the piece starts in the include file
+  for (std::size_t n; (n = reader.readLine(piece, sizeof piece)) > 0;) {
+    if (watcher.observing()) watcher.includeRead(origin, piece, n);
     // The piece ends at its first zero byte, as any text does.
     std::size_t length = std::strlen(piece);
     if (length > 0 && piece[length - 1] == '\n') --length;
     if (length > 0 && piece[length - 1] == kEndOfTextByte) --length;
-    sink.take(emptyIfBraces(std::string_view(piece, length)));
+    const std::string_view text = emptyIfBraces(std::string_view(piece, length));
+    if (watcher.observing()) watcher.stringTaken(text, origin);
+    sink.take(text);
     // Every string takes its bytes and a zero byte in the payload, compressed or not (as
     // its uncompressed length); past the limit the data file cannot be written, so a file
     // without end (a device, a pipe) stops here.
@@ -49,11 +54,14 @@ int forEachString(const BodyReader& line, StringSink& sink, std::ostream& out) {
       noteLimitPassed();
       return kExitOutOfMemory;
     }
+    if (piece[n - 1] == '\n') {
+      ++origin.line;
+      origin.column = 1;
+    } else {
+      origin.column += static_cast<int>(n);
+    }
   }
-  if (reader.failed()) {
-    say(out, kCannotOpenInclude, name);
-    return kExitCannotOpen;
-  }
+  if (reader.failed()) return context.fail(Fault::kCannotOpenInclude, 1, name);
   return kExitOk;
 }
 
@@ -62,7 +70,7 @@ int readStringBody(PassTwoContext& context, StringSink& sink, int internalError)
   while (line.nextBodyLine()) {
     const deffile::Command command = line.command();
     if (command == deffile::Command::kString || command == deffile::Command::kStrfile) {
-      if (int rc = forEachString(line, sink, context.out); rc != kExitOk) return rc;
+      if (int rc = forEachString(context, sink); rc != kExitOk) return rc;
     } else if (command == deffile::Command::kEndsub) {
       return kExitOk;
     } else {

@@ -21,9 +21,10 @@ class StringSink {
   ~StringSink() = default;
 };
 
-// Hands each string of the STRING or STRFILE line in `line` to `sink`, in order. Returns
-// kExitOk, or kExitCannotOpen after printing the message when an include file cannot be read.
-[[nodiscard]] int forEachString(const BodyReader& line, StringSink& sink, std::ostream& out);
+// Hands each string of the STRING or STRFILE line that the context's reader holds to `sink`,
+// in order. Returns kExitOk, or kExitCannotOpen after the fault when an include file cannot
+// be read (kExitOk when the checker reads on past it).
+[[nodiscard]] int forEachString(PassTwoContext& context, StringSink& sink);
 
 // Reads a string body (STRING and STRFILE lines) up to and including its ENDSUB, handing every
 // string to `sink`. Any other line is the Internal error numbered `internalError`.

@@ -64,6 +64,7 @@ int runExtract(CommandContext& context);
 int runVerify(CommandContext& context);
 int runDecompile(CommandContext& context);
 int runDeps(CommandContext& context);
+int runCheck(CommandContext& context);
 
 }  // namespace mrnx::tool
 

@@ -71,6 +71,28 @@ constexpr Command kCommands[] = {
      "  whether or not they exist. Names are escaped for make and ninja; a name no rule\n"
      "  can hold (a line break, a tab) is an error naming its line.\n",
      runDeps},
+    {"check", "[-dSYM]... [-n] [-iDEF] [-oOUT] [--json|--sarif] [-W...] [--max-errors=N]",
+     "every fault of a definition file as FILE:LINE:COLUMN, and warnings for silent traps",
+     "  Compiler options, exactly as mrnxc takes them ('/' or '-', the letter in any\n"
+     "  case, the value attached, the first of repeated -i or -o winning):\n"
+     "  -dSYM              define SYM for IF and IFNOT lines\n"
+     "  -n                 no compression: compressed kinds are checked as plain ones\n"
+     "  -iDEF              the definition file (default mrnxdata.def)\n"
+     "  -oOUT              taken as mrnxc takes it; nothing is written\n"
+     "  Options of check:\n"
+     "      --json         one JSON object per diagnostic on standard output (JSON\n"
+     "                     Lines): file, line, column, severity, name, message, exitCode\n"
+     "      --sarif        one SARIF 2.1.0 log on standard output\n"
+     "      --caret        the source line and a caret under each diagnostic, also when\n"
+     "                     standard error is no terminal\n"
+     "      --max-errors=N stop after N errors\n"
+     "  -Wname, -Wno-name  turn a warning on or off; -Wall every warning\n"
+     "  -Werror[=name]     make warnings (or one) errors; -Wno-error[=name] undoes it\n"
+     "  Warnings: not-a-number, overflow, duplicate-define, unused-define,\n"
+     "  long-include-line, nul-byte, empty, lone-symbol, and the note uncompressed (off\n"
+     "  by default). Each error names the exit code mrnxc ends with on it. Status: 0 no\n"
+     "  errors, 1 errors found, 2 usage or an unreadable definition file.\n",
+     runCheck},
 };
 
 constexpr std::string_view kExamples =
@@ -81,7 +103,8 @@ constexpr std::string_view kExamples =
     "  mrnxtool extract mrnx.dat 4:3 -o out   subentry 4:3, decoded, into out\n"
     "  mrnxtool verify mrnx.dat               check the file before shipping it\n"
     "  mrnxtool decompile mrnx.dat -o dec     dec/mrnxdata.def, ready for mrnxc\n"
-    "  mrnxtool deps -dDEMO -MF mrnx.d        mrnx.dat: mrnxdata.def and its includes\n";
+    "  mrnxtool deps -dDEMO -MF mrnx.d        mrnx.dat: mrnxdata.def and its includes\n"
+    "  mrnxtool check -dDEMO                  every fault of mrnxdata.def, located\n";
 
 constexpr std::string_view kExitStatus =
     "Exit status: 0 ok, 1 the file is unsound or differs, 2 usage or I/O trouble.\n";

@@ -37,6 +37,8 @@ const Case kCases[] = {
     {"verify", true, {"verify", "mrnx.dat"}},
     {"decompile", true, {"decompile", "mrnx.dat", "-o", "src"}},
     {"deps", true, {"deps", "mrnxdata.def"}},
+    {"check", true, {"check", "-dDEMO"}},
+    {"check_json", true, {"check", "--json", "-Wuncompressed", "-n"}},
 };
 
 enum class Fault { kAllocOnce, kAllocFrom, kCall };

@@ -9,7 +9,9 @@
 
 #include "lzss/block_compressor_x.h"
 #include "lzw/string_compressor.h"
+#include "reader/type_codes.h"
 #include "tests/reader/data_file_builder.h"
+#include "tool/content_view.h"
 #include "tool/definition_writer.h"
 #include "tool_runner.h"
 
@@ -67,6 +69,25 @@ TEST_F(BoundedDecodingTest, VerifyAndExtractLongRuns) {
   run = runMrnxTool({"extract", runs, "1:2", "-o-"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.out == std::string(kLzssRun, '\x5A'));
+}
+
+TEST_F(BoundedDecodingTest, ShowCutsAStringLongerThanAnyTheCompilerWrites) {
+  const std::string runs = file(lzw_);
+  ToolRun run = runMrnxTool({"show", runs, "1:1"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string head = "1:1 " + std::string(reader::kindName(2)) + ", 1 string, " +
+                           std::to_string(kLzwRun + 1) + " bytes\n  \"";
+  ASSERT_EQ(run.out.compare(0, head.size(), head), 0) << run.out.substr(0, 200);
+  const std::size_t kept = tool::kShownBytes + 256;
+  const std::string tail = "\"  (cut)\n  ... 0 more strings, " +
+                           std::to_string(kLzwRun + 1 - kept) +
+                           " more bytes (show --all prints everything)\n";
+  EXPECT_EQ(run.out.size(), head.size() + kept + tail.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail);
+
+  run = runMrnxTool({"show", runs, "1:1", "--all"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, head + std::string(kLzwRun, 'a') + "\"\n");
 }
 
 TEST_F(BoundedDecodingTest, DamagedLongRunWritesNothing) {

@@ -85,7 +85,8 @@ bool glanceAt(const reader::DataFile& file, const reader::Subentry& sub, std::si
       [glance, keep](std::span<const std::uint8_t> piece) {
         if (glance->head.size() < keep) {
           const std::size_t take = std::min(keep - glance->head.size(), piece.size());
-          glance->head.insert(glance->head.end(), piece.begin(), piece.begin() + take);
+          const std::span<const std::uint8_t> kept = piece.first(take);
+          glance->head.insert(glance->head.end(), kept.begin(), kept.end());
         }
         glance->length += piece.size();
         glance->zeros += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), 0));

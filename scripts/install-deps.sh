@@ -4,9 +4,11 @@
 # clang-tidy for the style checks; Google Benchmark and zlib for the optional benchmarks; make,
 # mandoc, man-db and dpkg-dev for the package tests (a consumer build with make, the man page
 # lint and rendering, the .deb's dependencies). Does nothing when all are present.
+#   scripts/install-deps.sh [PACKAGE...]   (named packages instead: other scripts' own needs)
 set -euo pipefail
 needed=(g++ cmake ninja-build libgtest-dev libbenchmark-dev zlib1g-dev bc clang-format clang
   clang-tidy libclang-rt-dev make mandoc man-db dpkg-dev)
+[ $# -gt 0 ] && needed=("$@")
 missing=()
 for package in "${needed[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

@@ -1,51 +1,60 @@
 #!/usr/bin/env bash
 # Times `mrnxtool check` beside mrnxc on one generated definition file of about 100 MB with
-# every kind of subentry, conditional lines and a few warnings, and prints both times and
-# their ratio (the goal: check takes no longer than compiling).
-#   bench/check_speed.sh [path/to/mrnxc] [path/to/mrnxtool] [entries]
+# every kind of subentry, conditional lines and a few warnings, pair by pair, and prints the
+# wall and processor seconds and peak memory of both with the ratios (the goal: check takes
+# no longer than compiling). Then the same file with a fault in every thousandth entry, where
+# check also places its findings.
+#   bench/check_speed.sh [path/to/mrnxc] [path/to/mrnxtool] [entries]   (BENCH_RUNS=N runs)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/bench_lib.sh"
 mrnxc=${1:-$here/../build/src/driver/mrnxc}
 mrnxtool=${2:-$here/../build/src/tool/mrnxtool}
 entries=${3:-330000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-awk -v n="$entries" 'BEGIN {
-  print "VERSION 1"
-  for (i = 1; i <= n; i++) {
-    print "ENTRY"
-    print "SUBENTRY STRING"
-    printf "STRING \"Item number %d of the list\"\n", i
-    print "IF DEMO STRING {}"
-    print "ENDSUB"
-    print "SUBENTRY STRCMPA"
-    print "STRING AlphabetSoup"
-    print "ENDSUB"
-    print "SUBENTRY RAWDATA"
-    printf "DB %d %d 0x%x\n", i % 256, (i * 7) % 256, i % 256
-    printf "DW %d\nDD %d\n", i % 65536, i * 31
-    print "ENDSUB"
-    print "SUBENTRY FORMATTEDCOMPX"
-    print "DEFINE big 700"
-    print "FORMAT CHAR INT LONG"
-    printf "DATA %d big -%d\n", i % 100, i
-    print "ENDSUB"
-    print "ENDENT"
-  }
-}' >"$work/big.def"
-
-seconds() {  # runs "$@" and prints the wall time in seconds
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>&1 || true
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
+generate() {  # $1 = number of entries, $2 = every how many entries a value is no number (0: none)
+  awk -v n="$1" -v every="$2" 'BEGIN {
+    print "VERSION 1"
+    for (i = 1; i <= n; i++) {
+      print "ENTRY"
+      print "SUBENTRY STRING"
+      printf "STRING \"Item number %d of the list\"\n", i
+      print "IF DEMO STRING {}"
+      print "ENDSUB"
+      print "SUBENTRY STRCMPA"
+      print "STRING AlphabetSoup"
+      print "ENDSUB"
+      print "SUBENTRY RAWDATA"
+      printf "DB %d %d 0x%x\n", i % 256, (i * 7) % 256, i % 256
+      printf "DW %d\nDD %s\n", i % 65536, (every > 0 && i % every == 0) ? "many" : i * 31
+      print "ENDSUB"
+      print "SUBENTRY FORMATTEDCOMPX"
+      print "DEFINE big 700"
+      print "FORMAT CHAR INT LONG"
+      printf "DATA %d big -%d\n", i % 100, i
+      print "ENDSUB"
+      print "ENDENT"
+    }
+  }'
 }
 
-mb=$(echo "$(stat -c %s "$work/big.def") / 1000000" | bc -l)
-compile=$(seconds "$mrnxc" "-i$work/big.def" "-o$work/out.dat")
-check=$(seconds "$mrnxtool" check "-i$work/big.def" "-o$work/out.dat")
-printf '%-10s %10s %10s %10s %10s\n' entries MB mrnxc_s check_s check/mrnxc
-printf '%-10s %10.1f %10.3f %10.3f %10.2f\n' "$entries" "$mb" "$compile" "$check" \
-  "$(echo "$check / $compile" | bc -l)"
+printf '%-8s %-9s %7s %8s %8s %7s %8s %8s %7s %8s %8s\n' file MB check_s mrnxc_s x_wall \
+  check_cpu mrnxc_cpu x_cpu check_MiB mrnxc_MiB x_peak
+worst=0
+for case in clean warned; do
+  def=$work/$case.def
+  if [ "$case" = clean ]; then generate "$entries" 0 >"$def"; else generate "$entries" 1000 >"$def"; fi
+  bytes=$(stat -c %s "$def")
+  measure_pair /dev/null /dev/null -- sh -c "exec '$mrnxtool' check '-i$def' 2>/dev/null" -- \
+    "$mrnxc" "-i$def" "-o$work/out.dat"
+  printf '%-8s %-9.1f %7.3f %8.3f %8.2f %7.3f %8.3f %8.2f %7.1f %8.1f %8.2f\n' "$case" \
+    "$(mb "$bytes")" "$a_s" "$b_s" "$ratio" "$a_cpu" "$b_cpu" "$cpu_ratio" \
+    "$(echo "$a_peak / 1024" | bc -l)" "$(echo "$b_peak / 1024" | bc -l)" \
+    "$(echo "$a_peak / $b_peak" | bc -l)"
+  [ "$(echo "$ratio > $worst" | bc -l)" = 1 ] && worst=$ratio
+  rm -f "$def" "$work/out.dat"
+done
+printf 'goal: check no slower than compiling (largest wall ratio %.2f, ceiling 1.0): %s\n' \
+  "$worst" "$(verdict "$worst" le 1.0)"

@@ -24,15 +24,11 @@ std::string lowered(std::string_view text) {
 
 }  // namespace
 
-CheckSink::CheckSink(const CheckSettings& settings, std::string_view text, const char* working)
+CheckSink::CheckSink(const CheckSettings& settings, std::string_view text)
     : DiagnosticSink(true),
       settings_(settings),
-      text_(text),
-      working_(working),
-      holdsNul_(text.find('\0') != std::string_view::npos) {
-  // One kept line per line of the text at most: reserved once, so the table never moves.
-  kept_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-}
+      text_(text.data()),
+      holdsNul_(text.find('\0') != std::string_view::npos) {}
 
 bool CheckSink::addError(const std::string& file, long long line, int column, std::string_view name,
                          std::string message, int exitCode) {
@@ -66,44 +62,44 @@ void CheckSink::addWarning(Warning w, const std::string& file, long long line, i
 bool CheckSink::fault(const driver::Problem& p) {
   const int code = driver::exitCodeOf(p.fault);
   if (verdict_ == 0) verdict_ = code;
-  driver::Problem located = p;
-  // Pass two names the kept line: its place and its tokens come from the definition text.
-  deffile::LinePreparer again(p.kept > 0 ? text_.substr(kept_[p.kept - 1].offset) : "",
-                              *settings_.symbols);
-  if (p.kept > 0) {
-    again.readLine();
-    located.line = kept_[p.kept - 1].line;
-    located.column = again.column(p.token >= 0 ? p.token : 0) + 1;
-    located.source = &again;
-  }
-  if (isPassOneFault(p.fault)) {
-    passOneFaultLines_.insert(located.line);
-  } else if (located.line > 0 && passOneFaultLines_.count(located.line) != 0) {
-    return !stopped_;  // pass two stumbles on a line pass one already refused
-  }
   // The bytes outside the kind's set were reported one by one as the strings came.
   if (p.fault == Fault::kCompressionError && charErrors_) return !stopped_;
+  if (p.kept > 0) return faultOnKeptLine(p, code);
+  if (isPassOneFault(p.fault)) passOneFaults_.insert(passOnePosition(p));
   std::vector<std::string_view> names;
   for (const Define& d : defines_) names.push_back(d.name);
-  return addError(settings_.definitionName, located.line, located.column, faultName(p.fault),
-                  faultMessage(located, names), code);
+  return addError(settings_.definitionName, p.line, p.column, faultName(p.fault),
+                  faultMessage(p, names), code);
 }
 
-CheckSink::Place CheckSink::place(std::size_t kept, int i) const {
-  const KeptLine& k = kept_[kept - 1];
-  if (i < 0) return {k.line, 0};
-  deffile::LinePreparer again(text_.substr(k.offset), *settings_.symbols);
-  again.readLine();
-  return {k.line, again.column(i) + 1};
+std::size_t CheckSink::passOnePosition(const driver::Problem& p) const {
+  // lineRead() has counted the line the fault is on, if it is kept.
+  const bool kept = p.source != nullptr && p.source->kind() == deffile::LineKind::kTaken &&
+                    deffile::KeptLinesWriter::keeps(*p.source);
+  return kept ? 2 * kept_ : 2 * kept_ + 1;
 }
 
-void CheckSink::warnAtKept(Warning w, std::size_t kept, int i, std::string message) {
-  if (stopped_ || !settings_.warnings.enabled(w)) return;
-  const Place at = place(kept, i);
-  addWarning(w, settings_.definitionName, at.line, at.column, std::move(message));
+bool CheckSink::faultOnKeptLine(const driver::Problem& p, int code) {
+  // Pass two stumbles on a line pass one already refused.
+  if (passOneFaults_.count(2 * p.kept) != 0) return !stopped_;
+  const std::size_t at = diagnostics_.size();
+  const bool goOn = addError(settings_.definitionName, 0, 0, faultName(p.fault), {}, code);
+  if (diagnostics_.size() == at) return goOn;
+  UnplacedFault f{p, std::string(p.text), {}};
+  for (const Define& d : defines_) f.defines.emplace_back(d.name);
+  faults_.push_back(std::move(f));
+  unplaced_.push_back({at, p.kept, p.token >= 0 ? p.token : 0, kNone, 0, faults_.size() - 1});
+  return goOn;
 }
 
-void CheckSink::entryOpened(const deffile::LinePreparer&) { entryStarts_.push_back(kept_.size()); }
+void CheckSink::warnAtKept(Warning w, std::size_t kept, int i, std::string message,
+                           std::size_t lineOf) {
+  const std::size_t at = diagnostics_.size();
+  addWarning(w, settings_.definitionName, 0, 0, std::move(message));
+  if (diagnostics_.size() > at) unplaced_.push_back({at, kept, i, kNone, lineOf});
+}
+
+void CheckSink::entryOpened(const deffile::LinePreparer&) { entryStarts_.push_back(kept_); }
 
 std::size_t CheckSink::entryStart(long long entry) {
   return static_cast<std::size_t>(entry) <= entryStarts_.size() ? entryStarts_[entry - 1] : 0;
@@ -143,8 +139,7 @@ void CheckSink::lineRead(const deffile::LinePreparer& line) {
   const std::string_view text = line.text();
   if (line.kind() == deffile::LineKind::kTooLong) return;
   if (line.kind() == deffile::LineKind::kTaken && deffile::KeptLinesWriter::keeps(line)) {
-    kept_.push_back({static_cast<std::uint32_t>(line.number()),
-                     static_cast<std::uint32_t>(text.data() - working_)});
+    places_.note(++kept_, line, text_);
   }
   if (const void* nul = holdsNul_ ? std::memchr(text.data(), '\0', text.size()) : nullptr) {
     const auto at = static_cast<const char*>(nul) - text.data();

@@ -1,17 +1,21 @@
 // CheckSink: the diagnostics sink the checker runs the compiler's two passes with. It turns
 // each fault into an error located by file, line and column and lets the pass go on past
 // it; it watches the lines, values and strings the passes meet for the named warnings; and it
-// keeps the verdict, the exit code with which mrnxc ends on the file. Used by the checker.
+// keeps the verdict, the exit code with which mrnxc ends on the file. Pass two names its lines
+// by their count among the kept lines: those findings are placed once the passes are done,
+// in the definition text read again. Used by the checker.
 #ifndef MRNX_CHECK_CHECK_SINK_H_
 #define MRNX_CHECK_CHECK_SINK_H_
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "check/diagnostic.h"
+#include "check/kept_places.h"
 #include "check/warnings.h"
 #include "deffile/symbols.h"
 #include "driver/diagnostics.h"
@@ -27,16 +31,10 @@ struct CheckSettings {
   long long maxErrors = 0;  // 0: no limit
 };
 
-// Where the lines pass one kept stand in the definition text, for pass two's locations.
-struct KeptLine {
-  std::uint32_t line;    // its number, from 1
-  std::uint32_t offset;  // where it begins in the text
-};
-
 class CheckSink final : public driver::DiagnosticSink {
  public:
-  // `text` is the definition text; `working` the copy of it pass one reads (and overwrites).
-  CheckSink(const CheckSettings& settings, std::string_view text, const char* working);
+  // `text` is the definition text pass one reads (and overwrites).
+  CheckSink(const CheckSettings& settings, std::string_view text);
 
   bool fault(const driver::Problem& problem) override;
 
@@ -59,6 +57,11 @@ class CheckSink final : public driver::DiagnosticSink {
   // once, entries without subentries).
   void passOneEnded(const driver::Skeleton& skeleton);
 
+  // After the passes: whether findings wait for their places, and placing them in `text`, the
+  // definition text as pass one first read it (empty when it cannot be had again).
+  bool unplaced() const { return !unplaced_.empty(); }
+  void placeFindings(std::string_view text);
+
   const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
   // The exit code mrnxc ends with on the file: that of the first fault it would stop on.
   int verdict() const { return verdict_; }
@@ -74,9 +77,22 @@ class CheckSink final : public driver::DiagnosticSink {
     std::size_t kept;
     bool used;
   };
-  struct Place {
-    long long line;
-    int column;  // of the token asked for; 0 for the whole line
+  static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  // A finding of pass two, to be placed at token `token` (-1: the whole line) of kept line
+  // `kept`, at byte `byte` of the token's text when it is not kNone.
+  struct Unplaced {
+    std::size_t diagnostic;
+    std::size_t kept;
+    int token;
+    std::size_t byte = kNone;
+    std::size_t lineOf = 0;     // a kept line whose number ends the message
+    std::size_t fault = kNone;  // in faults_: the message is made once the line is found
+  };
+  // A fault of pass two, kept until its line is found for its message.
+  struct UnplacedFault {
+    driver::Problem problem;
+    std::string text;                  // what problem.text named, which pass two rewrites
+    std::vector<std::string> defines;  // the DEFINE names of the subentry, for suggestions
   };
   struct SymbolUse {
     std::string name;  // as first written
@@ -93,20 +109,26 @@ class CheckSink final : public driver::DiagnosticSink {
   void warnAt(Warning w, const deffile::LinePreparer& line, int i, std::string message) {
     addWarning(w, settings_.definitionName, line.number(), line.column(i) + 1, std::move(message));
   }
-  // Warns at token i (-1: the line) of kept line `kept`.
-  void warnAtKept(Warning w, std::size_t kept, int i, std::string message);
-  // Where token i (-1: the whole line) of kept line `kept` stands.
-  Place place(std::size_t kept, int i) const;
+  // Warns at token i (-1: the line) of kept line `kept`; `lineOf`, when given, is a kept line
+  // whose number ends the message.
+  void warnAtKept(Warning w, std::size_t kept, int i, std::string message, std::size_t lineOf = 0);
+  // Records a pass-two fault on kept line p.kept, to be placed and worded later.
+  bool faultOnKeptLine(const driver::Problem& p, int code);
+  // Where a pass-one fault stands among the kept lines: 2k on kept line k, 2k+1 on a line
+  // between kept lines k and k+1.
+  std::size_t passOnePosition(const driver::Problem& p) const;
+  // Words fault `fault` of faults_ as diagnostic `diagnostic`, quoting `line` when given.
+  void wordFault(std::size_t diagnostic, std::size_t fault, const deffile::LinePreparer* line);
   // Warns that token i of kept line `kept`, as `what` names it, does not fit `field`, and
   // that `stored` (its low bytes) is what the field keeps.
   void warnOverflow(std::size_t kept, int i, driver::ValueField field, std::uint32_t stored,
                     const std::string& what);
 
   const CheckSettings& settings_;
-  std::string_view text_;
-  const char* working_;
+  const char* text_;
   bool holdsNul_;                            // whether any line may hold a NUL byte
-  std::vector<KeptLine> kept_;               // every line pass one kept, in order
+  std::size_t kept_ = 0;                     // the lines pass one kept so far
+  KeptPlaces places_;                        // where some of them begin
   std::vector<std::size_t> entryStarts_;     // the kept line of each accepted ENTRY
   std::vector<std::size_t> subentryStarts_;  // the kept line of each recorded SUBENTRY
   std::vector<Diagnostic> diagnostics_;
@@ -115,7 +137,11 @@ class CheckSink final : public driver::DiagnosticSink {
   long long warnings_ = 0;
   long long notes_ = 0;
   bool stopped_ = false;
-  std::set<long long> passOneFaultLines_;  // pass two's faults there are the same mistakes
+  std::vector<Unplaced> unplaced_;
+  std::vector<UnplacedFault> faults_;
+  // Pass-one faults as passOnePosition() gives them: pass two's faults there are the same
+  // mistakes.
+  std::set<std::size_t> passOneFaults_;
 
   // The subentry pass two is in.
   driver::SubentryType kind_ = driver::SubentryType::kInvalid;

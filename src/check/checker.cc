@@ -3,10 +3,9 @@
 
 #include <ostream>
 #include <streambuf>
-#include <string>
 
-#include "driver/compression_pool.h"
 #include "driver/memory_buffer.h"
+#include "driver/page_release.h"
 #include "driver/pass_one.h"
 #include "driver/pass_two.h"
 
@@ -20,27 +19,43 @@ class Discard final : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-}  // namespace
-
-CheckOutcome checkDefinition(std::string_view text, const CheckSettings& settings) {
-  // Pass one keeps the lines for pass two over the front of the text it reads: it reads a
-  // copy, and the sink finds places and tokens in the definition text itself.
-  std::string working(text);
-  CheckSink sink(settings, text, working.data());
+void runPasses(std::string* text, const CheckSettings& settings, CheckSink& sink) {
   Discard nowhere;
   std::ostream discard(&nowhere);  // the passes' headings and progress lines
   driver::Skeleton skeleton;
   // Pass two runs after faults of pass one too, on the skeleton pass one could build.
-  (void)driver::runPassOne(&working, settings.compression, *settings.symbols, &skeleton, discard,
-                           sink);
+  (void)driver::runPassOne(text, settings.compression, *settings.symbols, &skeleton, discard, sink);
   sink.passOneEnded(skeleton);
-  if (!sink.stopped()) {
-    driver::MemoryBuffer data;  // the data file is made, and dropped
-    // On as many threads as mrnxc, so that the payloads compress beside the reading.
-    (void)driver::runPassTwo(skeleton, data, discard, driver::compileThreads(), sink);
+  if (sink.stopped()) return;
+  // As in mrnxc, pass two reads only the kept lines at the front of the text.
+  const std::size_t kept = skeleton.lines.size();
+  driver::releasePages(text->data() + kept, text->size() - kept);
+  driver::MemoryBuffer data;  // the data file is made, and dropped
+  // No engine runs for the checker (their faults are found in their input): one thread.
+  (void)driver::runPassTwo(skeleton, data, discard, 1, sink);
+}
+
+}  // namespace
+
+CheckOutcome checkDefinition(std::string* text, const CheckSettings& settings,
+                             const ReadAgain& readAgain) {
+  CheckSink sink(settings, *text);
+  runPasses(text, settings, sink);
+  if (sink.unplaced()) {
+    // The kept lines are no longer needed: the text is read again into the same memory.
+    if (!readAgain(text)) text->clear();
+    sink.placeFindings(*text);
   }
   return CheckOutcome{sink.diagnostics(),  sink.verdict(),   sink.errorCount(),
                       sink.warningCount(), sink.noteCount(), sink.stopped()};
+}
+
+CheckOutcome checkDefinition(std::string_view text, const CheckSettings& settings) {
+  std::string working(text);
+  return checkDefinition(&working, settings, [text](std::string* again) {
+    again->assign(text);
+    return true;
+  });
 }
 
 }  // namespace mrnx::check

@@ -4,6 +4,8 @@
 #ifndef MRNX_CHECK_CHECKER_H_
 #define MRNX_CHECK_CHECKER_H_
 
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +23,17 @@ struct CheckOutcome {
   bool stopped = false;  // --max-errors was reached
 };
 
-// Checks `text`, the definition file after text-mode reading, under `settings`.
+// Gives the definition text once more, as it was first read, into *text (whose memory it may
+// reuse); false when it cannot be had again.
+using ReadAgain = std::function<bool(std::string* text)>;
+
+// Checks *text, the definition file after text-mode reading, under `settings`. Pass one
+// overwrites the text, as it does in mrnxc; when pass two's findings need their lines,
+// `readAgain` gives the text again into *text.
+CheckOutcome checkDefinition(std::string* text, const CheckSettings& settings,
+                             const ReadAgain& readAgain);
+
+// The same on a text that stays as it is.
 CheckOutcome checkDefinition(std::string_view text, const CheckSettings& settings);
 
 }  // namespace mrnx::check

@@ -121,8 +121,8 @@ void CheckSink::defineLine(std::size_t kept, const char* name, const char* value
   for (const Define& d : defines_) {
     if (deffile::equalsIgnoreCase(d.name, name)) {
       warnAtKept(Warning::kDuplicateDefine, kept, 1,
-                 "DEFINE '" + std::string(name) + "' again: DATA lines use the first, at line " +
-                     std::to_string(kept_[d.kept - 1].line));
+                 "DEFINE '" + std::string(name) + "' again: DATA lines use the first, at line ",
+                 d.kept);
       break;
     }
   }
@@ -142,7 +142,7 @@ void CheckSink::defineLine(std::size_t kept, const char* name, const char* value
 }
 
 void CheckSink::subentryOpened(const deffile::LinePreparer& line, SubentryType type) {
-  subentryStarts_.push_back(kept_.size());
+  subentryStarts_.push_back(kept_);
   if (type == SubentryType::kInvalid || settings_.compression || uncompressedNoted_) return;
   if (driver::subentryTypeFromKeyword(line.token(1), true) == type) return;
   uncompressedNoted_ = true;
@@ -170,9 +170,10 @@ void CheckSink::bodyEnds(std::uint32_t, std::size_t kept) {
   defines_.clear();
   // A body with faults of its own is empty, if at all, because of them.
   if (errors_ != errorsAtBodyStart_) return;
-  const long long first = kept_[subentryKept_ - 1].line;
-  const long long last = kept > 0 ? kept_[kept - 1].line : first;
-  if (passOneFaultLines_.lower_bound(first) != passOneFaultLines_.upper_bound(last)) return;
+  // Nor is a body with a fault of pass one between its first and its last line.
+  const std::size_t first = 2 * subentryKept_;
+  const std::size_t last = kept > 0 ? 2 * kept : first;
+  if (passOneFaults_.lower_bound(first) != passOneFaults_.upper_bound(last)) return;
   // Payloads made on worker threads are not in pass two's lengths: count what the body got.
   if (payloadItems_ == 0) {
     warnAtKept(Warning::kEmpty, subentryKept_, 0,
@@ -187,18 +188,19 @@ void CheckSink::stringTaken(std::string_view text, const driver::StringOrigin& o
   const std::uint8_t bit = lzw::classBitForMode(static_cast<std::uint16_t>(mode));
   const bool included = !origin.file.empty();
   const std::string file = included ? std::string(origin.file) : settings_.definitionName;
-  Place at{origin.line, origin.column};
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if ((lzw::charClass[c] & bit) != 0) continue;
-    if (!included && at.column == 0) at = place(origin.kept, 1);
     charErrors_ = true;
-    if (!addError(file, at.line, at.column + static_cast<int>(i), "not-compressible",
-                  shownChar(c) + " is not in the character set of " + std::string(kindName(kind_)) +
-                      " (" + setName(mode) + ")",
-                  driver::exitCodeOf(driver::Fault::kCompressionError))) {
-      return;
-    }
+    const std::size_t at = diagnostics_.size();
+    const bool goOn =
+        addError(file, origin.line, origin.column + static_cast<int>(i), "not-compressible",
+                 shownChar(c) + " is not in the character set of " + std::string(kindName(kind_)) +
+                     " (" + setName(mode) + ")",
+                 driver::exitCodeOf(driver::Fault::kCompressionError));
+    // A byte of a STRING line is placed with its line, and by the escapes before it.
+    if (!included && diagnostics_.size() > at) unplaced_.push_back({at, origin.kept, 1, i});
+    if (!goOn) return;
   }
 }
 

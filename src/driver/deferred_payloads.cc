@@ -31,7 +31,14 @@ std::uint32_t le32At(std::string_view bytes, std::size_t at) {
 DeferredPayloads::DeferredPayloads(unsigned workers)
     : batch_(std::make_unique<PayloadBatch>()), pool_(workers) {}
 
+DeferredPayloads::DeferredPayloads(Dropping)
+    : batch_(std::make_unique<PayloadBatch>()), dropping_(true), pool_(0) {}
+
 void DeferredPayloads::submit(PayloadEngine engine, std::uint16_t mode, std::streamoff position) {
+  if (dropping_) {
+    batch_->input().clear();
+    return;
+  }
   batch_->addJob(engine, mode);
   positions_.push_back(static_cast<std::uint64_t>(position));
   if (batch_->jobCount() >= kBatchJobs || batch_->input().size() >= kBatchBytes) handOver();

@@ -24,6 +24,10 @@ class DeferredPayloads {
  public:
   // Starts up to `workers` worker threads; workers() gives how many run.
   explicit DeferredPayloads(unsigned workers);
+  // For the checker, which makes no data file: each payload's input is gathered, as the
+  // faults an engine would meet are found there, and dropped at submit(); no worker starts.
+  struct Dropping {};
+  explicit DeferredPayloads(Dropping);
   unsigned workers() const { return pool_.workers(); }
 
   // Where the body being read appends the bytes its engine would be fed.
@@ -44,6 +48,7 @@ class DeferredPayloads {
   std::vector<std::unique_ptr<PayloadBatch>> batches_;  // handed over, in order
   std::unique_ptr<PayloadBatch> batch_;                 // being filled
   std::vector<std::uint64_t> positions_;                // of every payload, in order
+  bool dropping_ = false;
   CompressionPool pool_;  // last: its threads end before the batches they work on go
 };
 

@@ -120,6 +120,15 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton, BufferedOut
 int writeOutput(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out,
                 BufferedOutput& buffered, unsigned threads, DiagnosticSink& sink) {
   BodyReader reader(skeleton.lines);
+  if (sink.observing() && usesCompression(skeleton)) {
+    // The checker's data file is dropped: the compressed bodies only gather their input, in
+    // which the faults of their engines are found, and no engine runs.
+    DeferredPayloads dropped{DeferredPayloads::Dropping{}};
+    std::ostream stream(&data);
+    PassTwoContext context{reader, data, stream, out, sink};
+    context.deferred = &dropped;
+    return writeDataFile(context, skeleton, buffered);
+  }
   if (threads > 1 && usesCompression(skeleton)) {
     // This thread reads and writes everything but the compressed payloads, which the others
     // make meanwhile; their places are filled in once the last one is done.

@@ -18,6 +18,13 @@
 namespace mrnx::tool {
 namespace {
 
+// A file's text as text-mode reading gives it.
+bool readText(const std::string& name, std::string* text) {
+  if (!fileio::readWholeFile(name, text)) return false;
+  deffile::applyTextMode(text);
+  return true;
+}
+
 enum class Form { kGcc, kJson, kSarif };
 
 struct CheckOptions {
@@ -77,19 +84,18 @@ bool takeOwnOptions(const std::vector<std::string>& args, CheckOptions* options,
 // The lines of the files diagnostics point into, read once each, for the caret display.
 class SourceLines {
  public:
-  SourceLines(std::string definitionName, std::string_view definitionText)
-      : definitionName_(std::move(definitionName)), definitionText_(definitionText) {}
+  SourceLines(std::string definitionName, const check::ReadAgain& readDefinition)
+      : definitionName_(std::move(definitionName)), readDefinition_(readDefinition) {}
   const std::string_view* line(const std::string& file, long long n) {
     auto it = files_.find(file);
     if (it == files_.end()) {
-      std::string_view text = definitionText_;
-      if (file != definitionName_) {
-        std::string bytes;
-        if (fileio::readWholeFile(file, &bytes)) deffile::applyTextMode(&bytes);
+      std::string bytes;
+      if (file == definitionName_ ? readDefinition_(&bytes) : readText(file, &bytes)) {
         texts_.push_back(std::move(bytes));
-        text = texts_.back();
+      } else {
+        texts_.emplace_back();
       }
-      it = files_.emplace(file, split(text)).first;
+      it = files_.emplace(file, split(texts_.back())).first;
     }
     if (n < 1 || static_cast<std::size_t>(n) > it->second.size()) return nullptr;
     return &it->second[static_cast<std::size_t>(n - 1)];
@@ -107,7 +113,7 @@ class SourceLines {
   }
 
   std::string definitionName_;
-  std::string_view definitionText_;
+  const check::ReadAgain& readDefinition_;
   std::map<std::string, std::vector<std::string_view>> files_;  // split when first needed
   std::deque<std::string> texts_;  // a deque never moves the texts the views point into
 };
@@ -133,10 +139,18 @@ int runCheck(CommandContext& context) {
 
   const std::string& name = compiler.inputName;
   std::string text;
-  if (!fileio::readWholeFile(name, &text)) {
-    return fileError(context, name, "cannot be read", kExitTrouble);
-  }
-  deffile::applyTextMode(&text);
+  if (!readText(name, &text)) return fileError(context, name, "cannot be read", kExitTrouble);
+  // The passes overwrite the text, and the places of their findings are read from it again:
+  // from the file itself when it is one that can be read twice, else from a copy.
+  std::string copy;
+  if (!fileio::isRegularFile(name)) copy = text;
+  const check::ReadAgain readAgain = [&name, &copy](std::string* again) {
+    if (!copy.empty()) {
+      *again = copy;
+      return true;
+    }
+    return readText(name, again);
+  };
 
   check::CheckSettings settings;
   settings.definitionName = name;
@@ -144,7 +158,8 @@ int runCheck(CommandContext& context) {
   settings.symbols = &symbols;
   settings.warnings = options.warnings;
   settings.maxErrors = options.maxErrors;
-  const check::CheckOutcome outcome = check::checkDefinition(text, settings);
+  const check::CheckOutcome outcome = check::checkDefinition(&text, settings, readAgain);
+  text = std::string();  // its memory goes back before the findings are printed
 
   if (options.form == Form::kJson) {
     for (const check::Diagnostic& d : outcome.diagnostics) check::printJsonLine(context.out, d);
@@ -153,7 +168,7 @@ int runCheck(CommandContext& context) {
   } else {
     const bool caret =
         options.caret || (&context.err == &std::cerr && platform::standardErrorIsTerminal());
-    SourceLines sources(name, text);
+    SourceLines sources(name, readAgain);
     for (const check::Diagnostic& d : outcome.diagnostics) {
       check::printGccStyle(context.err, d, caret ? sources.line(d.file, d.line) : nullptr);
     }

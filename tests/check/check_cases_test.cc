@@ -1,6 +1,7 @@
 // A table of definition files, each with the exact diagnostics the checker gives for it
 // (file:line:column, severity, name) and the exit code mrnxc would end with: every fault
 // kind of both passes, every warning, several faults in one file, include locations.
+#include <algorithm>
 #include <map>
 
 #include "tests/check/check_fixture.h"
@@ -66,6 +67,12 @@ const std::vector<Case>& cases() {
         "mrnxdata.def:9:1: error line-in-open-subentry",
         "mrnxdata.def:10:1: error unclosed-subentry"},
        5},
+      // A compressed body that fails gives none of its bytes to the next one, whose engine
+      // would not take them.
+      {"failed_compressed_body_then_more",
+       "ENTRY\nSUBENTRY RAWDATACOMPX\nDB 255\nSUBENTRY STRCMPT\nENDSUB\nENDENT\n",
+       {"mrnxdata.def:4:1: error line-in-open-subentry", "mrnxdata.def:4:1: warning empty"},
+       5},
       // Formatted faults: each one, several in one subentry, the body read on after each.
       {"formatted_faults",
        "ENTRY\nSUBENTRY FORMATTED\nDEFINE one 1\nFORMAT CHAR WORD INT\nDATA 1 2 3\n"
@@ -82,6 +89,12 @@ const std::vector<Case>& cases() {
         "inc.txt:2:4: error not-compressible", "mrnxdata.def:5:9: error include-not-readable"},
        6,  // mrnxc tests the LZW engine only at ENDSUB, after the include it cannot open
        {{"inc.txt", "OK\nOK\x07\x01\n"}}},
+      // A byte of a quoted token is placed where it was written, escapes counted as written.
+      {"escaped_bytes_placed",
+       "ENTRY\nSUBENTRY STRCMPK\nSTRING \"A\\\\tB^aC\\n\"\nENDSUB\nENDENT\n",
+       {"mrnxdata.def:3:10: error not-compressible", "mrnxdata.def:3:12: error not-compressible",
+        "mrnxdata.def:3:14: error not-compressible", "mrnxdata.def:3:17: error not-compressible"},
+       3},
       {"include_only_missing",
        "ENTRY\nSUBENTRY STRCMPX\nSTRFILE nothere.txt\nENDSUB\nENDENT\n",
        {"mrnxdata.def:3:9: error include-not-readable"},
@@ -185,6 +198,62 @@ TEST_P(CheckCasesTest, GivesExactlyTheseDiagnostics) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CheckCasesTest, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Pass two's findings are placed after the passes, by reading the text again from marks
+// set every so many kept lines: findings far into a long file, across many marks, among
+// lines pass two never sees (blank, comments, skipped, too long), stand at their lines.
+TEST_F(CheckFolderTest, FindingsFarIntoALongFileStandAtTheirLines) {
+  std::string text;
+  long long lines = 0;
+  const auto add = [&](const std::string& line) {
+    text += line + "\n";
+    return ++lines;
+  };
+  std::vector<std::string> expected;
+  const auto expect = [&](long long line, int column, const char* what) {
+    expected.push_back("mrnxdata.def:" + std::to_string(line) + ":" + std::to_string(column) +
+                       ": " + what);
+  };
+  add("ENTRY");
+  add("SUBENTRY RAWDATA");
+  for (int i = 0; i < 5000; ++i) {
+    static const char* kFiller[] = {"", "; note", "IF NOPE DB 1", "IFNOT NOPE DB 2", "DB 1 2"};
+    add(kFiller[i % 5]);
+    if (i % 997 == 0) expect(add("DB 1 300"), 6, "warning overflow");
+    if (i == 2500) expect(add(std::string(100, 'x')), 89, "error line-too-long");
+  }
+  add("ENDSUB");
+  add("SUBENTRY FORMATTED");
+  const long long first = add("DEFINE one 1");
+  const long long spare = add("DEFINE spare 3");
+  expect(spare, 8, "warning unused-define");
+  add("FORMAT CHAR");
+  for (int i = 0; i < 3000; ++i) add(i % 2 ? "DATA one" : "DATA 7");
+  const long long again = add("DEFINE one 2");
+  expect(again, 8, "warning duplicate-define");
+  expect(again, 8, "warning unused-define");  // DATA lines use the first
+  expect(add("DATA two"), 6, "error unknown-define");
+  add("ENDSUB");
+  add("SUBENTRY STRCMPK");
+  for (int i = 0; i < 1500; ++i) add("STRING OK");
+  expect(add("STRING \"A^aB\""), 10, "error not-compressible");
+  add("ENDSUB");
+  add("ENDENT");
+  expect(add("ENTRY"), 1, "warning empty");
+  add("ENDENT");
+
+  const check::CheckOutcome outcome = runCheck(text);
+  std::vector<std::string> found = located(outcome);
+  std::sort(found.begin(), found.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
+  for (const check::Diagnostic& d : outcome.diagnostics) {
+    if (d.name == "duplicate-define") {
+      EXPECT_NE(d.message.find("at line " + std::to_string(first)), std::string::npos);
+    }
+  }
+  EXPECT_EQ(outcome.verdict, 4);
+}
 
 TEST_F(CheckFolderTest, EachErrorNamesTheExitCodeOfItsFault) {
   const check::CheckOutcome outcome = runCheck(

@@ -109,6 +109,12 @@ TEST_F(CheckCommandTest, GccStyleWithTheSourceLineAndCaret) {
             "mrnxdata.def:3:2: error: unknown command 'STIRNG'; did you mean 'STRING'? [exit 4]\n"
             "\tSTIRNG \"x\"\n\t^\n"
             "mrnxdata.def: 1 error, 0 warnings; mrnxc stops with exit code 4\n");
+  // A finding of pass two, placed and shown from the file read again after the passes.
+  writeFile("values.def", "ENTRY\nSUBENTRY RAWDATA\nDB 1 300\nENDSUB\nENDENT\n");
+  EXPECT_EQ(check({"-ivalues.def", "--caret"}).err,
+            "values.def:3:6: warning: 300 does not fit in a byte: 44 is stored [-Woverflow]\n"
+            "DB 1 300\n     ^\n"
+            "values.def: 0 errors, 1 warning; mrnxc compiles it\n");
 }
 
 TEST_F(CheckCommandTest, SarifLogHoldsEveryResult) {

@@ -57,8 +57,8 @@ class KeptLineFinder {
   std::string_view text_;
   const deffile::SymbolList& symbols_;
   std::optional<deffile::LinePreparer> lines_;
-  long long base_ = 0;        // lines before the one lines_ began at
-  std::size_t current_ = 0;   // the kept line lines_ holds, or the last one before it
+  long long base_ = 0;       // lines before the one lines_ began at
+  std::size_t current_ = 0;  // the kept line lines_ holds, or the last one before it
 };
 
 // The column, from 0, at which byte `index` of token `token` of `line` was written: a quoted

@@ -38,8 +38,7 @@ void CheckSink::placeFindings(std::string_view text) {
     }
     d.line = finder.number();
     if (u.token >= 0) {
-      d.column =
-          1 + (u.byte == kNone ? line->column(u.token) : byteColumn(*line, u.token, u.byte));
+      d.column = 1 + (u.byte == kNone ? line->column(u.token) : byteColumn(*line, u.token, u.byte));
     }
     if (u.fault != kNone) {
       wordFault(u.diagnostic, u.fault, line);

@@ -6,6 +6,7 @@
 
 #include "check/did_you_mean.h"
 #include "check/fault_messages.h"
+#include "check/value_rules.h"
 #include "deffile/ascii.h"
 #include "deffile/kept_lines.h"
 
@@ -140,6 +141,14 @@ void CheckSink::lineRead(const deffile::LinePreparer& line) {
   if (line.kind() == deffile::LineKind::kTooLong) return;
   if (line.kind() == deffile::LineKind::kTaken && deffile::KeptLinesWriter::keeps(line)) {
     places_.note(++kept_, line, text_);
+    // The version is read as a decimal number; a line with another count is an error.
+    if (line.command() == deffile::Command::kVersion && line.count() == 2) {
+      Warning warning;
+      std::string message;
+      if (decimalWarning(line.token(1), "VERSION is a decimal number", &warning, &message)) {
+        warnAt(warning, line, 1, std::move(message));
+      }
+    }
   }
   if (const void* nul = holdsNul_ ? std::memchr(text.data(), '\0', text.size()) : nullptr) {
     const auto at = static_cast<const char*>(nul) - text.data();
@@ -148,7 +157,10 @@ void CheckSink::lineRead(const deffile::LinePreparer& line) {
   }
   if (!line.conditional()) return;
   const char* symbol = line.conditionSymbol();
-  SymbolUse& use = conditionSymbols_[lowered(symbol)];
+  if (lastSymbol_ == nullptr || !deffile::equalsIgnoreCase(lastSymbol_->name, symbol)) {
+    lastSymbol_ = &conditionSymbols_[lowered(symbol)];
+  }
+  SymbolUse& use = *lastSymbol_;
   if (use.uses++ == 0) {
     use.name = symbol;
     use.line = line.number();

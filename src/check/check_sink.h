@@ -152,6 +152,7 @@ class CheckSink final : public driver::DiagnosticSink {
   std::vector<Define> defines_;
 
   std::map<std::string, SymbolUse> conditionSymbols_;  // by the symbol in small letters
+  SymbolUse* lastSymbol_ = nullptr;  // the one met last, which files mostly name again
   bool uncompressedNoted_ = false;
   std::size_t commentTrapLine_ = 0;  // the kept line whose ';' token was warned about
   // An include line that filled a whole 255-character read: its file and line.

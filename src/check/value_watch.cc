@@ -5,6 +5,7 @@
 
 #include "check/check_sink.h"
 #include "check/fault_messages.h"
+#include "check/value_rules.h"
 #include "deffile/ascii.h"
 #include "driver/number_rule.h"
 #include "lzw/char_class.h"
@@ -25,27 +26,12 @@ const char* fieldName(ValueField field) {
   return "its field";
 }
 
-bool fits(std::int64_t exact, ValueField field) {
-  switch (field) {
-    case ValueField::kByte: return exact >= -128 && exact <= 255;
-    case ValueField::kWord: return exact >= -32768 && exact <= 65535;
-    case ValueField::kLong: return exact >= -2147483648LL && exact <= 2147483647LL;
-    case ValueField::kUnsignedLong: return exact >= -4294967295LL && exact <= 4294967295LL;
-  }
-  return true;
-}
-
 std::uint32_t keptBytes(std::uint32_t value, ValueField field) {
   switch (field) {
     case ValueField::kByte: return value & 0xFF;
     case ValueField::kWord: return value & 0xFFFF;
     default: return value;
   }
-}
-
-std::int64_t exactOf(const driver::NumberScan& scan) {
-  const auto magnitude = static_cast<std::int64_t>(scan.magnitude);
-  return scan.negative ? -magnitude : magnitude;
 }
 
 // The seeding mode of an LZW kind, or -1 for every other kind.
@@ -80,6 +66,7 @@ void CheckSink::warnOverflow(std::size_t kept, int i, ValueField field, std::uin
 
 void CheckSink::valueToken(std::size_t kept, int i, const char* token, ValueField field) {
   ++payloadItems_;
+  if (plainlyFits(token, field)) return;
   const driver::NumberScan scan = driver::scanNumber(token, driver::numberBase(token));
   if (!scan.digits || *scan.end != '\0') {
     if (kept == commentTrapLine_) return;
@@ -127,17 +114,10 @@ void CheckSink::defineLine(std::size_t kept, const char* name, const char* value
     }
   }
   defines_.push_back({name, kept, false});
-  const driver::NumberScan scan = driver::scanNumber(value, 10);
-  if (!scan.digits || *scan.end != '\0') {
-    const bool hex = value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
-    warnAtKept(Warning::kNotANumber, kept, 2,
-               hex ? "DEFINE values are decimal: '" + std::string(value) + "' is read as 0"
-                   : "'" + std::string(value) + "' is read as " +
-                         std::to_string(driver::parseDecimal(value)));
-  } else if (!fits(exactOf(scan), ValueField::kLong)) {
-    warnAtKept(Warning::kOverflow, kept, 2,
-               "'" + std::string(value) + "' does not fit in 32 bits: it wraps to " +
-                   std::to_string(driver::parseDecimal(value)));
+  Warning warning;
+  std::string message;
+  if (decimalWarning(value, "DEFINE values are decimal", &warning, &message)) {
+    warnAtKept(warning, kept, 2, std::move(message));
   }
 }
 
@@ -187,11 +167,11 @@ void CheckSink::stringTaken(std::string_view text, const driver::StringOrigin& o
   if (mode < 0) return;
   const std::uint8_t bit = lzw::classBitForMode(static_cast<std::uint16_t>(mode));
   const bool included = !origin.file.empty();
-  const std::string file = included ? std::string(origin.file) : settings_.definitionName;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if ((lzw::charClass[c] & bit) != 0) continue;
     charErrors_ = true;
+    const std::string file = included ? std::string(origin.file) : settings_.definitionName;
     const std::size_t at = diagnostics_.size();
     const bool goOn =
         addError(file, origin.line, origin.column + static_cast<int>(i), "not-compressible",

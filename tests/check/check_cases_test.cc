@@ -133,6 +133,15 @@ const std::vector<Case>& cases() {
         "mrnxdata.def:8:10: warning overflow", "mrnxdata.def:4:8: warning unused-define",
         "mrnxdata.def:5:8: warning unused-define"},
        0},
+      // The version is read as a decimal number: other text reads as 0 or as its leading
+      // digits, a number past 32 bits wraps, the line's token count is an error of its own.
+      {"version_values",
+       "VERSION 0x10\nVERSION 12a\nVERSION 99999999999\nVERSION -7\nIF X VERSION v\n"
+       "VERSION 1 2\nENTRY\nSUBENTRY STRING\nSTRING a\nENDSUB\nENDENT\n",
+       {"mrnxdata.def:1:9: warning not-a-number", "mrnxdata.def:2:9: warning not-a-number",
+        "mrnxdata.def:3:9: warning overflow", "mrnxdata.def:6:1: error invalid-line",
+        "mrnxdata.def:5:4: warning lone-symbol"},  // its skipped line is not read
+       4},
       // Include lines of 255 characters and more, and NUL bytes.
       {"include_lines",
        "ENTRY\nSUBENTRY STRING\nSTRFILE long.txt\nENDSUB\nENDENT\n",
@@ -275,6 +284,17 @@ TEST_F(CheckFolderTest, MessagesSuggestTheNearestKeyword) {
   EXPECT_NE(outcome.diagnostics[1].message.find("did you mean 'STRING'?"), std::string::npos);
   EXPECT_EQ(outcome.diagnostics[2].message.find("did you mean"), std::string::npos);
   EXPECT_NE(outcome.diagnostics[3].message.find("did you mean 'LONG'?"), std::string::npos);
+}
+
+TEST_F(CheckFolderTest, VersionWarningsSayWhatIsStored) {
+  const check::CheckOutcome outcome = runCheck(
+      "VERSION 0x10\nVERSION 12a\nVERSION 99999999999\nENTRY\nSUBENTRY STRING\n"
+      "STRING a\nENDSUB\nENDENT\n");
+  ASSERT_EQ(outcome.diagnostics.size(), 3u);
+  EXPECT_EQ(outcome.diagnostics[0].message, "VERSION is a decimal number: '0x10' is read as 0");
+  EXPECT_EQ(outcome.diagnostics[1].message, "'12a' is read as 12");
+  EXPECT_EQ(outcome.diagnostics[2].message,
+            "'99999999999' does not fit in 32 bits: it wraps to 1215752191");
 }
 
 TEST_F(CheckFolderTest, TheCommentTrapGivesItsHint) {

@@ -137,25 +137,37 @@ void CheckSink::passOneEnded(const driver::Skeleton& skeleton) {
 }
 
 void CheckSink::lineRead(const deffile::LinePreparer& line) {
-  const std::string_view text = line.text();
-  if (line.kind() == deffile::LineKind::kTooLong) return;
-  if (line.kind() == deffile::LineKind::kTaken && deffile::KeptLinesWriter::keeps(line)) {
+  // Every line comes here: what most lines need is done in line, the rest in calls.
+  const deffile::LineKind kind = line.kind();
+  if (kind == deffile::LineKind::kTooLong) return;
+  if (kind == deffile::LineKind::kTaken && deffile::KeptLinesWriter::keeps(line)) {
     places_.note(++kept_, line, text_);
-    // The version is read as a decimal number; a line with another count is an error.
-    if (line.command() == deffile::Command::kVersion && line.count() == 2) {
-      Warning warning;
-      std::string message;
-      if (decimalWarning(line.token(1), "VERSION is a decimal number", &warning, &message)) {
-        warnAt(warning, line, 1, std::move(message));
-      }
-    }
+    if (line.command() == deffile::Command::kVersion) versionLine(line);
   }
-  if (const void* nul = holdsNul_ ? std::memchr(text.data(), '\0', text.size()) : nullptr) {
+  if (holdsNul_) nulLine(line);
+  if (line.conditional()) conditionLine(line);
+}
+
+void CheckSink::versionLine(const deffile::LinePreparer& line) {
+  // The version is read as a decimal number; a line with another count is an error.
+  if (line.count() != 2) return;
+  Warning warning;
+  std::string message;
+  if (decimalWarning(line.token(1), "VERSION is a decimal number", &warning, &message)) {
+    warnAt(warning, line, 1, std::move(message));
+  }
+}
+
+void CheckSink::nulLine(const deffile::LinePreparer& line) {
+  const std::string_view text = line.text();
+  if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
     const auto at = static_cast<const char*>(nul) - text.data();
     addWarning(Warning::kNulByte, settings_.definitionName, line.number(), static_cast<int>(at) + 1,
                "a NUL byte ends this line here: the rest of the line is not read");
   }
-  if (!line.conditional()) return;
+}
+
+void CheckSink::conditionLine(const deffile::LinePreparer& line) {
   const char* symbol = line.conditionSymbol();
   if (lastSymbol_ == nullptr || !deffile::equalsIgnoreCase(lastSymbol_->name, symbol)) {
     lastSymbol_ = &conditionSymbols_[lowered(symbol)];

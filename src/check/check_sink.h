@@ -109,6 +109,11 @@ class CheckSink final : public driver::DiagnosticSink {
   void warnAt(Warning w, const deffile::LinePreparer& line, int i, std::string message) {
     addWarning(w, settings_.definitionName, line.number(), line.column(i) + 1, std::move(message));
   }
+  // Pass one's lines that need more than most: a VERSION line, a line of a text that holds
+  // a NUL byte somewhere, a line with a condition.
+  [[gnu::noinline]] void versionLine(const deffile::LinePreparer& line);
+  [[gnu::noinline]] void nulLine(const deffile::LinePreparer& line);
+  [[gnu::noinline]] void conditionLine(const deffile::LinePreparer& line);
   // Warns at token i (-1: the line) of kept line `kept`; `lineOf`, when given, is a kept line
   // whose number ends the message.
   void warnAtKept(Warning w, std::size_t kept, int i, std::string message, std::size_t lineOf = 0);

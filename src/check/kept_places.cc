@@ -5,6 +5,10 @@
 
 namespace mrnx::check {
 
+void KeptPlaces::mark(const deffile::LinePreparer& line, const char* text) {
+  marks_.push_back({line.number(), static_cast<std::size_t>(line.text().data() - text)});
+}
+
 const deffile::LinePreparer* KeptLineFinder::find(std::size_t kept) {
   if (kept == 0) return nullptr;
   const std::size_t mark = (kept - 1) / KeptPlaces::kStride;

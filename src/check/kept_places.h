@@ -22,13 +22,12 @@ class KeptPlaces {
 
   // Pass one: the line `line` read from the text at `text` is kept line `kept` (from 1).
   void note(std::size_t kept, const deffile::LinePreparer& line, const char* text) {
-    if ((kept - 1) % kStride == 0) {
-      marks_.push_back({line.number(), static_cast<std::size_t>(line.text().data() - text)});
-    }
+    if ((kept - 1) % kStride == 0) mark(line, text);
   }
 
  private:
   friend class KeptLineFinder;
+  void mark(const deffile::LinePreparer& line, const char* text);
   struct Mark {
     long long line;      // the number of kept line kStride * i + 1
     std::size_t offset;  // where it begins in the definition text

@@ -42,6 +42,7 @@ bool plainlyFits(const char* token, ValueField field) {
 
 bool decimalWarning(const char* value, const char* rule, Warning* warning, std::string* message) {
   const driver::NumberScan scan = driver::scanNumber(value, 10);
+  if (scan.digits && *scan.end == '\0' && fits(exactOf(scan), ValueField::kLong)) return false;
   const std::string quoted = "'" + std::string(value) + "'";
   if (!scan.digits || *scan.end != '\0') {
     const bool hex = value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
@@ -50,7 +51,6 @@ bool decimalWarning(const char* value, const char* rule, Warning* warning, std::
                    : quoted + " is read as " + std::to_string(driver::parseDecimal(value));
     return true;
   }
-  if (fits(exactOf(scan), ValueField::kLong)) return false;
   *warning = Warning::kOverflow;
   *message = quoted + " does not fit in 32 bits: it wraps to " +
              std::to_string(driver::parseDecimal(value));

@@ -99,8 +99,11 @@ int writeDataFile(PassTwoContext& context, const Skeleton& skeleton, BufferedOut
       }
       context.subentryLine = reader.index();
       context.kind = *type;
-      printProgress(progress, context.entry, context.subentry);
-      if (sink.observing()) sink.bodyBegins(*type, context.subentryLine);
+      if (sink.observing()) {
+        sink.bodyBegins(*type, context.subentryLine);  // the checker prints no progress
+      } else {
+        printProgress(progress, context.entry, context.subentry);
+      }
       if (int rc = writeBody(context, *type); rc != kExitOk) {
         // The checker goes on at the next subentry, which may begin at the line that ended
         // this body; at the end of the file there is nothing left to check.

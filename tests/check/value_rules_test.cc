@@ -1,12 +1,12 @@
 // The quick test of value tokens against the whole number rule it stands in for: it never
 // passes a token the rule warns about, and decides every token of its forms as the rule does.
+#include "check/value_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <regex>
 #include <string>
-
-#include "check/value_rules.h"
 
 namespace mrnx::testing {
 namespace {
@@ -37,9 +37,10 @@ void expectAgreement(const std::string& token) {
 
 TEST(ValueRulesTest, QuickTestAgreesWithTheNumberRule) {
   for (const char* token :
-       {"0", "255", "256", "-128", "-129", "65535", "65536", "-32769", "0x1f", "0XFF", "0x100",
-        "0x", "0xg", "-0x1", "+5", "12ab", " 5", "999999999", "1234567890", "0x1234567",
-        "0x12345678", "-", "007", "-0", "4294967295", "-2147483648", "0x0000001"}) {
+       {"0",      "255",  "256",  "-128",       "-129",        "65535",     "65536",
+        "-32769", "0x1f", "0XFF", "0x100",      "0x",          "0xg",       "-0x1",
+        "+5",     "12ab", " 5",   "999999999",  "1234567890",  "0x1234567", "0x12345678",
+        "-",      "007",  "-0",   "4294967295", "-2147483648", "0x0000001"}) {
     expectAgreement(token);
   }
   std::mt19937 random(20261220);

@@ -14,8 +14,8 @@
 namespace mrnx::fileio::platform {
 
 struct InputKind {
-  bool regular = false;     // a regular file, whose size is known up front
-  std::uint64_t size = 0;   // its size
+  bool regular = false;    // a regular file, whose size is known up front
+  std::uint64_t size = 0;  // its size
 };
 
 // Opens `path` for reading in binary mode and says what it is. Null with the system's error

@@ -20,9 +20,8 @@ int fileError(CommandContext& context, std::string_view file, std::string_view m
 
 int writeOutputFile(CommandContext& context, const std::string& path, std::string_view bytes) {
   fileio::OutputTarget target;
-  if (!target.open(path))
-    return fileError(context, path, "cannot be opened for writing", kExitTrouble);
-  if (!target.commit(bytes)) return fileError(context, path, "could not be written", kExitTrouble);
+  if (!target.open(path)) return fileError(context, path, kCannotOpenOutput, kExitTrouble);
+  if (!target.commit(bytes)) return fileError(context, path, kCannotWriteOutput, kExitTrouble);
   return kExitOk;
 }
 

@@ -106,7 +106,7 @@ MapResult MappedFile::readStream(const ChunkReader& read, std::uint64_t limit, i
       read_.insert(read_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
     } else if (allZero(chunk.data(), got)
                    ? !platform::skipForward(scratch.get(), got)
-                   : std::fwrite(chunk.data(), 1, got, scratch.get()) != got) {
+                   : !platform::appendScratch(scratch.get(), chunk.data(), got)) {
       return failure(error);
     }
   }

@@ -77,12 +77,25 @@ FileHandle createScratch(int* error) {
   return file;
 }
 
+// The scratch file is written through its descriptor, past the stream's buffer: the bytes
+// come in large chunks already.
+bool appendScratch(std::FILE* scratch, const std::uint8_t* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t wrote = write(fileno(scratch), bytes, size);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    bytes += wrote;
+    size -= static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
 bool skipForward(std::FILE* scratch, std::uint64_t count) {
-  return fseeko(scratch, static_cast<off_t>(count), SEEK_CUR) == 0;
+  return lseek(fileno(scratch), static_cast<off_t>(count), SEEK_CUR) >= 0;
 }
 
 bool finishScratch(std::FILE* scratch, std::uint64_t size) {
-  return std::fflush(scratch) == 0 && ftruncate(fileno(scratch), static_cast<off_t>(size)) == 0;
+  return ftruncate(fileno(scratch), static_cast<off_t>(size)) == 0;
 }
 
 }  // namespace mrnx::fileio::platform

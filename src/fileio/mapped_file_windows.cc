@@ -102,6 +102,10 @@ FileHandle createScratch(int* error) {
   return file;
 }
 
+bool appendScratch(std::FILE* scratch, const std::uint8_t* bytes, std::size_t size) {
+  return std::fwrite(bytes, 1, size, scratch) == size;
+}
+
 bool skipForward(std::FILE* scratch, std::uint64_t count) {
   return _fseeki64(scratch, static_cast<__int64>(count), SEEK_CUR) == 0;
 }

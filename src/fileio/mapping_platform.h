@@ -32,11 +32,14 @@ void unmapFile(const void* mapping, std::size_t size);
 // writing, and gone however the process ends. Null with *error when none can be made.
 [[nodiscard]] FileHandle createScratch(int* error);
 
+// Appends `size` bytes to the scratch file; false on any failed or short write.
+[[nodiscard]] bool appendScratch(std::FILE* scratch, const std::uint8_t* bytes, std::size_t size);
+
 // Moves the scratch file's position `count` bytes forward without writing, so that the bytes
 // passed over read as zeros and, where the file system allows, take no space.
 [[nodiscard]] bool skipForward(std::FILE* scratch, std::uint64_t count);
 
-// Writes what the stream buffers and makes the file exactly `size` bytes long.
+// Makes the scratch file exactly `size` bytes long, with every byte appended in it.
 [[nodiscard]] bool finishScratch(std::FILE* scratch, std::uint64_t size);
 
 }  // namespace mrnx::fileio::platform

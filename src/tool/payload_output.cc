@@ -21,7 +21,8 @@ bool emit(const reader::DataFile& file, const reader::Subentry& sub, bool stored
 
 // Decodes the payload without keeping it, to learn whether it is sound.
 bool sound(const reader::DataFile& file, const reader::Subentry& sub, std::string* error) {
-  return file.streamPayload(sub, [](std::span<const std::uint8_t>) {}, error);
+  return file.streamPayload(
+      sub, [](std::span<const std::uint8_t>) {}, error);
 }
 
 }  // namespace

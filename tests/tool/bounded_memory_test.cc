@@ -5,12 +5,11 @@
 // engine's own encoder, as a compiled data file would hold it. A read-only file mapping is
 // not heap, so the cap (RLIMIT_DATA) counts what each command allocates.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
@@ -26,9 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kRun = 64u << 20;          // decoded bytes of the run, its zero byte aside
-constexpr rlim_t kHeapCap = 16u << 20;           // the child's heap and other private memory
-constexpr std::size_t kTrailing = 48u << 20;     // bytes after the last entry of a piped file
+constexpr std::size_t kRun = 64u << 20;       // decoded bytes of the run, its zero byte aside
+constexpr rlim_t kHeapCap = 16u << 20;        // the child's heap and other private memory
+constexpr std::size_t kTrailing = 48u << 20;  // bytes after the last entry of a piped file
 
 struct Limited {
   int status = -1;
@@ -130,9 +129,9 @@ TEST_F(BoundedMemoryTest, ExtractWritesALongRunAsItDecodes) {
     std::string out;  // the -o operand; empty: standard output
     std::string written;
   } cases[] = {
-      {"out.bin", "out.bin"},        // a new file, through its temporary file
-      {"linked.bin", "other.bin"},   // rewritten in place: the other name sees it too
-      {"/dev/null", ""},             // a device, written straight
+      {"out.bin", "out.bin"},       // a new file, through its temporary file
+      {"linked.bin", "other.bin"},  // rewritten in place: the other name sees it too
+      {"/dev/null", ""},            // a device, written straight
       {"", "stdout"},
   };
   for (const Case& c : cases) {
@@ -148,8 +147,8 @@ TEST_F(BoundedMemoryTest, ExtractWritesALongRunAsItDecodes) {
 
 TEST_F(BoundedMemoryTest, StreamsAreKeptOutOfMemory) {
   ASSERT_EQ(mkfifo(path("pipe").c_str(), 0644), 0);
-  const std::string trailing = "the file goes on for " + std::to_string(kTrailing) +
-                               " bytes after the last entry\n";
+  const std::string trailing =
+      "the file goes on for " + std::to_string(kTrailing) + " bytes after the last entry\n";
   const std::string offset = "offset " + std::to_string(file_->size()) + ": ";
   {
     std::thread writer = feed(path("pipe"), *file_, 0);
@@ -162,7 +161,8 @@ TEST_F(BoundedMemoryTest, StreamsAreKeptOutOfMemory) {
     const Limited run = runLimited(dir_, {"verify", "pipe"});
     writer.join();
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "mrnxtool: pipe: " + offset + trailing + "mrnxtool: pipe: 1 problem found\n");
+    EXPECT_EQ(run.err,
+              "mrnxtool: pipe: " + offset + trailing + "mrnxtool: pipe: 1 problem found\n");
   }
   {
     std::thread writer = feed(path("pipe"), *file_, kTrailing);

@@ -10,6 +10,7 @@
 #include "check/checker.h"
 #include "check/printers.h"
 #include "deffile/text_mode.h"
+#include "driver/definition_input.h"
 #include "fileio/input_file.h"
 #include "platform/terminal.h"
 #include "tool/command.h"
@@ -139,17 +140,19 @@ int runCheck(CommandContext& context) {
 
   const std::string& name = compiler.inputName;
   std::string text;
-  if (!readText(name, &text)) return fileError(context, name, "cannot be read", kExitTrouble);
+  // Read as the compiler reads it: a device or a pipe line by line, up to a line too long.
+  if (!driver::readDefinitionFile(name, &text)) {
+    return fileError(context, name, "cannot be read", kExitTrouble);
+  }
   // The passes overwrite the text, and the places of their findings are read from it again:
   // from the file itself when it is one that can be read twice, else from a copy.
   std::string copy;
-  if (!fileio::isRegularFile(name)) copy = text;
-  const check::ReadAgain readAgain = [&name, &copy](std::string* again) {
-    if (!copy.empty()) {
-      *again = copy;
-      return true;
-    }
-    return readText(name, again);
+  const bool regular = fileio::isRegularFile(name);
+  if (!regular) copy = text;
+  const check::ReadAgain readAgain = [&name, &copy, regular](std::string* again) {
+    if (regular) return driver::readDefinitionFile(name, again);
+    *again = copy;
+    return true;
   };
 
   check::CheckSettings settings;

@@ -161,5 +161,16 @@ TEST_F(CheckCommandTest, TakesTheCompilerOptionsAsTheCompilerDoes) {
   EXPECT_EQ(check({"-ia.def", "-dx", "/N"}).status, 0);
 }
 
+// A device is read as the compiler reads it, up to its first line too long, so that a file
+// without end is checked in bounded memory.
+TEST_F(CheckCommandTest, ReadsADeviceAsTheCompilerDoes) {
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
+  const CheckRun run = check({"-i/dev/zero"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "/dev/zero:1:89: error: line longer than the 88 characters a line may hold [exit 4]\n"
+            "/dev/zero: 1 error, 0 warnings; mrnxc stops with exit code 4\n");
+}
+
 }  // namespace
 }  // namespace mrnx::testing

@@ -22,7 +22,8 @@ namespace mrnx::driver {
 
 // The same with every fault reported to `sink` instead of printed. A sink that goes on past
 // faults gets every fault of the file: a body that fails goes on at its next line where it
-// can, else the pass goes on at the next subentry. `out` still gets the progress lines.
+// can, else the pass goes on at the next subentry. `out` gets the progress lines, but for a
+// sink that observes (the checker), which gets none.
 [[nodiscard]] int runPassTwo(const Skeleton& skeleton, MemoryBuffer& data, std::ostream& out,
                              unsigned threads, DiagnosticSink& sink);
 

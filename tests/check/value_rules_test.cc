@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
-#include <regex>
 #include <string>
 
 namespace mrnx::testing {
@@ -16,10 +16,23 @@ using driver::ValueField;
 constexpr ValueField kFields[] = {ValueField::kByte, ValueField::kWord, ValueField::kLong,
                                   ValueField::kUnsignedLong};
 
-// The forms plainlyFits() reads itself.
+// The forms plainlyFits() reads itself: -?[0-9]{1,9} or 0[xX][0-9a-fA-F]{1,7}.
 bool plainForm(const std::string& token) {
-  static const std::regex kForm("-?[0-9]{1,9}|0[xX][0-9a-fA-F]{1,7}");
-  return std::regex_match(token, kForm);
+  const auto all = [&](std::size_t from, std::size_t most, bool hex) {
+    const std::size_t n = token.size() - from;
+    if (n == 0 || n > most) return false;
+    for (std::size_t i = from; i < token.size(); ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(token[i])) &&
+          !(hex && std::isxdigit(static_cast<unsigned char>(token[i])))) {
+        return false;
+      }
+    }
+    return true;
+  };
+  if (token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
+    return all(2, 7, true);
+  }
+  return all(!token.empty() && token[0] == '-' ? 1 : 0, 9, false);
 }
 
 void expectAgreement(const std::string& token) {

@@ -8,6 +8,14 @@ namespace mrnx::fileio {
 
 namespace p = platform;
 
+namespace {
+
+bool writeBoth(p::Handle file, std::string_view head, std::string_view rest) {
+  return p::writeAll(file, head) && p::writeAll(file, rest);
+}
+
+}  // namespace
+
 OutputTarget::~OutputTarget() { release(); }
 
 void OutputTarget::release() {
@@ -53,14 +61,14 @@ bool OutputTarget::open(const std::string& path) {
   return true;
 }
 
-bool OutputTarget::commitNamed(std::string_view bytes) {
+bool OutputTarget::commitNamed(std::string_view head, std::string_view rest) {
   // An unnamed file that could not be given a name (no way to link it here): the bytes are
   // written once more, to a named temporary file.
   bool denied = false;
   const p::Handle temp = p::createTemporary(finalPath_, &tempName_, &denied, false);
   if (temp == p::kNoHandle) return false;
   if (replacesFile_) p::copyOwnerAndMode(temp, finalPath_);
-  if (!p::writeAll(temp, bytes) || !p::syncFile(temp)) {
+  if (!writeBoth(temp, head, rest) || !p::syncFile(temp)) {
     static_cast<void>(p::closeFile(temp));
     return false;
   }
@@ -69,23 +77,24 @@ bool OutputTarget::commitNamed(std::string_view bytes) {
   return ok;
 }
 
-bool OutputTarget::commit(std::string_view bytes) {
+bool OutputTarget::commit(std::string_view head, std::string_view rest) {
   bool ok = false;
   switch (mode_) {
     case Mode::kNone: return false;
-    case Mode::kStraight: ok = p::writeAll(file_, bytes); break;
+    case Mode::kStraight: ok = writeBoth(file_, head, rest); break;
     case Mode::kInPlace:
-      ok = p::writeAll(file_, bytes) && p::truncate(file_, bytes.size()) && p::syncFile(file_);
+      ok = writeBoth(file_, head, rest) && p::truncate(file_, head.size() + rest.size()) &&
+           p::syncFile(file_);
       break;
     case Mode::kReplace: {
       if (replacesFile_) p::copyOwnerAndMode(file_, finalPath_);
-      if (!p::writeAll(file_, bytes) || !p::syncFile(file_)) break;
+      if (!writeBoth(file_, head, rest) || !p::syncFile(file_)) break;
       const p::Handle temp = file_;
       file_ = p::kNoHandle;
       const bool unnamed = tempName_.empty();
       ok = p::publish(temp, tempName_, finalPath_);
       tempName_.clear();
-      if (!ok && unnamed) ok = commitNamed(bytes);
+      if (!ok && unnamed) ok = commitNamed(head, rest);
       if (ok) p::syncFolderOf(finalPath_);
       break;
     }

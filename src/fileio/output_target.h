@@ -31,13 +31,15 @@ class OutputTarget {
 
   // Writes `bytes` as the whole file and puts it in place. False on any failed write, sync,
   // close or rename; the temporary file is then gone and an earlier file is unchanged.
-  [[nodiscard]] bool commit(std::string_view bytes);
+  [[nodiscard]] bool commit(std::string_view bytes) { return commit(bytes, {}); }
+  // The same for a file made of `head` followed by `rest`, written without joining them.
+  [[nodiscard]] bool commit(std::string_view head, std::string_view rest);
 
  private:
   enum class Mode { kNone, kStraight, kInPlace, kReplace };
 
   void release();
-  bool commitNamed(std::string_view bytes);
+  bool commitNamed(std::string_view head, std::string_view rest);
 
   Mode mode_ = Mode::kNone;
   platform::Handle file_ = platform::kNoHandle;  // the temporary file, or the file itself

@@ -22,7 +22,7 @@ constexpr bool fieldTypeFromKeyword(std::string_view keyword, FieldType* type) {
                      {"LONG", FieldType::kLong},
                      {"IGNORE", FieldType::kIgnore}};
   for (const auto& field : kFieldTypes) {
-    if (deffile::equalsIgnoreCase(keyword, field.keyword)) {
+    if (deffile::spellsKeyword(keyword, field.keyword)) {
       *type = field.type;
       return true;
     }

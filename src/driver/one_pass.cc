@@ -55,9 +55,17 @@ class OnePass {
   bool handleLine();
   bool openEntry();
   bool openSubentry();
-  bool data(Command command, int count);
+  // Whether a data line of `command` with `count` tokens stands where pass one allows it, in a
+  // body no bigger than the guard allows (the two passes report both).
+  bool placed(Command command, int count) const {
+    return countFits(command, count) && subentryOpen_ && allows(command, type_) &&
+           blocks_.size() <= limit_;
+  }
+  bool string();
+  bool values(Command command, int count);
   bool format(int count);
-  bool record(int count, char*& at);
+  bool define();
+  bool record(int count);
   void closeEntry();
   void releaseRead();
 
@@ -66,6 +74,7 @@ class OnePass {
   bool compression_;
   OnePassOutput& output_;
   OutputBlock& blocks_;
+  const std::uint64_t limit_ = dataFileLimit();
   const char* released_ = text_.data();  // the pages before this were handed back
   bool entryOpen_ = false;
   bool subentryOpen_ = false;
@@ -89,7 +98,7 @@ bool OnePass::run() {
   // A subentry open at the end is pass two's fault.
   if (subentryOpen_) return false;
   closeEntry();
-  return datafile::indexEnd(output_.entryStarts.size()) + blocks_.size() <= dataFileLimit();
+  return datafile::indexEnd(output_.entryStarts.size()) + blocks_.size() <= limit_;
 }
 
 // The mapped text already read is not read again: its pages can go.
@@ -101,7 +110,8 @@ void OnePass::releaseRead() {
 
 bool OnePass::handleLine() {
   const int count = lines_.count();
-  switch (lines_.command()) {
+  const Command command = lines_.command();
+  switch (command) {
     case Command::kVersion:
       // Inside a subentry body, pass two stops at it.
       if (count != 2 || subentryOpen_) return false;
@@ -124,9 +134,19 @@ bool OnePass::handleLine() {
       subentryOpen_ = false;
       formatCount_ = 0;
       return true;
-    case Command::kUnknown: return false;
-    default: return data(lines_.command(), count);
+    // Each data command on its own, so that its rules fold to the tests it needs.
+    case Command::kString: return placed(Command::kString, count) && string();
+    case Command::kDb: return placed(Command::kDb, count) && values(Command::kDb, count);
+    case Command::kDw: return placed(Command::kDw, count) && values(Command::kDw, count);
+    case Command::kDd: return placed(Command::kDd, count) && values(Command::kDd, count);
+    case Command::kDdu: return placed(Command::kDdu, count) && values(Command::kDdu, count);
+    case Command::kFormat: return placed(Command::kFormat, count) && format(count);
+    case Command::kDefine: return placed(Command::kDefine, count) && define();
+    case Command::kData: return placed(Command::kData, count) && record(count);
+    case Command::kStrfile:  // reads a file of its own: the two passes do
+    case Command::kUnknown: break;
   }
+  return false;
 }
 
 void OnePass::closeEntry() {
@@ -150,7 +170,7 @@ bool OnePass::openSubentry() {
   const SubentryType type = subentryTypeFromKeyword(lines_.token(1), compression_);
   if (!isPlain(type)) return false;
   // The entry block's offsets are 32 bits: past the guard the two passes report it.
-  if (blocks_.size() > dataFileLimit()) return false;
+  if (blocks_.size() > limit_) return false;
   ++output_.subentryCounts.back();
   char* at = blocks_.room(datafile::kRecordHeaderSize);
   datafile::encodeLe16(at, datafile::codeOf(writtenType(type)));
@@ -165,19 +185,20 @@ bool OnePass::openSubentry() {
   return true;
 }
 
-bool OnePass::data(Command command, int count) {
-  if (!countFits(command, count) || !subentryOpen_ || !allows(command, type_)) return false;
-  if (blocks_.size() > dataFileLimit()) return false;  // the two passes report the guard
+bool OnePass::string() {
+  std::string_view text = lines_.token(1);
+  if (text == "{}") text = {};
+  char* at = blocks_.room(kLineRoom);
+  std::memcpy(at, text.data(), text.size());
+  at += text.size();
+  *at = '\0';
+  blocks_.used(at + 1);
+  return true;
+}
+
+bool OnePass::values(Command command, int count) {
   char* at = blocks_.room(kLineRoom);
   switch (command) {
-    case Command::kString: {
-      std::string_view text = lines_.token(1);
-      if (text == "{}") text = {};
-      std::memcpy(at, text.data(), text.size());
-      at += text.size();
-      *at++ = '\0';
-      break;
-    }
     case Command::kDb:
       for (int i = 1; i < count; ++i)
         *at++ = static_cast<char>(parseNumber(lines_.token(i), false));
@@ -187,31 +208,25 @@ bool OnePass::data(Command command, int count) {
         datafile::encodeLe16(at, static_cast<std::uint16_t>(parseNumber(lines_.token(i), false)));
       }
       break;
-    case Command::kDd:
-    case Command::kDdu:
+    default:
       for (int i = 1; i < count; ++i, at += 4) {
         datafile::encodeLe32(at, parseNumber(lines_.token(i), command == Command::kDdu));
       }
       break;
-    case Command::kFormat:
-      if (++formatCount_ > 1 || !format(count)) return false;
-      break;
-    case Command::kDefine: {
-      const std::string_view name = lines_.token(1);
-      defines_.push_back({defineNames_.size(), name.size(), parseDecimal(lines_.token(2))});
-      defineNames_.append(name);
-      break;
-    }
-    case Command::kData:
-      if (formatCount_ == 0 || !record(count, at)) return false;
-      break;
-    default: return false;  // STRFILE, which reads a file of its own
   }
   blocks_.used(at);
   return true;
 }
 
+bool OnePass::define() {
+  const std::string_view name = lines_.token(1);
+  defines_.push_back({defineNames_.size(), name.size(), parseDecimal(lines_.token(2))});
+  defineNames_.append(name);
+  return true;
+}
+
 bool OnePass::format(int count) {
+  if (++formatCount_ > 1) return false;
   fields_.clear();
   for (int i = 1; i < count; ++i) {
     FieldType type;
@@ -221,8 +236,9 @@ bool OnePass::format(int count) {
   return true;
 }
 
-bool OnePass::record(int count, char*& at) {
-  if (static_cast<std::size_t>(count - 1) != fields_.size()) return false;
+bool OnePass::record(int count) {
+  if (formatCount_ == 0 || static_cast<std::size_t>(count - 1) != fields_.size()) return false;
+  char* at = blocks_.room(kLineRoom);
   for (int i = 1; i < count; ++i) {
     const FieldType field = fields_[i - 1];
     if (field == FieldType::kIgnore) continue;
@@ -252,6 +268,7 @@ bool OnePass::record(int count, char*& at) {
       at += 4;
     }
   }
+  blocks_.used(at);
   return true;
 }
 
@@ -279,12 +296,12 @@ void writeHead(const OnePassOutput& output, OutputBlock* head) {
 
 void printProgressLines(const std::vector<std::uint32_t>& subentryCounts, std::ostream& out) {
   constexpr std::size_t kSize = 1 << 16;
-  constexpr std::size_t kLongestLine = 48;
+  constexpr std::size_t kLongestLine = 48;  // the prefix buffer and a subentry number
   char buffer[kSize];
   std::size_t used = 0;
   long long entry = 0;
   for (const std::uint32_t count : subentryCounts) {
-    char prefix[24];
+    char prefix[24] = {};
     char* end = std::to_chars(prefix, prefix + 20, ++entry).ptr;
     *end++ = ':';
     const auto prefixSize = static_cast<std::size_t>(end - prefix);
@@ -294,8 +311,13 @@ void printProgressLines(const std::vector<std::uint32_t>& subentryCounts, std::o
         used = 0;
       }
       char* p = buffer + used;
-      std::memcpy(p, prefix, prefixSize);
-      p = std::to_chars(p + prefixSize, p + prefixSize + 12, m).ptr;
+      std::memcpy(p, prefix, sizeof prefix);  // the whole buffer: a copy of fixed size
+      p += prefixSize;
+      if (m < 10) {
+        *p++ = static_cast<char>('0' + m);  // most entries have fewer than ten subentries
+      } else {
+        p = std::to_chars(p, p + 12, m).ptr;
+      }
       *p++ = ' ';
       *p++ = '\r';
       used = static_cast<std::size_t>(p - buffer);

@@ -8,13 +8,16 @@
 #include "datafile/byte_order.h"
 #include "datafile/format.h"
 #include "deffile/ascii.h"
+#include "deffile/line_reader.h"
 #include "deffile/line_scanner.h"
 #include "driver/field_type.h"
 #include "driver/line_rules.h"
 #include "driver/number_rule.h"
 #include "driver/page_release.h"
 #include "driver/size_guard.h"
+#include "driver/string_lines.h"
 #include "driver/subentry_type.h"
+#include "driver/text_file_reader.h"
 
 namespace mrnx::driver {
 namespace {
@@ -62,6 +65,7 @@ class OnePass {
            blocks_.size() <= limit_;
   }
   bool string();
+  bool includeFile();
   bool values(Command command, int count);
   bool format(int count);
   bool define();
@@ -143,7 +147,7 @@ bool OnePass::handleLine() {
     case Command::kFormat: return placed(Command::kFormat, count) && format(count);
     case Command::kDefine: return placed(Command::kDefine, count) && define();
     case Command::kData: return placed(Command::kData, count) && record(count);
-    case Command::kStrfile:  // reads a file of its own: the two passes do
+    case Command::kStrfile: return placed(Command::kStrfile, count) && includeFile();
     case Command::kUnknown: break;
   }
   return false;
@@ -194,6 +198,25 @@ bool OnePass::string() {
   *at = '\0';
   blocks_.used(at + 1);
   return true;
+}
+
+// The strings of a STRFILE line, one per read of the file it names, as the two passes take
+// them; a file that cannot be read, or more than the guard allows, is theirs to report.
+bool OnePass::includeFile() {
+  TextFileReader reader;
+  if (!reader.open(std::string(lines_.token(1)))) return false;
+  char piece[deffile::kIncludeBufferSize];
+  std::uint64_t fed = 0;
+  for (std::size_t n; (n = reader.readLine(piece, sizeof piece)) > 0;) {
+    const auto [text, length] = includeString(piece);
+    fed += length + 1;
+    if (fed > limit_ || blocks_.size() > limit_) return false;
+    char* at = blocks_.room(text.size() + 1);
+    std::memcpy(at, text.data(), text.size());
+    at[text.size()] = '\0';
+    blocks_.used(at + text.size() + 1);
+  }
+  return !reader.failed();
 }
 
 bool OnePass::values(Command command, int count) {

@@ -1,9 +1,9 @@
 // The one-pass route of mrnxc: a definition file that both passes would compile without a
 // message is compiled in one reading, each line tokenized once, and its data file and
 // standard output come out byte for byte as the two passes make them. Whatever the route
-// does not cover (any fault of either pass, a compressed kind, a STRFILE line, a data file
-// past the 4 GiB guard) makes it give up, having printed nothing, so that the two passes
-// compile the file with their own messages. Used by the run.
+// does not cover (any fault of either pass, a compressed kind, an include file it cannot read,
+// a data file past the 4 GiB guard) makes it give up, having printed nothing, so that the two
+// passes compile the file with their own messages. Used by the run.
 #ifndef MRNX_DRIVER_ONE_PASS_H_
 #define MRNX_DRIVER_ONE_PASS_H_
 

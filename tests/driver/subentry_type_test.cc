@@ -33,7 +33,8 @@ constexpr Kind kKinds[] = {
 
 SubentryType byTable(const std::string& keyword, bool compression) {
   for (const Kind& kind : kKinds) {
-    if (deffile::equalsIgnoreCase(keyword, kind.keyword)) return compression ? kind.type : kind.plain;
+    if (deffile::equalsIgnoreCase(keyword, kind.keyword))
+      return compression ? kind.type : kind.plain;
   }
   return SubentryType::kInvalid;
 }

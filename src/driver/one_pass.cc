@@ -193,7 +193,7 @@ bool OnePass::string() {
   std::string_view text = lines_.token(1);
   if (text == "{}") text = {};
   char* at = blocks_.room(kLineRoom);
-  std::memcpy(at, text.data(), text.size());
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());  // {} comes without storage
   at += text.size();
   *at = '\0';
   blocks_.used(at + 1);
@@ -212,7 +212,7 @@ bool OnePass::includeFile() {
     fed += length + 1;
     if (fed > limit_ || blocks_.size() > limit_) return false;
     char* at = blocks_.room(text.size() + 1);
-    std::memcpy(at, text.data(), text.size());
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
     at[text.size()] = '\0';
     blocks_.used(at + text.size() + 1);
   }

@@ -44,7 +44,9 @@ bool compileMapped(const fileio::MappedFile& mapped, const RunOptions& options,
   printProgressLines(compiled.subentryCounts, out);
   OutputBlock head;
   writeHead(compiled, &head);
-  if (!target.commit(head.bytes(), compiled.blocks.bytes())) {
+  target.write(head.bytes());
+  target.write(compiled.blocks.bytes());
+  if (!target.commit()) {
     say(out, kWriteFailed, options.outputName.c_str());
     *rc = kExitOutOfMemory;
     return true;

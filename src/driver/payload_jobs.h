@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lzw/compressor_set.h"
+
 namespace mrnx::driver {
 
 // Which engine a job runs. The LZW input is the subentry's strings, each followed by its zero
@@ -38,8 +40,9 @@ class PayloadBatch {
     return input_.size() - (jobs_.empty() ? 0 : jobs_.back().inputEnd);
   }
 
-  // Runs every job's engine into the payloads. Called once.
-  void compress();
+  // Runs every job's engine into the payloads, the LZW ones from `compressors`, which belongs
+  // to the calling thread. Called once.
+  void compress(lzw::CompressorSet& compressors);
   // Gives up the input (after compress), to be refilled by a later batch without allocating.
   std::string releaseInput() { return std::move(input_); }
 

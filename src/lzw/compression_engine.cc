@@ -22,6 +22,14 @@ constexpr std::size_t kMaxNodes = std::size_t{1} << 16;
 constexpr std::size_t kKeptNodes = std::size_t{1} << 13;
 constexpr std::size_t kKeptPending = std::size_t{1} << 16;
 
+// Moves the first `count` entries of `table` into new room for `capacity`.
+template <typename T>
+void grow(std::unique_ptr<T[]>& table, std::size_t count, std::size_t capacity) {
+  auto grown = std::make_unique_for_overwrite<T[]>(capacity);
+  std::copy(table.get(), table.get() + count, grown.get());
+  table = std::move(grown);
+}
+
 }  // namespace
 
 CompressionEngine::CompressionEngine(std::uint16_t mode) { reset(mode); }
@@ -32,9 +40,7 @@ void CompressionEngine::freeStorage() {
   // The pool releases every node at once; no node owns another.
   nodes_.reset();
   nodeCapacity_ = 0;
-  std::vector<std::uint16_t>().swap(depth_);
-  std::vector<std::uint32_t>().swap(origin_);
-  std::vector<std::uint16_t>().swap(jump_);
+  releaseHistory();
   pending_.reset();
   pendingCapacity_ = 0;
   pendingCount_ = 0;
@@ -64,6 +70,7 @@ void CompressionEngine::reset(std::uint16_t mode) {
       nodes_ = std::make_unique_for_overwrite<CompNode[]>(kInitialNodes);
       children_.reserve(kInitialNodes, 0);
       nodeCapacity_ = kInitialNodes;
+      releaseHistory();
     }
     std::copy(seed.nodes.begin(), seed.nodes.end(), nodes_.get());
     std::copy(std::begin(seed.topLevel), std::end(seed.topLevel), std::begin(topLevel_));
@@ -72,7 +79,6 @@ void CompressionEngine::reset(std::uint16_t mode) {
   }
   nextCode_ = static_cast<std::uint16_t>(topCount);
   codeWidth_ = seed.codeWidth;
-  forgetHistory(reseeding);
 
   pendingCount_ = 0;
   if (pendingCapacity_ > kKeptPending) pending_.reset();
@@ -85,25 +91,19 @@ void CompressionEngine::reset(std::uint16_t mode) {
 void CompressionEngine::growNodes() {
   // Doubling, up to room for every code there can be.
   const std::size_t capacity = std::min<std::size_t>(nodeCapacity_ * 2, kMaxNodes);
-  auto grown = std::make_unique_for_overwrite<CompNode[]>(capacity);
-  std::copy(nodes_.get(), nodes_.get() + nextCode_, grown.get());
-  nodes_ = std::move(grown);
+  grow(nodes_, nextCode_, capacity);
   children_.reserve(capacity, nextCode_);
+  if (historyCapacity_ > 0) {
+    grow(history_, nextCode_, capacity);
+    historyCapacity_ = capacity;
+  }
   nodeCapacity_ = capacity;
 }
 
-void CompressionEngine::forgetHistory(bool reseeding) {
-  // Of the seeded nodes only the jumps change; every learned node goes.
-  if (depth_.empty()) return;
-  if (!reseeding || depth_.capacity() > kKeptNodes) {
-    std::vector<std::uint16_t>().swap(depth_);
-    std::vector<std::uint32_t>().swap(origin_);
-    std::vector<std::uint16_t>().swap(jump_);
-    return;
-  }
-  depth_.resize(nextCode_);
-  origin_.resize(nextCode_);
-  jump_.assign(nextCode_, kNoNode);
+void CompressionEngine::releaseHistory() {
+  history_.reset();
+  historyCapacity_ = 0;
+  historyTop_ = 0;
 }
 
 const CompNode* CompressionEngine::nodeForCode(std::uint16_t code) const {

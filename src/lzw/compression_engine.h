@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "lzw/child_index.h"
@@ -96,11 +97,21 @@ class CompressionEngine {
 
   // Sets the number of bytes the decoder still has to produce (the payload's count).
   void setRemaining(std::uint32_t count) { remaining_ = count; }
-  // The decoder's fast path for a whole stream: appends the string of `code` to *out and
-  // learns it, or sets the status and returns the fault. The engine must have learned only
-  // through this call since reset, and out[base, end) must be everything it appended: the
-  // strings are copied from there instead of being spelled node by node.
-  DecodeFault appendCode(std::uint32_t code, std::vector<std::uint8_t>* out, std::size_t base);
+  // What appendCodes did: the fault that stopped it (kNone otherwise), whether the codes ran
+  // out before `remaining` bytes were decoded, where in the codes the last code began (or was
+  // wanted), how many bytes of codes were read, and the bits read past the last code.
+  struct StreamRun {
+    DecodeFault fault = DecodeFault::kNone;
+    bool streamEnded = false;
+    std::size_t codeStart = 0;
+    std::size_t readPos = 0;
+    std::uint32_t spareBits = 0;
+  };
+  // The decoder's fast path for a whole stream, on an engine fresh from reset: reads the codes
+  // from their first bit and appends their strings to *out until `remaining` bytes are decoded
+  // or a fault sets the status. Each string is copied from the output so far instead of being
+  // spelled node by node.
+  StreamRun appendCodes(std::span<const std::uint8_t> codes, std::vector<std::uint8_t>* out);
 
  private:
   const CompNode* nodeAt(std::uint16_t code) const {
@@ -150,9 +161,12 @@ class CompressionEngine {
   }
   void appendPending(const std::uint8_t* bytes, std::size_t count);
   void freeStorage();
-  // Drops what appendCode noted of the learned nodes, after the dictionary was seeded again,
-  // `reseeding` when in the same mode as before.
-  void forgetHistory(bool reseeding);
+  // Makes room for what appendCodes notes of every node, and notes the seeded ones.
+  void prepareHistory();
+  void releaseHistory();
+  // Records `made`, a node deep enough, as the jump of its ancestor eight levels up unless
+  // that ancestor has one.
+  void noteJump(std::uint16_t made);
 
   // Doubles the room for nodes, in the pool and in the child index alike.
   void growNodes();
@@ -172,12 +186,20 @@ class CompressionEngine {
   std::unique_ptr<std::uint8_t[]> pending_;
   std::size_t pendingCount_ = 0;
   std::size_t pendingCapacity_ = 0;
-  // For appendCode: each node's string length, and where it starts in out[base, end).
-  std::vector<std::uint16_t> depth_;
-  std::vector<std::uint32_t> origin_;
-  std::vector<std::uint16_t> jump_;  // a descendant eight levels down, or kNoNode
-  std::uint32_t bitBuffer_ = 0;      // bits not yet written (encoder) or not yet used
-  std::uint16_t bitCount_ = 0;       // valid bits in bitBuffer; below 8 between calls
+  // For appendCodes, made at its first use with room for as many nodes as the pool: of each
+  // node, where its string starts in the output, its length, and a descendant eight levels
+  // down (or kNoNode). The seeded nodes' entries are noted for historyTop_ of them.
+  struct Spelling {
+    std::uint32_t origin;
+    std::uint16_t depth;
+    std::uint16_t jump;
+  };
+  std::unique_ptr<Spelling[]> history_;
+  std::size_t historyCapacity_ = 0;
+  std::size_t historyTop_ = 0;
+  bool jumpsSet_ = false;        // a seeded node's jump was set
+  std::uint32_t bitBuffer_ = 0;  // bits not yet written (encoder) or not yet used
+  std::uint16_t bitCount_ = 0;   // valid bits in bitBuffer; below 8 between calls
   // Code bytes written but not yet handed to putBytes; a code adds at most three.
   static constexpr std::size_t kStaged = 256;
   std::uint8_t staged_[kStaged];

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "lzw/compressor_set.h"
+#include "lzw/payload_decoder.h"
+#include "lzw/stream_decoder.h"
 #include "lzw/string_compressor.h"
 #include "test_support.h"
 
@@ -64,6 +66,13 @@ Subentry make(const std::string& kind, std::uint16_t mode, std::uint32_t seed) {
   if (kind == "one") return {mode, stringsOf(shortStrings(mode, 8 + rng() % 40, seed))};
   if (kind == "words") return {mode, stringsOf(longText(mode, 200 + rng() % 300, seed))};
   if (kind == "medium") return {mode, stringsOf(longText(mode, 6000, seed))};
+  if (kind == "two") {
+    // Two letters: long matches that share their endings, deep in the dictionary.
+    const std::vector<std::uint8_t> set = seededBytes(mode);
+    std::string text;
+    for (int n = 0; n < 3000; ++n) text += static_cast<char>(set[(rng() % 5 == 0) ? 1 : 2]);
+    return {mode, {text}};
+  }
   if (kind == "rows") {
     // Twenty first bytes with many different followers: more row and hash entries than are
     // noted one by one, in fewer rows and slots than are kept.
@@ -146,6 +155,59 @@ TEST(EngineReuseTest, ResetEngineMatchesFreshDictionary) {
       }
     }
     ASSERT_EQ(engine.nodeForCode(engine.nextCode()), nullptr);
+  }
+}
+
+// What decoding a payload gave: the verdict, the message and the bytes.
+struct Decoded {
+  bool ok;
+  std::string error;
+  std::vector<std::uint8_t> bytes;
+  bool operator==(const Decoded&) const = default;
+};
+
+Decoded decodeFresh(const std::vector<std::uint8_t>& payload, std::uint16_t mode) {
+  Decoded d{false, "", {}};
+  if (payload.size() < 4) return {decodePayload(payload, mode, &d.bytes, &d.error), d.error, {}};
+  const std::uint32_t count = payload[0] | payload[1] << 8 | payload[2] << 16 |
+                              static_cast<std::uint32_t>(payload[3]) << 24;
+  PayloadDecoder decoder(std::span<const std::uint8_t>(payload).subspan(4), mode, count);
+  d.ok = decoder.decodeAll(&d.bytes, &d.error);
+  if (!d.ok) d.bytes.clear();
+  return d;
+}
+
+TEST(EngineReuseTest, ReusedDecodersReadWhatFreshOnesRead) {
+  // Payloads of every kind and seeding, sound and damaged, one after another through the
+  // decoders each thread keeps: whole and streamed, each must read what a new decoder reads.
+  std::mt19937 rng(5);
+  std::uint32_t seed = 100;
+  for (const char* kind :
+       {"one", "two", "words", "two", "rows", "one", "full", "one", "medium", "fault", "two"}) {
+    for (std::uint16_t mode : {0, 3, 3, 1, 2, 0}) {
+      SCOPED_TRACE(std::string(kind) + " in mode " + std::to_string(mode));
+      const Outcome written = fresh(make(kind, mode, seed++));
+      if (written.status != kStatusOk) continue;
+      std::vector<std::uint8_t> payload(written.bytes.begin(), written.bytes.end());
+      for (int damage = 0; damage < 3; ++damage) {
+        const Decoded expected = decodeFresh(payload, mode);
+        Decoded whole{false, "", {}};
+        whole.ok = decodePayload(payload, mode, &whole.bytes, &whole.error);
+        ASSERT_EQ(whole, expected);
+        Decoded streamed{false, "", {}};
+        streamed.ok = decodePayloadStream(
+            payload, mode,
+            [&](std::span<const std::uint8_t> c) {
+              streamed.bytes.insert(streamed.bytes.end(), c.begin(), c.end());
+            },
+            &streamed.error);
+        if (!streamed.ok) streamed.bytes.clear();
+        ASSERT_EQ(streamed, expected);
+        // Then a flipped bit or a wrong count, which the decoders must meet afresh as well.
+        if (damage == 0) payload[4 + rng() % (payload.size() - 4)] ^= 0x10;
+        if (damage == 1) payload[0] ^= 0x01;
+      }
+    }
   }
 }
 

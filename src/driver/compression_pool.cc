@@ -4,6 +4,8 @@
 #include <new>
 #include <system_error>
 
+#include "driver/usable_processors.h"
+
 namespace mrnx::driver {
 namespace {
 
@@ -13,10 +15,7 @@ constexpr std::size_t kQueuedPerWorker = 4;
 
 }  // namespace
 
-unsigned compileThreads() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 1 : n;
-}
+unsigned compileThreads() { return usableProcessors(); }
 
 CompressionPool::CompressionPool(unsigned workers) {
   threads_.reserve(workers);

@@ -16,7 +16,7 @@
 
 namespace mrnx::driver {
 
-// The threads a compile uses by default: one per processor the system reports (at least one).
+// The threads a compile uses by default: one per processor the process may run on.
 [[nodiscard]] unsigned compileThreads();
 
 class CompressionPool {

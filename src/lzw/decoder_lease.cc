@@ -45,7 +45,8 @@ DecoderLease::~DecoderLease() {
   if (kept_->buffer.capacity() > kKeptBuffer) std::vector<std::uint8_t>().swap(kept_->buffer);
   Shelf& s = shelf();
   std::lock_guard<std::mutex> lock(s.mutex);
-  if (s.count[seeding_] < Shelf::kPerSeeding) s.kept[seeding_][s.count[seeding_]++] = std::move(kept_);
+  if (s.count[seeding_] < Shelf::kPerSeeding)
+    s.kept[seeding_][s.count[seeding_]++] = std::move(kept_);
 }
 
 }  // namespace mrnx::lzw

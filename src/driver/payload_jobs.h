@@ -30,6 +30,9 @@ struct PayloadJob {
 
 class PayloadBatch {
  public:
+  // Makes room for `jobs` jobs, so that adding them moves nothing.
+  explicit PayloadBatch(std::size_t jobs) { jobs_.reserve(jobs); }
+
   // The input of every job, back to back: the job being gathered appends at the end.
   std::string& input() { return input_; }
   // Ends the job whose input was appended since the last job ended.

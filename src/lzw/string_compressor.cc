@@ -47,7 +47,7 @@ void StringCompressor::encodeString(std::string_view text) {
   if (text.size() < kShortString) {
     // The text and its zero byte in one run through the encoder.
     std::uint8_t bytes[kShortString];
-    std::memcpy(bytes, text.data(), text.size());
+    if (!text.empty()) std::memcpy(bytes, text.data(), text.size());  // an empty text may be null
     bytes[text.size()] = 0;
     encodeStrings(std::span<const std::uint8_t>(bytes, text.size() + 1));
     return;

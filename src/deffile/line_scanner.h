@@ -1,8 +1,9 @@
 // LineScanner: the taken lines of a definition text held in memory (a mapped file, read only),
 // for the compiler's one-pass route. Each line is tokenized once, in place and without a copy
-// when it is plain (printable bytes, blanks, tabs, quotes without escapes); any other line is
-// put through text mode and the tokenizer in a line buffer, as LinePreparer does. Blank,
-// comment and skipped conditional lines are passed over; line numbers are not kept.
+// when it is plain (printable bytes, blanks, tabs, quotes without escapes, a CR LF end); any
+// other line is put through text mode and the tokenizer in a line buffer, as LinePreparer
+// does. Blank, comment and skipped conditional lines are passed over; line numbers are not
+// kept.
 #ifndef MRNX_DEFFILE_LINE_SCANNER_H_
 #define MRNX_DEFFILE_LINE_SCANNER_H_
 
@@ -96,8 +97,8 @@ inline std::size_t firstFlagged(std::uint64_t flags) {
 inline bool LineScanner::tokenizePlain() {
   if (!kWordScan || end_ - at_ < detail::kPlainReach) return false;
   const char* p = at_;
-  // Past this point the line is too long, or holds carriage returns that text mode drops:
-  // the buffered reading decides.
+  // Past this point the line is too long, or holds carriage returns that text mode drops
+  // (other than one before its line end): the buffered reading decides.
   const char* const limit = at_ + detail::kLongestLine + 1;
   int count = 0;
   for (;;) {
@@ -108,6 +109,8 @@ inline bool LineScanner::tokenizePlain() {
         continue;
       }
       if (c == '\n') break;
+      // A line ended by CR LF, whose carriage return text mode drops.
+      if (c == '\r' && p[1] == '\n') break;
       return false;
     }
     const char* start = p;
@@ -128,10 +131,11 @@ inline bool LineScanner::tokenizePlain() {
         }
         if (p > limit) return false;
       }
-      if (static_cast<unsigned char>(*p) != c && *p != '\n') return false;
+      const bool lineEnd = *p == '\n' || (*p == '\r' && p[1] == '\n');
+      if (static_cast<unsigned char>(*p) != c && !lineEnd) return false;
       tokens_[count] = start;
       lengths_[count++] = static_cast<std::uint32_t>(p - start);
-      if (*p != '\n') ++p;
+      if (!lineEnd) ++p;
       continue;
     }
     // A plain token: up to the first blank or control byte.
@@ -148,7 +152,7 @@ inline bool LineScanner::tokenizePlain() {
   }
   if (static_cast<std::size_t>(p - at_) > detail::kLongestLine) return false;
   count_ = count;
-  at_ = p + 1;
+  at_ = p + (*p == '\r' ? 2 : 1);
   plain_ = true;
   return true;
 }

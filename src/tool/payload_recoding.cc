@@ -125,8 +125,8 @@ Recoding recodeLzss(std::span<const std::uint8_t> payload, const PieceSink& sink
   StreamComparison comparison(payload, kHeader);
   std::ostream out(&comparison);
   // Both engines hold a 4 KiB window and more: on the heap.
-  auto source = std::make_unique<TokenSource>(payload.subspan(kHeader),
-                                              datafile::decodeLe32(payload.data()));
+  auto source =
+      std::make_unique<TokenSource>(payload.subspan(kHeader), datafile::decodeLe32(payload.data()));
   auto compressor = std::make_unique<RecodingCompressorX>(&out, *source, sink, comparison);
   compressor->compress();
   result.stopped = compressor->stopped();
@@ -180,9 +180,11 @@ void feedStrings(lzw::StringCompressor& engine, std::span<const std::uint8_t> by
   const auto* p = reinterpret_cast<const char*>(bytes.data());
   const char* end = p + bytes.size();
   while (p < end) {
-    const auto* zero = static_cast<const char*>(std::memchr(p, 0, static_cast<std::size_t>(end - p)));
+    const auto* zero =
+        static_cast<const char*>(std::memchr(p, 0, static_cast<std::size_t>(end - p)));
     if (zero == nullptr) {
-      engine.encodeBytes(reinterpret_cast<const std::uint8_t*>(p), static_cast<std::size_t>(end - p));
+      engine.encodeBytes(reinterpret_cast<const std::uint8_t*>(p),
+                         static_cast<std::size_t>(end - p));
       return;
     }
     engine.encodeString(std::string_view(p, static_cast<std::size_t>(zero - p)));

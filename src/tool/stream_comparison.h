@@ -33,7 +33,8 @@ class StreamComparison : public std::streambuf {
  protected:
   int_type overflow(int_type c) override;
   int sync() override;
-  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir,
+                   std::ios_base::openmode which) override;
   pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
 
  private:

@@ -57,15 +57,16 @@ Bytes content(std::uint16_t code, std::mt19937& rng) {
 Bytes damaged(Bytes payload, std::mt19937& rng) {
   switch (rng() % 6) {
     case 0: return payload;
-    case 1: payload[4 + rng() % (payload.size() - 4)] ^= static_cast<std::uint8_t>(1u << rng() % 8);
+    case 1:
+      payload[4 + rng() % (payload.size() - 4)] ^= static_cast<std::uint8_t>(1u << rng() % 8);
       return payload;
-    case 2: payload.push_back(static_cast<std::uint8_t>(rng()));
+    case 2: payload.push_back(static_cast<std::uint8_t>(rng())); return payload;
+    case 3:
+      if (payload.size() > 4) payload.pop_back();
       return payload;
-    case 3: if (payload.size() > 4) payload.pop_back();
-      return payload;
-    case 4: payload[rng() % 4] ^= static_cast<std::uint8_t>(1u << rng() % 8);
-      return payload;
-    default: if (payload.size() > 4) payload.back() |= 0x80;
+    case 4: payload[rng() % 4] ^= static_cast<std::uint8_t>(1u << rng() % 8); return payload;
+    default:
+      if (payload.size() > 4) payload.back() |= 0x80;
       return payload;
   }
 }

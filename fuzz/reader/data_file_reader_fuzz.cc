@@ -1,9 +1,10 @@
 // Fuzz target: arbitrary bytes as a data file. Opening, listing, showing, decoding, the
 // whole-file check that verify runs and the decompile writer must never crash or read outside
-// the input. Properties: a file that verifies opens and decodes every payload to its length;
-// and where decompile succeeds, compiling what it wrote (in a scratch folder) gives back the
-// very same bytes. A file whose payloads claim more than the decode budget is opened and
-// listed only, so a valid decompression bomb ends in bounded time and memory.
+// the input. Properties: a file that verifies opens and decodes every payload to its length,
+// and decompile refuses it only for a string or a stream coded otherwise; where decompile
+// succeeds, compiling what it wrote (in a scratch folder) gives back the very same bytes. A
+// file whose payloads claim more than the decode budget is opened and listed only, so a
+// valid decompression bomb ends in bounded time and memory.
 #include <algorithm>
 #include <cstdint>
 #include <span>
@@ -67,6 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> original = file.bytes();
     require(std::equal(back.begin(), back.end(), original.begin(), original.end()),
             "decompile then compile gives the same bytes");
+  } else if (checked) {
+    // Every payload of a file that verifies decodes: decompile refuses it only for a string
+    // or for a stream the compiler codes otherwise, never for a payload the reader takes.
+    require(problem.find(" string ") != std::string::npos ||
+                problem.find(" stream differs here ") != std::string::npos,
+            "decompile decodes what the reader decodes");
   }
   return 0;
 }

@@ -116,9 +116,13 @@ TEST(PayloadRecodingTest, AgreesWithTheWholePayloadReference) {
       // Whatever the reference decodes, the recoding decodes to the same bytes.
       ASSERT_TRUE(r.decoded);
       EXPECT_TRUE(got == want.bytes);
-      if (!want.same) EXPECT_EQ(r.differsAt, want.differsAt);
+      if (!want.same) {
+        EXPECT_EQ(r.differsAt, want.differsAt);
+      }
     }
-    if (r.same) EXPECT_TRUE(got == want.bytes);
+    if (r.same) {
+      EXPECT_TRUE(got == want.bytes);
+    }
     (want.same ? same : differ) += 1;
   }
   EXPECT_GT(same, 10);

@@ -1,95 +1,101 @@
-// Mapping with mmap on POSIX systems, and streamed reading with read(2) for the rest.
+// MappedFile's platform calls on POSIX systems: fstat to tell a regular file, mmap, and a
+// scratch file made with O_TMPFILE (or made and unlinked at once where the file system has
+// no unnamed files) in the temporary folder, extended by seeking so that skipped zeros are a
+// hole.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <memory>
+#include <filesystem>
 #include <new>
-#include <utility>
 
-#include "fileio/mapped_file.h"
+#include "fileio/input_file.h"
+#include "fileio/mapping_platform.h"
 
-namespace mrnx::fileio {
+namespace mrnx::fileio::platform {
 namespace {
 
-// Closes a descriptor on every return.
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) close(fd);
+// In the folder TMPDIR names (or /tmp); none when TMPDIR names no folder.
+int scratchDescriptor() {
+  std::error_code ec;
+  const std::string folder = std::filesystem::temp_directory_path(ec).string();
+  if (ec) {
+    errno = ENOENT;
+    return -1;
   }
-};
-
-constexpr std::size_t kChunk = 1 << 16;
+  int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  std::string name = folder + "/.mrnx-XXXXXX";
+  fd = mkstemp(name.data());
+  if (fd >= 0) unlink(name.c_str());
+  return fd;
+}
 
 }  // namespace
 
-void MappedFile::unmap() { munmap(mapping_, mappedSize_); }
-
-MapResult MappedFile::open(const std::string& path, std::uint64_t limit, int* error) {
-  release();
-  Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+FileHandle openInput(const std::string& path, InputKind* kind, int* error) {
+  FileHandle file = openFile(path, "rb");
   struct stat st {};
-  if (file.fd < 0 || fstat(file.fd, &st) != 0) {
-    if (errno == ENOMEM) throw std::bad_alloc();
+  if (file == nullptr || fstat(fileno(file.get()), &st) != 0) {
     *error = errno;
-    return MapResult::kCannotRead;
+    return nullptr;
   }
   if (S_ISDIR(st.st_mode)) {
     *error = EISDIR;
-    return MapResult::kCannotRead;
+    return nullptr;
   }
-  if (S_ISREG(st.st_mode)) {
-    if (static_cast<std::uint64_t>(st.st_size) > limit) return MapResult::kTooLarge;
-    if (st.st_size == 0) return MapResult::kOk;
-    mappedSize_ = static_cast<std::size_t>(st.st_size);
-    void* mapped = mmap(nullptr, mappedSize_, PROT_READ, MAP_PRIVATE, file.fd, 0);
-    if (mapped != MAP_FAILED) {
-      mapping_ = mapped;
-      bytes_ = std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(mapped), mappedSize_);
-      return MapResult::kOk;
-    }
-    mappedSize_ = 0;
-    if (errno == ENOMEM) throw std::bad_alloc();
-    // A file system without mappings: read it like a stream.
-  }
-  // A stream: read in chunks into a block that doubles through realloc (which moves large
-  // blocks by remapping them, without a second copy), never past one byte over the limit.
-  std::unique_ptr<std::uint8_t, FreeBlock> block;
-  std::size_t capacity = 0;
-  std::size_t length = 0;
-  for (;;) {
-    if (length == capacity) {
-      if (length > limit) return MapResult::kTooLarge;
-      const std::uint64_t grown = std::max<std::uint64_t>(kChunk, 2 * std::uint64_t(length));
-      capacity = static_cast<std::size_t>(std::min<std::uint64_t>(grown, limit + 1));
-      void* moved = std::realloc(block.get(), capacity);
-      if (moved == nullptr) throw std::bad_alloc();
-      static_cast<void>(block.release());
-      block.reset(static_cast<std::uint8_t*>(moved));
-    }
-    ssize_t got = read(file.fd, block.get() + length, capacity - length);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      if (errno == ENOMEM) throw std::bad_alloc();
-      *error = errno;
-      return MapResult::kCannotRead;
-    }
-    if (got == 0) break;
-    length += static_cast<std::size_t>(got);
-  }
-  if (length == 0) return MapResult::kOk;
-  if (void* fitted = std::realloc(block.get(), length)) {
-    static_cast<void>(block.release());
-    block.reset(static_cast<std::uint8_t*>(fitted));
-  }
-  block_ = std::move(block);
-  bytes_ = std::span<const std::uint8_t>(block_.get(), length);
-  return MapResult::kOk;
+  kind->regular = S_ISREG(st.st_mode);
+  kind->size = kind->regular ? static_cast<std::uint64_t>(st.st_size) : 0;
+  return file;
 }
 
-}  // namespace mrnx::fileio
+const void* mapFile(std::FILE* file, std::size_t size) {
+  void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fileno(file), 0);
+  if (mapped != MAP_FAILED) return mapped;
+  if (errno == ENOMEM) throw std::bad_alloc();
+  return nullptr;
+}
+
+void unmapFile(const void* mapping, std::size_t size) { munmap(const_cast<void*>(mapping), size); }
+
+FileHandle createScratch(int* error) {
+  const int fd = scratchDescriptor();
+  if (fd < 0) {
+    if (errno == ENOMEM) throw std::bad_alloc();
+    *error = errno;
+    return nullptr;
+  }
+  FileHandle file(fdopen(fd, "w+b"));
+  if (file == nullptr) {
+    const int reason = errno;
+    close(fd);
+    if (reason == ENOMEM) throw std::bad_alloc();
+    *error = reason;
+  }
+  return file;
+}
+
+// The scratch file is written through its descriptor, past the stream's buffer: the bytes
+// come in large chunks already.
+bool appendScratch(std::FILE* scratch, const std::uint8_t* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t wrote = write(fileno(scratch), bytes, size);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    bytes += wrote;
+    size -= static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+bool skipForward(std::FILE* scratch, std::uint64_t count) {
+  return lseek(fileno(scratch), static_cast<off_t>(count), SEEK_CUR) >= 0;
+}
+
+bool finishScratch(std::FILE* scratch, std::uint64_t size) {
+  return ftruncate(fileno(scratch), static_cast<off_t>(size)) == 0;
+}
+
+}  // namespace mrnx::fileio::platform

@@ -52,8 +52,16 @@ void copyOwnerAndMode(Handle temp, const std::string& path);
 // Releases the handle; false when the system reports a failure in doing so.
 [[nodiscard]] bool closeFile(Handle file);
 
-// Puts the temporary file in place under `path`, replacing any file of that name in one
-// step, and closes it. False, with nothing of the temporary file left, on any failure.
+// Gives the unnamed temporary file `temp` a fresh temporary name in the folder of `path`,
+// watched for signal cleanup, and puts it in *named. False when it cannot be linked here.
+[[nodiscard]] bool nameTemporary(Handle temp, const std::string& path, std::string* named);
+
+// Copies every byte of the temporary file `from` (from its start) to `to`'s position.
+[[nodiscard]] bool copyContents(Handle from, Handle to);
+
+// Closes the named temporary file `temp` and puts it in place under `path`, replacing any
+// file of that name in one step. False, with nothing of the temporary file left, on any
+// failure.
 [[nodiscard]] bool publish(Handle temp, const std::string& named, const std::string& path);
 
 // Removes a named temporary file that will not be published.

@@ -1,6 +1,7 @@
 // The output target's platform calls on POSIX systems: lstat and readlink to follow links,
 // O_TMPFILE with linkat for an unnamed temporary file (a named one of fixed length where the
-// file system has no unnamed files), fsync, and rename to replace a file in one step.
+// file system has no unnamed files; open for reading too, so that its bytes can be copied
+// where it cannot be linked), fsync, and rename to replace a file in one step.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <climits>
 #include <new>
 #include <random>
+#include <vector>
 
 #include "fileio/output_platform.h"
 #include "fileio/signal_cleanup.h"
@@ -92,7 +94,7 @@ Handle createTemporary(const std::string& path, std::string* named, bool* denied
   named->clear();
   *denied = false;
   const bool namedFirst = namedOnly || !unnamed;
-  int file = namedFirst ? -1 : open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  int file = namedFirst ? -1 : open(folderOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (file >= 0) return file;
   throwIfOutOfMemory();
   if (!namedFirst && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -145,33 +147,41 @@ bool syncFile(Handle file) { return fsync(fd(file)) == 0; }
 
 bool closeFile(Handle file) { return close(fd(file)) == 0; }
 
-bool publish(Handle temp, const std::string& named, const std::string& path) {
-  std::string linked = named;
-  if (linked.empty()) {
-    // An unnamed file takes a fresh name first: a link cannot replace an existing file, a
-    // rename can.
-    const std::string self = "/proc/self/fd/" + std::to_string(fd(temp));
-    installSignalCleanup();
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-      linked = temporaryName(path);
-      watchFile(linked.c_str());
-      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, linked.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-          (errno == ENOENT && linkat(fd(temp), "", AT_FDCWD, linked.c_str(), AT_EMPTY_PATH) == 0)) {
-        break;
-      }
-      const int error = errno;
-      watchFile(nullptr);
-      linked.clear();
-      if (error != EEXIST) break;
+bool nameTemporary(Handle temp, const std::string& path, std::string* named) {
+  // A link cannot replace an existing file, a rename can: the file takes a fresh name first.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd(temp));
+  installSignalCleanup();
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    *named = temporaryName(path);
+    watchFile(named->c_str());
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named->c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        (errno == ENOENT && linkat(fd(temp), "", AT_FDCWD, named->c_str(), AT_EMPTY_PATH) == 0)) {
+      return true;
     }
-    if (linked.empty()) {
-      static_cast<void>(closeFile(temp));
-      return false;
-    }
+    const int error = errno;
+    watchFile(nullptr);
+    named->clear();
+    if (error != EEXIST) break;
   }
+  return false;
+}
+
+bool copyContents(Handle from, Handle to) {
+  std::vector<char> piece(std::size_t{1} << 16);
+  for (off_t at = 0;;) {
+    const ssize_t got = pread(fd(from), piece.data(), piece.size(), at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    if (!writeAll(to, std::string_view(piece.data(), static_cast<std::size_t>(got)))) return false;
+    at += got;
+  }
+}
+
+bool publish(Handle temp, const std::string& named, const std::string& path) {
   bool ok = closeFile(temp);
-  ok = ok && rename(linked.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(linked.c_str());
+  ok = ok && rename(named.c_str(), path.c_str()) == 0;
+  if (!ok) unlink(named.c_str());
   watchFile(nullptr);
   return ok;
 }

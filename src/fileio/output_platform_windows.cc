@@ -163,6 +163,10 @@ bool syncFile(Handle file) { return FlushFileBuffers(handleOf(file)) != 0; }
 
 bool closeFile(Handle file) { return CloseHandle(handleOf(file)) != 0; }
 
+// Every temporary file on Windows has a name from the start, so neither is ever needed.
+bool nameTemporary(Handle, const std::string&, std::string*) { return false; }
+bool copyContents(Handle, Handle) { return false; }
+
 bool publish(Handle temp, const std::string& named, const std::string& path) {
   HANDLE h = handleOf(temp);
   bool ok =

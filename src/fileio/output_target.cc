@@ -16,6 +16,8 @@ void OutputTarget::release() {
   if (!tempName_.empty()) p::removeFile(tempName_);
   tempName_.clear();
   mode_ = Mode::kNone;
+  written_ = 0;
+  failed_ = false;
 }
 
 bool OutputTarget::open(const std::string& path) {
@@ -53,39 +55,51 @@ bool OutputTarget::open(const std::string& path) {
   return true;
 }
 
-bool OutputTarget::commitNamed(std::string_view bytes) {
-  // An unnamed file that could not be given a name (no way to link it here): the bytes are
-  // written once more, to a named temporary file.
+void OutputTarget::write(std::string_view bytes) {
+  if (mode_ == Mode::kNone || failed_ || bytes.empty()) return;
+  if (p::writeAll(file_, bytes)) {
+    written_ += bytes.size();
+  } else {
+    failed_ = true;
+  }
+}
+
+bool OutputTarget::copyToNamed() {
+  // An unnamed file that cannot be given a name here: its bytes are copied into a named
+  // temporary file, which then stands in for it.
   bool denied = false;
-  const p::Handle temp = p::createTemporary(finalPath_, &tempName_, &denied, false);
-  if (temp == p::kNoHandle) return false;
-  if (replacesFile_) p::copyOwnerAndMode(temp, finalPath_);
-  if (!p::writeAll(temp, bytes) || !p::syncFile(temp)) {
-    static_cast<void>(p::closeFile(temp));
+  const p::Handle named = p::createTemporary(finalPath_, &tempName_, &denied, false);
+  if (named == p::kNoHandle) return false;
+  if (replacesFile_) p::copyOwnerAndMode(named, finalPath_);
+  if (!p::copyContents(file_, named) || !p::syncFile(named)) {
+    static_cast<void>(p::closeFile(named));
     return false;
   }
-  const bool ok = p::publish(temp, tempName_, finalPath_);
-  tempName_.clear();
-  return ok;
+  static_cast<void>(p::closeFile(file_));
+  file_ = named;
+  return true;
 }
 
 bool OutputTarget::commit(std::string_view bytes) {
-  bool ok = false;
+  write(bytes);
+  return commit();
+}
+
+bool OutputTarget::commit() {
+  bool ok = !failed_;
   switch (mode_) {
     case Mode::kNone: return false;
-    case Mode::kStraight: ok = p::writeAll(file_, bytes); break;
-    case Mode::kInPlace:
-      ok = p::writeAll(file_, bytes) && p::truncate(file_, bytes.size()) && p::syncFile(file_);
-      break;
+    case Mode::kStraight: break;
+    case Mode::kInPlace: ok = ok && p::truncate(file_, written_) && p::syncFile(file_); break;
     case Mode::kReplace: {
       if (replacesFile_) p::copyOwnerAndMode(file_, finalPath_);
-      if (!p::writeAll(file_, bytes) || !p::syncFile(file_)) break;
+      ok = ok && p::syncFile(file_) &&
+           (!tempName_.empty() || p::nameTemporary(file_, finalPath_, &tempName_) || copyToNamed());
+      if (!ok) break;
       const p::Handle temp = file_;
       file_ = p::kNoHandle;
-      const bool unnamed = tempName_.empty();
       ok = p::publish(temp, tempName_, finalPath_);
       tempName_.clear();
-      if (!ok && unnamed) ok = commitNamed(bytes);
       if (ok) p::syncFolderOf(finalPath_);
       break;
     }

@@ -5,11 +5,13 @@
 // earlier file of that name stays byte for byte as it was on every failure, and keeps its
 // mode and owner when replaced. A file with several hard links, or one whose folder takes no
 // new file, is rewritten in place at the end so that every name sees the new bytes. Any other
-// kind of output (/dev/null, a pipe, a terminal) is written straight. Used by mrnxc for the
-// data file and by mrnxtool for every file it writes.
+// kind of output (/dev/null, a pipe, a terminal) is written straight. The bytes may be given
+// whole or piece by piece as they are made. Used by mrnxc for the data file and by mrnxtool
+// for every file it writes.
 #ifndef MRNX_FILEIO_OUTPUT_TARGET_H_
 #define MRNX_FILEIO_OUTPUT_TARGET_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,21 +31,36 @@ class OutputTarget {
   // or changed on disk either way. An exhausted heap throws std::bad_alloc.
   [[nodiscard]] bool open(const std::string& path);
 
-  // Writes `bytes` as the whole file and puts it in place. False on any failed write, sync,
-  // close or rename; the temporary file is then gone and an earlier file is unchanged.
+  // Appends `bytes` to the file. A file that is replaced gets them in its temporary file,
+  // out of sight until commit(); a file rewritten in place, a device or a pipe gets them at
+  // once, so a caller whose bytes may yet turn out bad checks them first unless holdsBack().
+  // A failed write is remembered and makes commit() fail.
+  void write(std::string_view bytes);
+
+  // Whether written bytes stay out of the output name until commit().
+  bool holdsBack() const { return mode_ == Mode::kReplace; }
+
+  // Puts the file written so far in place (a file rewritten in place is cut to its new
+  // length). False on any failed write, sync, close or rename; the temporary file is then
+  // gone and an earlier file that is replaced is unchanged.
+  [[nodiscard]] bool commit();
+
+  // Writes `bytes` as the whole file and puts it in place, as write() then commit().
   [[nodiscard]] bool commit(std::string_view bytes);
 
  private:
   enum class Mode { kNone, kStraight, kInPlace, kReplace };
 
   void release();
-  bool commitNamed(std::string_view bytes);
+  bool copyToNamed();
 
   Mode mode_ = Mode::kNone;
   platform::Handle file_ = platform::kNoHandle;  // the temporary file, or the file itself
   std::string finalPath_;                        // where the file goes
   std::string tempName_;                         // the temporary file's name, if it has one
   bool replacesFile_ = false;                    // a regular file of that name existed at open()
+  std::uint64_t written_ = 0;                    // bytes written so far
+  bool failed_ = false;                          // a write failed
 };
 
 }  // namespace mrnx::fileio

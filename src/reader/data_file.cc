@@ -17,14 +17,30 @@ bool readFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes, st
   return false;
 }
 
-bool mapDataFile(const std::string& path, fileio::MappedFile* mapped, std::string* error) {
-  int reason = 0;
-  switch (mapped->open(path, datafile::kMaxFileSize, &reason)) {
+namespace {
+
+bool described(fileio::MapResult result, int reason, std::string* error) {
+  switch (result) {
     case fileio::MapResult::kOk: return true;
     case fileio::MapResult::kCannotRead: *error = std::strerror(reason); return false;
     case fileio::MapResult::kTooLarge: *error = "larger than any data file can be"; return false;
   }
   return false;
+}
+
+}  // namespace
+
+bool mapDataFile(const std::string& path, fileio::MappedFile* mapped, std::string* error) {
+  int reason = 0;
+  const fileio::MapResult result = mapped->open(path, datafile::kMaxFileSize, &reason);
+  return described(result, reason, error);
+}
+
+bool readDataFileStream(const fileio::ChunkReader& read, fileio::MappedFile* mapped,
+                        std::string* error) {
+  int reason = 0;
+  const fileio::MapResult result = mapped->readStream(read, datafile::kMaxFileSize, &reason);
+  return described(result, reason, error);
 }
 
 bool DataFile::open(fileio::MappedFile mapped, DataFile* file, std::string* error) {

@@ -66,6 +66,10 @@ class DataFile {
 [[nodiscard]] bool mapDataFile(const std::string& path, fileio::MappedFile* mapped,
                                std::string* error);
 
+// The same for a stream read by `read` (standard input).
+[[nodiscard]] bool readDataFileStream(const fileio::ChunkReader& read, fileio::MappedFile* mapped,
+                                      std::string* error);
+
 // Reads a whole file into `bytes`; false with a message naming the system's reason.
 [[nodiscard]] bool readFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes,
                                  std::string* error);

@@ -53,6 +53,16 @@ int openDataFile(CommandContext& context, const std::string& path, reader::DataF
 // and returns kExitTrouble.
 int writeOutputFile(CommandContext& context, const std::string& path, std::string_view bytes);
 
+// The two failures of writing an output file, after "mrnxtool: FILE: ".
+inline constexpr std::string_view kCannotOpenOutput = "cannot be opened for writing";
+inline constexpr std::string_view kCannotWriteOutput = "could not be written";
+
+// Writes the payload of subentry `sub` of `file` (read from `path`), decoded or, with
+// `stored`, as stored, to `out` ("-": standard output) as it is decoded. Nothing is written
+// when the payload is damaged. Returns the exit status, having printed any diagnostic.
+int writePayload(CommandContext& context, const std::string& path, const reader::DataFile& file,
+                 const reader::Subentry& sub, bool stored, const std::string& out);
+
 // What verify prints for the bytes of the file `name`: every fault on `err`, or the summary
 // on `out`; returns kExitUnsound or kExitOk.
 int reportCheck(std::string_view name, std::span<const std::uint8_t> bytes, std::ostream& out,

@@ -1,6 +1,5 @@
 // Diagnostics and file opening shared by the subcommands, so every message has the form
 // "mrnxtool: FILE: message" and every status follows the same rule.
-#include <iterator>
 #include <utility>
 
 #include "fileio/output_target.h"
@@ -21,9 +20,8 @@ int fileError(CommandContext& context, std::string_view file, std::string_view m
 
 int writeOutputFile(CommandContext& context, const std::string& path, std::string_view bytes) {
   fileio::OutputTarget target;
-  if (!target.open(path))
-    return fileError(context, path, "cannot be opened for writing", kExitTrouble);
-  if (!target.commit(bytes)) return fileError(context, path, "could not be written", kExitTrouble);
+  if (!target.open(path)) return fileError(context, path, kCannotOpenOutput, kExitTrouble);
+  if (!target.commit(bytes)) return fileError(context, path, kCannotWriteOutput, kExitTrouble);
   return kExitOk;
 }
 
@@ -33,12 +31,15 @@ int readInputFile(CommandContext& context, const std::string& path, fileio::Mapp
     if (reader::mapDataFile(path, file, &error)) return kExitOk;
     return fileError(context, path, error, kExitTrouble);
   }
-  std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(context.in),
-                                  std::istreambuf_iterator<char>{});
-  if (context.in.bad())
-    return fileError(context, path, "error reading standard input", kExitTrouble);
-  file->adopt(std::move(bytes));
-  return kExitOk;
+  std::istream& in = context.in;
+  auto read = [&in](std::uint8_t* into, std::size_t size, std::size_t* got) {
+    in.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(size));
+    *got = static_cast<std::size_t>(in.gcount());
+    return !in.bad();
+  };
+  if (reader::readDataFileStream(read, file, &error)) return kExitOk;
+  return fileError(context, path, in.bad() ? std::string("error reading standard input") : error,
+                   kExitTrouble);
 }
 
 int openDataFile(CommandContext& context, const std::string& path, reader::DataFile* file) {

@@ -13,10 +13,14 @@ namespace mrnx::tool {
 
 bool scanDependencies(std::string_view raw, const std::vector<std::string>& symbols,
                       std::vector<Include>* includes, std::string* error) {
+  return scanDefinitionText(deffile::toTextMode(raw), symbols, includes, error);
+}
+
+bool scanDefinitionText(std::string_view text, const std::vector<std::string>& symbols,
+                        std::vector<Include>* includes, std::string* error) {
   includes->clear();
   deffile::SymbolList symbolList;
   for (const std::string& s : symbols) symbolList.append().text = s;
-  const std::string text = deffile::toTextMode(raw);
   deffile::LinePreparer lines(text, symbolList);
   while (lines.nextTaken()) {
     if (lines.command() == deffile::Command::kStrfile && lines.count() == 2) {

@@ -22,6 +22,11 @@ struct Include {
 [[nodiscard]] bool scanDependencies(std::string_view raw, const std::vector<std::string>& symbols,
                                     std::vector<Include>* includes, std::string* error);
 
+// The same for text already read in text mode, as the compiler reads a definition file.
+[[nodiscard]] bool scanDefinitionText(std::string_view text,
+                                      const std::vector<std::string>& symbols,
+                                      std::vector<Include>* includes, std::string* error);
+
 }  // namespace mrnx::tool
 
 #endif  // MRNX_TOOL_DEPENDENCY_SCAN_H_

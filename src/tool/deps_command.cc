@@ -2,9 +2,10 @@
 // naming the files a compiler run with the same options reads. It takes mrnxc's own options,
 // so one flags variable feeds both; included files are listed whether or not they exist, so
 // the build reruns once they appear. -n changes no line that is read and is taken for that.
+#include <cstring>
 #include <filesystem>
 
-#include "reader/data_file.h"
+#include "driver/definition_input.h"
 #include "tool/command.h"
 #include "tool/compiler_options.h"
 #include "tool/dependency_scan.h"
@@ -83,13 +84,15 @@ int runDeps(CommandContext& context) {
                         "target '" + name + "' " + why + ", which a make rule cannot hold");
     }
   }
-  std::vector<std::uint8_t> bytes;
-  if (!reader::readFileBytes(def, &bytes, &error)) {
-    return fileError(context, def, error, kExitTrouble);
+  // Read as the compiler reads it: a device or a pipe line by line, stopping at a line too
+  // long, so that memory stays bounded whatever the file is.
+  std::string text;
+  int reason = 0;
+  if (!driver::readDefinitionFile(def, &text, &reason)) {
+    return fileError(context, def, std::strerror(reason), kExitTrouble);
   }
   std::vector<Include> includes;
-  std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!scanDependencies(raw, options.compiler.symbols, &includes, &error)) {
+  if (!scanDefinitionText(text, options.compiler.symbols, &includes, &error)) {
     return fileError(context, def, error, kExitUnsound);
   }
   std::vector<std::string> prerequisites = {fromBase(options.base, def)};

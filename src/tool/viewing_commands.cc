@@ -107,40 +107,8 @@ int runExtract(CommandContext& context) {
   if (sub == nullptr) {
     return fileError(context, path, "no subentry " + args.positional[1], kExitTrouble);
   }
-  std::string error;
   const std::string* out = args.last('o');
-  if (!args.has("--stored") && (out == nullptr || *out == "-")) {
-    // Decoded once to check it, so that a damaged payload writes nothing, then again as it
-    // is written: memory stays small however long the payload is.
-    if (!file.streamPayload(
-            *sub, [](std::span<const std::uint8_t>) {}, &error)) {
-      return fileError(context, path, error, kExitUnsound);
-    }
-    auto write = [&context](std::span<const std::uint8_t> chunk) {
-      context.out.write(reinterpret_cast<const char*>(chunk.data()),
-                        static_cast<std::streamsize>(chunk.size()));
-    };
-    if (!file.streamPayload(*sub, write, &error)) {
-      return fileError(context, path, error, kExitUnsound);
-    }
-    return kExitOk;
-  }
-  std::vector<std::uint8_t> bytes;
-  if (args.has("--stored")) {
-    std::span<const std::uint8_t> stored = file.storedPayload(*sub);
-    bytes.assign(stored.begin(), stored.end());
-  } else if (!file.decodedPayload(*sub, &bytes, &error)) {
-    return fileError(context, path, error, kExitUnsound);
-  }
-  if (out == nullptr || *out == "-") {
-    // An empty payload writes nothing: the stream is never handed a null block.
-    if (!bytes.empty())
-      context.out.write(reinterpret_cast<const char*>(bytes.data()),
-                        static_cast<std::streamsize>(bytes.size()));
-    return kExitOk;
-  }
-  return writeOutputFile(
-      context, *out, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return writePayload(context, path, file, *sub, args.has("--stored"), out == nullptr ? "-" : *out);
 }
 
 int reportCheck(std::string_view name, std::span<const std::uint8_t> bytes, std::ostream& out,

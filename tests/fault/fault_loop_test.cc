@@ -6,6 +6,8 @@
 // allocation loops are split into shards that CTest runs side by side.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -25,6 +27,7 @@ struct Case {
   const char* name;
   bool tool;  // mrnxtool; else mrnxc
   std::vector<std::string> args;
+  const char* input = nullptr;  // a file of the folder fed to standard input through a pipe
 };
 
 const Case kCases[] = {
@@ -34,14 +37,22 @@ const Case kCases[] = {
     {"list_json", true, {"list", "--json", "mrnx.dat"}},
     {"show", true, {"show", "mrnx.dat", "1"}},
     {"extract", true, {"extract", "mrnx.dat", "1:1", "-o", "out.bin"}},
+    {"extract_decoded", true, {"extract", "mrnx.dat", "4:1", "-o", "out.bin"}},
+    {"extract_stdout", true, {"extract", "mrnx.dat", "4:5"}},
     {"verify", true, {"verify", "mrnx.dat"}},
+    {"verify_pipe", true, {"verify", "-"}, "mrnx.dat"},
     {"decompile", true, {"decompile", "mrnx.dat", "-o", "src"}},
-    {"deps", true, {"deps", "mrnxdata.def"}},
+    {"deps", true, {"deps", "-MF", "out.bin"}},
+    {"deps_pipe", true, {"deps", "-i/dev/stdin"}, "mrnxdata.def"},
     {"check", true, {"check", "-dDEMO"}},
     {"check_json", true, {"check", "--json", "-Wuncompressed", "-n"}},
 };
 
 enum class Fault { kAllocOnce, kAllocFrom, kCall };
+
+// What the write shim's failures read as (it fails write with ENOSPC, the rest with EIO).
+const std::string kNoSpace = std::string(std::strerror(ENOSPC)) + "\n";
+const std::string kIoError = std::string(std::strerror(EIO)) + "\n";
 
 constexpr const char* kCalls[] = {"write", "fsync", "rename", "linkat", "close", "ftruncate"};
 
@@ -66,6 +77,7 @@ class FaultLoop {
                   "MRNX_CALL_REPORT=" + (root_ / "calls").string()},
                  MRNX_ALLOC_SHIM);
     cleanTree_ = snapshot(folder_);
+    EXPECT_EQ(clean_.status, 0) << case_.name << ": " << clean_.out << clean_.err;
     restore(folder_, before_);
     allocations_ = std::atoll(readFile(root_ / "count").c_str());
     calls_ = readFile(root_ / "calls");
@@ -115,8 +127,11 @@ class FaultLoop {
         return ::testing::AssertionSuccess();
       }
     } else {
-      const bool message =
-          memory ? r.err == "mrnxtool: out of memory\n" : r.err.ends_with("could not be written\n");
+      // A pipe read is kept in a scratch file: failing to write that is failing to read.
+      const bool readFailure = case_.input != nullptr && (r.err == "mrnxtool: -: " + kNoSpace ||
+                                                          r.err == "mrnxtool: -: " + kIoError);
+      const bool message = memory ? r.err == "mrnxtool: out of memory\n"
+                                  : r.err.ends_with("could not be written\n") || readFailure;
       if (r.status == 2 && message && clean_.out.starts_with(r.out)) {
         return ::testing::AssertionSuccess();
       }
@@ -128,7 +143,9 @@ class FaultLoop {
  private:
   RunResult run(std::vector<std::string> env, const char* shim) {
     env.push_back(std::string("LD_PRELOAD=") + shim);
-    return runProgram(case_.tool ? MRNX_MRNXTOOL : MRNX_MRNXC, case_.args, folder_, env, root_);
+    const std::string input = case_.input == nullptr ? "" : readFile(folder_ / case_.input);
+    return runProgram(case_.tool ? MRNX_MRNXTOOL : MRNX_MRNXC, case_.args, folder_, env, root_,
+                      case_.input == nullptr ? nullptr : &input);
   }
   void writeFile(const std::string& name, const std::string& bytes) {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;

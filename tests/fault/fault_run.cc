@@ -22,7 +22,7 @@ std::string readFile(const fs::path& path) {
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const fs::path& folder, const std::vector<std::string>& env,
-                     const fs::path& scratch) {
+                     const fs::path& scratch, const std::string* input) {
   std::vector<std::string> words = {program};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -38,8 +38,18 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   const std::string where = folder.string();
 
   RunResult result;
+  int pipeEnds[2] = {-1, -1};
+  if (input != nullptr) {
+    // Filled before the child starts, so nothing waits on anything.
+    if (pipe(pipeEnds) != 0 ||
+        write(pipeEnds[1], input->data(), input->size()) != static_cast<ssize_t>(input->size())) {
+      return result;
+    }
+    close(pipeEnds[1]);
+  }
   pid_t child = fork();
   if (child == 0) {
+    if (input != nullptr) dup2(pipeEnds[0], 0);
     int out = open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || chdir(where.c_str()) != 0) _exit(126);
@@ -48,6 +58,7 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  if (input != nullptr) close(pipeEnds[0]);
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child) return result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -18,10 +18,11 @@ struct RunResult {
 };
 
 // Runs `program` with `args` in `folder`, with `env` ("NAME=value") added to the environment;
-// the output streams go through files in `scratch`.
+// the output streams go through files in `scratch`. Standard input is a pipe holding `input`
+// (at most what a pipe buffers) when it is given, else the test's own.
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::filesystem::path& folder, const std::vector<std::string>& env,
-                     const std::filesystem::path& scratch);
+                     const std::filesystem::path& scratch, const std::string* input = nullptr);
 
 // Every entry below `folder`: a relative path and the file's bytes ("/" for a folder).
 using Tree = std::map<std::string, std::string>;

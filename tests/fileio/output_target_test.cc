@@ -1,6 +1,7 @@
 // Tests of the output target on its own: nothing appears on disk before commit, a target
 // dropped uncommitted leaves nothing, names of every valid length work, and a file with
-// several hard links or in a folder that takes no new file is rewritten in place.
+// several hard links or in a folder that takes no new file is rewritten in place, and bytes
+// written piece by piece reach the name as the mode promises.
 #include "fileio/output_target.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,59 @@ TEST_F(OutputTargetTest, NamedTemporaryIsCommittedOrRemoved) {
   EXPECT_EQ(files(), std::vector<std::string>{"old.dat"});
   EXPECT_EQ(read("old.dat"), "new");
   platform::useNamedTemporariesOnly(false);
+}
+
+TEST_F(OutputTargetTest, PiecesReachTheNameAsEachModePromises) {
+  struct Case {
+    const char* name;
+    bool named;      // named temporary files only
+    bool hardLink;   // the output has a second name
+    bool holdsBack;  // the pieces stay out of sight until commit
+  };
+  const Case cases[] = {
+      {"unnamed temporary", false, false, true},
+      {"named temporary", true, false, true},
+      {"in place", false, true, false},
+  };
+  const std::string earlier = std::string(70000, 'e');
+  const std::vector<std::string> pieces = {"first ", "", std::string(65536, 'x'), " last"};
+  std::string whole;
+  for (const std::string& piece : pieces) whole += piece;
+  for (const Case& c : cases) {
+    platform::useNamedTemporariesOnly(c.named);
+    for (bool committed : {false, true}) {
+      write("out.dat", earlier);
+      if (c.hardLink) fs::create_hard_link(dir_ / "out.dat", dir_ / "link.dat");
+      {
+        OutputTarget target;
+        ASSERT_TRUE(target.open(path("out.dat"))) << c.name;
+        EXPECT_EQ(target.holdsBack(), c.holdsBack) << c.name;
+        for (const std::string& piece : pieces) target.write(piece);
+        if (c.holdsBack) {
+          EXPECT_EQ(read("out.dat"), earlier) << c.name;
+        }
+        if (committed) {
+          ASSERT_TRUE(target.commit()) << c.name;
+        }
+      }
+      // In place the bytes are there at once; the earlier, longer file is cut at commit.
+      const std::string expected = committed     ? whole
+                                   : c.holdsBack ? earlier
+                                                 : whole + earlier.substr(whole.size());
+      EXPECT_TRUE(read("out.dat") == expected) << c.name << (committed ? " committed" : "");
+      if (c.hardLink) {
+        EXPECT_TRUE(read("link.dat") == expected) << c.name;
+        fs::remove(dir_ / "link.dat");
+      }
+      EXPECT_EQ(files(), std::vector<std::string>{"out.dat"}) << c.name;
+    }
+  }
+  platform::useNamedTemporariesOnly(false);
+  OutputTarget device;
+  ASSERT_TRUE(device.open(test_system::kNullDevice));
+  EXPECT_FALSE(device.holdsBack());
+  device.write(whole);
+  EXPECT_TRUE(device.commit());
 }
 
 }  // namespace

@@ -201,12 +201,14 @@ Recoding recodeLzw(std::uint16_t mode, std::span<const std::uint8_t> payload,
   auto source = std::make_unique<CodeSource>(payload.subspan(kHeader), mode,
                                              datafile::decodeLe32(payload.data()));
   bool recoding = true;
+  bool endsString = true;  // the bytes so far end in a zero byte, or there are none
   std::vector<std::uint8_t> batch;
   batch.reserve(kBatch + 256);
   auto hand = [&] {
     const Wanted wanted = sink(batch);
     result.stopped = wanted == Wanted::kStop;
     recoding = recoding && wanted == Wanted::kMore;
+    endsString = batch.back() == 0;
     if (recoding) feedStrings(*engine, batch);
     recoding = recoding && engine->status() == lzw::kStatusOk && !comparison.differs();
     batch.clear();
@@ -219,6 +221,11 @@ Recoding recodeLzw(std::uint16_t mode, std::span<const std::uint8_t> payload,
   }
   if (!result.stopped && !batch.empty()) hand();
   result.decoded = !result.stopped && source->clean();
+  // The compiler feeds whole strings: bytes that do not end in a zero byte come from none.
+  if (result.decoded && recoding && !endsString) {
+    result.differsAt = payload.size();
+    return result;
+  }
   if (result.decoded && recoding) {
     engine->finish();
     result.same = comparison.finish();

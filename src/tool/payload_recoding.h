@@ -24,7 +24,9 @@ struct Recoding {
   bool stopped = false;  // the sink said kStop
   // The stream gave exactly its uncompressed length, every byte handed to the sink.
   bool decoded = false;
-  // Decoded, recoded to the end, and the engine wrote the stored payload byte for byte.
+  // Decoded, recoded to the end, and the engine wrote the stored payload byte for byte. LZW
+  // bytes that do not end in a zero byte are never the same: the compiler feeds that engine
+  // whole strings.
   bool same = false;
   // Decoded and recoded but not the same: the payload offset of the first byte that differs
   // (or is missing or extra).

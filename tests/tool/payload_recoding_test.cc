@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "datafile/byte_order.h"
 #include "datafile/format.h"
 #include "lzss/payload_decoder.h"
 #include "lzw/char_class.h"
@@ -53,18 +54,22 @@ Bytes content(std::uint16_t code, std::mt19937& rng) {
   return out;
 }
 
-// Damage of one kind, or none.
+// Damage of one kind, or none. Each draw is its own statement, so that every compiler makes
+// the same damage.
 Bytes damaged(Bytes payload, std::mt19937& rng) {
-  switch (rng() % 6) {
+  const std::uint32_t kind = rng() % 6;
+  const std::uint32_t where = rng();
+  const auto bit = static_cast<std::uint8_t>(1u << rng() % 8);
+  switch (kind) {
     case 0: return payload;
     case 1:
-      payload[4 + rng() % (payload.size() - 4)] ^= static_cast<std::uint8_t>(1u << rng() % 8);
+      if (payload.size() > 4) payload[4 + where % (payload.size() - 4)] ^= bit;
       return payload;
-    case 2: payload.push_back(static_cast<std::uint8_t>(rng())); return payload;
+    case 2: payload.push_back(static_cast<std::uint8_t>(where)); return payload;
     case 3:
       if (payload.size() > 4) payload.pop_back();
       return payload;
-    case 4: payload[rng() % 4] ^= static_cast<std::uint8_t>(1u << rng() % 8); return payload;
+    case 4: payload[where % 4] ^= bit; return payload;
     default:
       if (payload.size() > 4) payload.back() |= 0x80;
       return payload;
@@ -75,6 +80,7 @@ Bytes damaged(Bytes payload, std::mt19937& rng) {
 struct Reference {
   bool decoded = false;
   Bytes bytes;
+  bool comparable = false;  // decoded, and there is a payload of the compiler's for the bytes
   bool same = false;
   std::size_t differsAt = 0;
 };
@@ -85,7 +91,13 @@ Reference reference(std::uint16_t code, const Bytes& payload) {
   r.decoded = datafile::isLzw(code)
                   ? lzw::decodePayload(payload, datafile::lzwMode(code), &r.bytes, &error)
                   : lzss::decodePayload(payload, &r.bytes, &error);
+  // As the reader judges it: the decoded bytes must also be as many as the payload says.
+  r.decoded = r.decoded && r.bytes.size() == datafile::decodeLe32(payload.data());
   if (!r.decoded) return r;
+  // The compiler feeds whole strings: LZW bytes that do not end a string have no payload of
+  // the compiler's to compare with, and are never the same.
+  if (datafile::isLzw(code) && !r.bytes.empty() && r.bytes.back() != 0) return r;
+  r.comparable = true;
   const Bytes again = compilerPayload(code, r.bytes);
   r.same = again == payload;
   r.differsAt = static_cast<std::size_t>(
@@ -116,7 +128,7 @@ TEST(PayloadRecodingTest, AgreesWithTheWholePayloadReference) {
       // Whatever the reference decodes, the recoding decodes to the same bytes.
       ASSERT_TRUE(r.decoded);
       EXPECT_TRUE(got == want.bytes);
-      if (!want.same) {
+      if (want.comparable && !want.same) {
         EXPECT_EQ(r.differsAt, want.differsAt);
       }
     }

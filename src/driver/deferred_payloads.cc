@@ -32,7 +32,7 @@ DeferredPayloads::DeferredPayloads(unsigned workers)
     : batch_(std::make_unique<PayloadBatch>(kBatchJobs)), pool_(workers) {}
 
 DeferredPayloads::DeferredPayloads(Dropping)
-    : batch_(std::make_unique<PayloadBatch>()), dropping_(true), pool_(0) {}
+    : batch_(std::make_unique<PayloadBatch>(0)), dropping_(true), pool_(0) {}
 
 void DeferredPayloads::submit(PayloadEngine engine, std::uint16_t mode, std::streamoff position) {
   if (dropping_) {

@@ -11,10 +11,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <new>
-#include <random>
 
 #include "fileio/input_file.h"
 #include "fileio/mapping_platform.h"
+#include "fileio/temporary_name.h"
 
 namespace mrnx::fileio::platform {
 namespace {

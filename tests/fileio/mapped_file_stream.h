@@ -19,20 +19,20 @@ using Bytes = std::vector<std::uint8_t>;
 // Hands out `bytes` in pieces of the sizes in `pieces`, in turn; a read error with EIO once
 // `failAt` bytes are given.
 inline ChunkReader reader(const Bytes& bytes, std::vector<std::size_t> pieces,
-                   std::size_t failAt = SIZE_MAX) {
+                          std::size_t failAt = SIZE_MAX) {
   auto at = std::make_shared<std::size_t>(0);
   auto turn = std::make_shared<std::size_t>(0);
-  return [&bytes, pieces, failAt, at, turn](std::uint8_t* into, std::size_t size,
-                                            std::size_t* got) {
-    if (*at >= failAt) {
-      errno = EIO;
-      return false;
-    }
-    *got = std::min({size, bytes.size() - *at, pieces[(*turn)++ % pieces.size()]});
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(*at), *got, into);
-    *at += *got;
-    return true;
-  };
+  return
+      [&bytes, pieces, failAt, at, turn](std::uint8_t* into, std::size_t size, std::size_t* got) {
+        if (*at >= failAt) {
+          errno = EIO;
+          return false;
+        }
+        *got = std::min({size, bytes.size() - *at, pieces[(*turn)++ % pieces.size()]});
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(*at), *got, into);
+        *at += *got;
+        return true;
+      };
 }
 
 // Random bytes with long runs of zeros, ending in one.

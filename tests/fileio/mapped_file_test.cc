@@ -43,10 +43,12 @@ TEST(MappedFileTest, StreamComesBackByteForByte) {
 }
 
 TEST(MappedFileTest, RegularFileIsMappedAsItIs) {
-  const fs::path path = fs::temp_directory_path() / ("mrnx-mapped-" + std::to_string(std::random_device()()));
+  const fs::path path =
+      fs::temp_directory_path() / ("mrnx-mapped-" + std::to_string(std::random_device()()));
   const Bytes bytes = streamBytes();
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   MappedFile file;
   int error = 0;
   EXPECT_EQ(file.open(path.string(), bytes.size() - 1, &error), MapResult::kTooLarge);

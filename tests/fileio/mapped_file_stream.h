@@ -18,7 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Hands out `bytes` in pieces of the sizes in `pieces`, in turn; a read error with EIO once
 // `failAt` bytes are given.
-inline ChunkReader reader(const Bytes& bytes, std::vector<std::size_t> pieces,
+inline ChunkReader reader(const Bytes& bytes, const std::vector<std::size_t>& pieces,
                           std::size_t failAt = SIZE_MAX) {
   auto at = std::make_shared<std::size_t>(0);
   auto turn = std::make_shared<std::size_t>(0);

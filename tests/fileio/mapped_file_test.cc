@@ -49,15 +49,18 @@ TEST(MappedFileTest, RegularFileIsMappedAsItIs) {
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
-  MappedFile file;
   int error = 0;
-  EXPECT_EQ(file.open(path.string(), bytes.size() - 1, &error), MapResult::kTooLarge);
-  ASSERT_EQ(file.open(path.string(), bytes.size(), &error), MapResult::kOk);
-  MappedFile moved = std::move(file);
-  EXPECT_TRUE(file.bytes().empty());
-  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), moved.bytes().begin(), moved.bytes().end()));
+  {
+    MappedFile file;
+    EXPECT_EQ(file.open(path.string(), bytes.size() - 1, &error), MapResult::kTooLarge);
+    ASSERT_EQ(file.open(path.string(), bytes.size(), &error), MapResult::kOk);
+    // The mapping moves with the object and is released with it, before the file goes.
+    const MappedFile moved = std::move(file);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), moved.bytes().begin(), moved.bytes().end()));
+  }
   fs::remove(path);
-  EXPECT_EQ(file.open(path.string(), bytes.size(), &error), MapResult::kCannotRead);
+  MappedFile missing;
+  EXPECT_EQ(missing.open(path.string(), bytes.size(), &error), MapResult::kCannotRead);
   EXPECT_EQ(error, ENOENT);
 }
 

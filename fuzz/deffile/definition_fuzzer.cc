@@ -3,16 +3,20 @@
 // switch never changes which lines are allowed); every data file pass two writes passes the
 // reader's whole-file check; when both compile, they hold the same entries and subentries and
 // every payload decodes to the same bytes; the data file does not depend on the number of
-// compression threads. The target runs in a scratch folder holding a few include files, and
-// compiles only inputs whose STRFILE names stay in it, so no other file of the machine is read.
+// compression threads; a text the one-pass route takes gives its data file and output. The target
+// runs in a scratch folder holding a few include files, and compiles only inputs whose STRFILE
+// names stay in it, so no other file of the machine is read.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "compile_text.h"
+#include "driver/messages.h"
+#include "driver/one_pass.h"
 #include "fuzz_check.h"
 #include "include_names.h"
 #include "reader/file_check.h"
@@ -49,6 +53,25 @@ void requireSound(const std::vector<std::uint8_t>& bytes) {
   require(false, "a data file pass two wrote passes the whole-file check");
 }
 
+// What the one-pass route makes of the text, when it takes it, is what the two passes make.
+void requireSameAsOnePass(const std::string& text, bool compression,
+                          const mrnx::deffile::SymbolList& symbols,
+                          const mrnx::fuzz::Compiled& passes) {
+  mrnx::driver::OnePassOutput output;
+  if (!mrnx::driver::compileInOnePass(text, compression, symbols, &output)) return;
+  require(passes.passOne == 0 && passes.passTwo == 0,
+          "the one-pass route takes only files both passes compile");
+  mrnx::driver::OutputBlock head;
+  mrnx::driver::writeHead(output, &head);
+  const std::string bytes = std::string(head.bytes()) + std::string(output.blocks.bytes());
+  require(bytes == std::string(passes.bytes.begin(), passes.bytes.end()),
+          "the one-pass route writes the data file of the two passes");
+  std::ostringstream printed;
+  printed << mrnx::driver::kPassOne << mrnx::driver::kPassTwo;
+  mrnx::driver::printProgressLines(output.subentryCounts, printed);
+  require(printed.str() == passes.messages, "the one-pass route prints what the two passes print");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -61,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const mrnx::fuzz::Compiled on = mrnx::fuzz::compileText(text, true, symbols, 1);
   const mrnx::fuzz::Compiled off = mrnx::fuzz::compileText(text, false, symbols, 1);
+  requireSameAsOnePass(text, true, symbols, on);
+  requireSameAsOnePass(text, false, symbols, off);
   require(on.passOne == off.passOne, "pass one gives the same verdict with and without -n");
   if (on.passOne != 0) {
     require(on.messages == off.messages, "pass one prints the same faults with and without -n");

@@ -18,6 +18,17 @@ constexpr bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Whether `text` spells `capitals`, a keyword of capital letters, in any case. For a capital
+// letter L only L and its small letter give L once bit 5 is cleared, so the masked comparison
+// ignores case exactly.
+constexpr bool spellsKeyword(std::string_view text, std::string_view capitals) {
+  if (text.size() != capitals.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((text[i] & 0xDF) != capitals[i]) return false;
+  }
+  return true;
+}
+
 // The six white-space bytes that separate tokens: tab, LF, VT, FF, CR and blank.
 constexpr bool isSeparator(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 

@@ -13,16 +13,22 @@ bool isDefined(const SymbolList& symbols, std::string_view symbol) {
 }
 
 Condition conditionOf(const char* const* tokens, int count, const SymbolList& symbols) {
-  if (count < 2 || (tokens[0][0] | 0x20) != 'i') return Condition::kNone;
+  if (count < 2) return Condition::kNone;
+  return conditionOf(tokens[0], tokens[1], count, symbols);
+}
+
+Condition conditionOf(std::string_view keyword, std::string_view symbol, int count,
+                      const SymbolList& symbols) {
+  if (count < 2 || keyword.empty() || (keyword[0] | 0x20) != 'i') return Condition::kNone;
   bool wantDefined;
-  if (equalsIgnoreCase(tokens[0], "IF")) {
+  if (equalsIgnoreCase(keyword, "IF")) {
     wantDefined = true;
-  } else if (equalsIgnoreCase(tokens[0], "IFNOT")) {
+  } else if (equalsIgnoreCase(keyword, "IFNOT")) {
     wantDefined = false;
   } else {
     return Condition::kNone;
   }
-  return isDefined(symbols, tokens[1]) == wantDefined ? Condition::kHolds : Condition::kFails;
+  return isDefined(symbols, symbol) == wantDefined ? Condition::kHolds : Condition::kFails;
 }
 
 bool filterConditional(char** tokens, int* count, const SymbolList& symbols) {

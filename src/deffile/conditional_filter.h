@@ -4,6 +4,8 @@
 #ifndef MRNX_DEFFILE_CONDITIONAL_FILTER_H_
 #define MRNX_DEFFILE_CONDITIONAL_FILTER_H_
 
+#include <string_view>
+
 #include "deffile/symbols.h"
 
 namespace mrnx::deffile {
@@ -17,6 +19,9 @@ enum class Condition {
 
 // The condition of the line whose `count` tokens are `tokens`, under the defined `symbols`.
 Condition conditionOf(const char* const* tokens, int count, const SymbolList& symbols);
+// The same for a line of `count` tokens whose first two are `keyword` and `symbol`.
+Condition conditionOf(std::string_view keyword, std::string_view symbol, int count,
+                      const SymbolList& symbols);
 
 // Returns true to take the line, false to skip it. A taken conditional line loses its keyword
 // and symbol: the remaining tokens move two places down and *count drops by 2. Lines without a

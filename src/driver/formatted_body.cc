@@ -7,14 +7,13 @@
 #include "deffile/record_list.h"
 #include "driver/block_writer.h"
 #include "driver/bodies.h"
+#include "driver/field_type.h"
 #include "driver/number_rule.h"
 
 namespace mrnx::driver {
 namespace {
 
 using deffile::equalsIgnoreCase;
-
-enum class FieldType : std::uint16_t { kLong = 0, kInt = 1, kChar = 2, kIgnore = 3 };
 
 struct FieldRecord : deffile::ListRecord<FieldRecord> {
   FieldType type;
@@ -24,23 +23,6 @@ struct DefineRecord : deffile::ListRecord<DefineRecord> {
   std::int32_t value;
   std::string name;  // as written, case kept
 };
-
-bool fieldTypeFromKeyword(const char* keyword, FieldType* type) {
-  static constexpr struct {
-    const char* keyword;
-    FieldType type;
-  } kFieldTypes[] = {{"CHAR", FieldType::kChar},
-                     {"INT", FieldType::kInt},
-                     {"LONG", FieldType::kLong},
-                     {"IGNORE", FieldType::kIgnore}};
-  for (const auto& field : kFieldTypes) {
-    if (equalsIgnoreCase(keyword, field.keyword)) {
-      *type = field.type;
-      return true;
-    }
-  }
-  return false;
-}
 
 class FormattedBody {
  public:

@@ -1,8 +1,11 @@
 // Reading numbers from value tokens.
 #include "driver/number_rule.h"
 
+#include <cstring>
+
 // The C conversions pass over the same six white-space bytes that separate tokens.
 #include "deffile/ascii.h"
+#include "deffile/line_reader.h"
 
 namespace mrnx::driver {
 
@@ -31,6 +34,29 @@ std::int32_t parseDecimal(const char* text) {
   for (; *p >= '0' && *p <= '9'; ++p) value = value * 10u + std::uint32_t(*p - '0');
   if (negative) value = 0u - value;
   return static_cast<std::int32_t>(value);
+}
+
+namespace {
+
+// `text` as a NUL-terminated token in `buffer`, cut to the buffer's size.
+template <std::size_t kSize>
+const char* terminated(std::string_view text, char (&buffer)[kSize]) {
+  const std::size_t size = text.size() < kSize ? text.size() : kSize - 1;
+  std::memcpy(buffer, text.data(), size);
+  buffer[size] = '\0';
+  return buffer;
+}
+
+}  // namespace
+
+std::uint32_t parseNumberSlowly(std::string_view token, bool isUnsigned) {
+  char buffer[deffile::kLineBufferSize];
+  return parseNumber(terminated(token, buffer), isUnsigned);
+}
+
+std::int32_t parseDecimalSlowly(std::string_view text) {
+  char buffer[deffile::kLineBufferSize];
+  return parseDecimal(terminated(text, buffer));
 }
 
 }  // namespace mrnx::driver

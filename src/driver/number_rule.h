@@ -5,7 +5,9 @@
 #ifndef MRNX_DRIVER_NUMBER_RULE_H_
 #define MRNX_DRIVER_NUMBER_RULE_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "deffile/ascii.h"
 
@@ -59,6 +61,55 @@ std::uint32_t parseNumber(const char* token, bool isUnsigned);
 
 // A decimal number: white space, one optional sign, digits; wraps modulo 2^32.
 std::int32_t parseDecimal(const char* text);
+
+// The same two rules for a token given by its text, which holds no zero byte and is at most a
+// definition line long. The forms most tokens take (up to nine decimal digits, with or without
+// a minus sign, and 0x with up to seven hexadecimal digits) are read here at once; any other
+// text goes through the rule above.
+std::uint32_t parseNumberSlowly(std::string_view token, bool isUnsigned);
+std::int32_t parseDecimalSlowly(std::string_view text);
+
+// Reads `digits` as a decimal number into *value when it is one to nine digits and nothing else.
+inline bool shortDecimal(const char* digits, std::size_t size, std::uint32_t* value) {
+  if (size == 0 || size > 9) return false;
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const auto d = static_cast<std::uint32_t>(static_cast<unsigned char>(digits[i]) - '0');
+    if (d > 9) return false;
+    v = v * 10 + d;
+  }
+  *value = v;
+  return true;
+}
+
+inline std::uint32_t parseNumber(std::string_view token, bool isUnsigned) {
+  const char* p = token.data();
+  const std::size_t size = token.size();
+  std::uint32_t value;
+  if (size > 0 && p[0] == '-') {
+    if (shortDecimal(p + 1, size - 1, &value)) return 0u - value;
+  } else if (shortDecimal(p, size, &value)) {
+    return value;
+  } else if (size >= 3 && size <= 9 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    value = 0;
+    std::size_t i = 2;
+    for (int d; i < size && (d = digitValue(p[i])) < 16; ++i) value = value * 16 + std::uint32_t(d);
+    if (i == size) return value;
+  }
+  return parseNumberSlowly(token, isUnsigned);
+}
+
+inline std::int32_t parseDecimal(std::string_view text) {
+  std::uint32_t value;
+  if (!text.empty() && text[0] == '-') {
+    if (shortDecimal(text.data() + 1, text.size() - 1, &value)) {
+      return static_cast<std::int32_t>(0u - value);
+    }
+  } else if (shortDecimal(text.data(), text.size(), &value)) {
+    return static_cast<std::int32_t>(value);
+  }
+  return parseDecimalSlowly(text);
+}
 
 }  // namespace mrnx::driver
 

@@ -6,6 +6,7 @@
 #include "deffile/line_preparer.h"
 #include "driver/diagnostics.h"
 #include "driver/exit_codes.h"
+#include "driver/line_rules.h"
 #include "driver/messages.h"
 #include "driver/number_rule.h"
 
@@ -13,32 +14,6 @@ namespace mrnx::driver {
 namespace {
 
 using deffile::Command;
-
-// What a data line needs: its token-count test and the subentry kinds it may stand in.
-bool countFits(Command command, int count) {
-  switch (command) {
-    case Command::kString:
-    case Command::kStrfile: return count == 2;
-    case Command::kDb:
-    case Command::kDw:
-    case Command::kDd:
-    case Command::kDdu: return count >= 2;
-    case Command::kDefine: return count == 3;
-    default: return true;  // FORMAT and DATA take any number of tokens
-  }
-}
-
-bool allows(Command command, SubentryType type) {
-  switch (command) {
-    case Command::kString:
-    case Command::kStrfile: return holdsStrings(type);
-    case Command::kDb:
-    case Command::kDw:
-    case Command::kDd:
-    case Command::kDdu: return holdsRawData(type);
-    default: return holdsRecords(type);
-  }
-}
 
 class PassOne {
  public:

@@ -1,6 +1,7 @@
 // The frame of every run of mrnxc.
 #include "driver/run.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -9,11 +10,14 @@
 #include "driver/exit_codes.h"
 #include "driver/memory_buffer.h"
 #include "driver/messages.h"
+#include "driver/one_pass.h"
 #include "driver/options.h"
 #include "driver/page_release.h"
 #include "driver/pass_one.h"
 #include "driver/pass_two.h"
 #include "driver/size_guard.h"
+#include "fileio/input_file.h"
+#include "fileio/mapped_file.h"
 #include "fileio/output_target.h"
 
 namespace mrnx::driver {
@@ -26,6 +30,32 @@ bool sameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
+// The one-pass route on a mapped definition file: the run's output from pass one's heading to
+// its end. False, with nothing printed, when the two passes must compile the file.
+bool compileMapped(const fileio::MappedFile& mapped, const RunOptions& options,
+                   fileio::OutputTarget& target, std::ostream& out, int* rc) {
+  const auto bytes = mapped.bytes();
+  OnePassOutput compiled;
+  if (!compileInOnePass(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                        options.compression, options.symbols, &compiled)) {
+    return false;
+  }
+  out << kPassOne << kPassTwo;
+  printProgressLines(compiled.subentryCounts, out);
+  OutputBlock head;
+  writeHead(compiled, &head);
+  target.write(head.bytes());
+  target.write(compiled.blocks.bytes());
+  if (!target.commit()) {
+    say(out, kWriteFailed, options.outputName.c_str());
+    *rc = kExitOutOfMemory;
+    return true;
+  }
+  out << kDone;
+  *rc = kExitOk;
+  return true;
+}
+
 }  // namespace
 
 int runCompiler(int argc, const char* const* argv, std::ostream& out) {
@@ -33,6 +63,11 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out) {
 }
 
 int runCompiler(int argc, const char* const* argv, std::ostream& out, unsigned threads) {
+  return runCompiler(argc, argv, out, threads, Route::kOnePassFirst);
+}
+
+int runCompiler(int argc, const char* const* argv, std::ostream& out, unsigned threads,
+                Route route) {
   out << kBanner;
   RunOptions options;
   if (int rc = takeOptions(argc, argv, &options, out); rc != kExitOk) return rc;
@@ -41,8 +76,14 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out, unsigned t
   say(out, kUsingFiles, input.c_str(), output.c_str());
 
   clearLimitPassed();
+  // A regular file is mapped for the one-pass route; anything else, and a file that route
+  // gives up on, is read into memory for the two passes.
+  fileio::MappedFile mapped;
+  int mapError = 0;
+  const bool onePass = route == Route::kOnePassFirst && fileio::isRegularFile(input) &&
+                       mapped.open(input, UINT64_MAX, &mapError) == fileio::MapResult::kOk;
   std::string text;
-  if (!readDefinitionFile(input, &text)) {
+  if (!onePass && !readDefinitionFile(input, &text)) {
     say(out, kCannotRead, input.c_str());
     return kExitCannotOpen;
   }
@@ -50,6 +91,14 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out, unsigned t
   if (sameFile(input, output) || !target.open(output)) {
     say(out, kCannotWrite, output.c_str());
     return kExitCannotOpen;
+  }
+  if (onePass) {
+    if (int rc; compileMapped(mapped, options, target, out, &rc)) return rc;
+    mapped = fileio::MappedFile();
+    if (!readDefinitionFile(input, &text)) {
+      say(out, kCannotRead, input.c_str());
+      return kExitCannotOpen;
+    }
   }
 
   Skeleton skeleton;

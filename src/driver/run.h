@@ -18,6 +18,13 @@ namespace mrnx::driver {
 [[nodiscard]] int runCompiler(int argc, const char* const* argv, std::ostream& out,
                               unsigned threads);
 
+// How a run compiles: a regular definition file by the one-pass route first, which hands the
+// files it does not cover to the two passes, or always by the two passes. Both give the same
+// data file, output and exit code; tests compare them.
+enum class Route { kOnePassFirst, kTwoPasses };
+[[nodiscard]] int runCompiler(int argc, const char* const* argv, std::ostream& out,
+                              unsigned threads, Route route);
+
 }  // namespace mrnx::driver
 
 #endif  // MRNX_DRIVER_RUN_H_

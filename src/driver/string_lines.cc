@@ -22,6 +22,13 @@ std::string_view emptyIfBraces(std::string_view text) {
 
 }  // namespace
 
+IncludeString includeString(const char* piece) {
+  std::size_t length = std::strlen(piece);
+  if (length > 0 && piece[length - 1] == '\n') --length;
+  if (length > 0 && piece[length - 1] == kEndOfTextByte) --length;
+  return {emptyIfBraces(std::string_view(piece, length)), length};
+}
+
 int forEachString(PassTwoContext& context, StringSink& sink) {
   const BodyReader& line = context.reader;
   DiagnosticSink& watcher = context.sink;
@@ -40,10 +47,7 @@ int forEachString(PassTwoContext& context, StringSink& sink) {
   for (std::size_t n; (n = reader.readLine(piece, sizeof piece)) > 0;) {
     if (watcher.observing()) watcher.includeRead(origin, piece, n);
     // The piece ends at its first zero byte, as any text does.
-    std::size_t length = std::strlen(piece);
-    if (length > 0 && piece[length - 1] == '\n') --length;
-    if (length > 0 && piece[length - 1] == kEndOfTextByte) --length;
-    const std::string_view text = emptyIfBraces(std::string_view(piece, length));
+    const auto [text, length] = includeString(piece);
     if (watcher.observing()) watcher.stringTaken(text, origin);
     sink.take(text);
     // Every string takes its bytes and a zero byte in the payload, compressed or not (as

@@ -21,6 +21,16 @@ class StringSink {
   ~StringSink() = default;
 };
 
+// The string that one read of an include file yields, and how many bytes of the piece it
+// stands for (its length before {} becomes the empty string).
+struct IncludeString {
+  std::string_view text;
+  std::size_t length;
+};
+// `piece` up to its first zero byte, without a last line end and then a last 0x04 byte; the
+// text {} is the empty string.
+IncludeString includeString(const char* piece);
+
 // Hands each string of the STRING or STRFILE line that the context's reader holds to `sink`,
 // in order. Returns kExitOk, or kExitCannotOpen after the fault when an include file cannot
 // be read (kExitOk when the checker reads on past it).

@@ -28,12 +28,28 @@ constexpr KindName kKinds[] = {
 }  // namespace
 
 SubentryType subentryTypeFromKeyword(std::string_view keyword, bool compression) {
-  for (const KindName& kind : kKinds) {
-    if (deffile::equalsIgnoreCase(keyword, kind.keyword)) {
-      return compression ? kind.type : kind.plain;
-    }
+  // By length first, so that each keyword is compared with the few of its length only.
+  int kind = -1;
+  const auto is = [keyword](std::string_view name) {
+    return deffile::spellsKeyword(keyword, name);
+  };
+  switch (keyword.size()) {
+    case 6: kind = is("STRING") ? 0 : is("STRCMP") ? 2 : -1; break;
+    case 7:
+      kind = is("RAWDATA")   ? 1
+             : is("STRCMPK") ? 3
+             : is("STRCMPT") ? 4
+             : is("STRCMPA") ? 5
+             : is("STRCMPX") ? 6
+                             : -1;
+      break;
+    case 9: kind = is("FORMATTED") ? 7 : -1; break;
+    case 12: kind = is("RAWDATACOMPX") ? 9 : -1; break;
+    case 14: kind = is("FORMATTEDCOMPX") ? 8 : -1; break;
   }
-  return SubentryType::kInvalid;
+  if (kind < 0) return SubentryType::kInvalid;
+  const KindName& name = kKinds[kind];
+  return compression ? name.type : name.plain;
 }
 
 }  // namespace mrnx::driver

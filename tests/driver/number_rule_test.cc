@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <string_view>
+
 namespace mrnx::driver {
 namespace {
 
@@ -48,6 +52,9 @@ TEST(NumberRuleTest, ValueTokens) {
   for (const NumberCase& c : cases) {
     EXPECT_EQ(parseNumber(c.token, false), c.asSigned) << c.token;
     EXPECT_EQ(parseNumber(c.token, true), c.asUnsigned) << c.token;
+    // The same token given by its text, as the one-pass route reads it.
+    EXPECT_EQ(parseNumber(std::string_view(c.token), false), c.asSigned) << c.token;
+    EXPECT_EQ(parseNumber(std::string_view(c.token), true), c.asUnsigned) << c.token;
   }
 }
 
@@ -67,7 +74,34 @@ TEST(NumberRuleTest, DecimalValuesWrap) {
       {"2147483648", -2147483647 - 1},
       {"-2147483649", 2147483647},
   };
-  for (const auto& c : cases) EXPECT_EQ(parseDecimal(c.text), c.value) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(parseDecimal(c.text), c.value) << c.text;
+    EXPECT_EQ(parseDecimal(std::string_view(c.text)), c.value) << c.text;
+  }
+}
+
+// The rules read from a token's text against the rules read from a NUL-terminated token, on
+// random tokens built from the characters that matter to them: every length up to eleven, so
+// that the short forms read at once and the longer ones that are not meet at their borders.
+TEST(NumberRuleTest, TextFormsReadAsTerminatedTokens) {
+  static const char kAlphabet[] = "0123456789abcdefxX-+ g9F0";
+  std::mt19937 random(7);
+  for (int n = 0; n < 200000; ++n) {
+    std::string token;
+    const int length = static_cast<int>(random() % 12);
+    for (int i = 0; i < length; ++i) {
+      // Mostly digits, with a prefix or a sign now and then, so that most tokens are numbers.
+      const std::size_t pickFrom = random() % 4 == 0 ? sizeof kAlphabet - 1 : 10;
+      token += kAlphabet[random() % pickFrom];
+    }
+    if (random() % 3 == 0) token.insert(0, random() % 2 ? "0x" : "-");
+    for (const bool isUnsigned : {false, true}) {
+      ASSERT_EQ(parseNumber(std::string_view(token), isUnsigned),
+                parseNumber(token.c_str(), isUnsigned))
+          << "'" << token << "' unsigned " << isUnsigned;
+    }
+    ASSERT_EQ(parseDecimal(std::string_view(token)), parseDecimal(token.c_str())) << token;
+  }
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ class ScratchFolder : public testing::Test {
   }
 
   // Runs mrnxc in the folder with `args` (the program name is added); its messages go to
-  // output_. `threads` 0 lets the compiler choose its threads.
-  int run(std::vector<std::string> args, unsigned threads = 0) {
+  // output_. `threads` 0 lets the compiler choose its threads (one with `route` given).
+  int run(std::vector<std::string> args, unsigned threads = 0, Route route = Route::kOnePassFirst) {
     args.insert(args.begin(), "mrnxc");
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
@@ -44,8 +44,9 @@ class ScratchFolder : public testing::Test {
     std::filesystem::current_path(dir_);
     std::ostringstream out;
     const int argc = static_cast<int>(argv.size());
-    int rc = threads == 0 ? runCompiler(argc, argv.data(), out)
-                          : runCompiler(argc, argv.data(), out, threads);
+    int rc = threads == 0 && route == Route::kOnePassFirst
+                 ? runCompiler(argc, argv.data(), out)
+                 : runCompiler(argc, argv.data(), out, threads == 0 ? 1 : threads, route);
     std::filesystem::current_path(home);
     output_ = out.str();
     return rc;

@@ -1,0 +1,352 @@
+// Compiling a definition file in one reading, and printing what the two passes print.
+#include "driver/one_pass.h"
+
+#include <charconv>
+#include <cstring>
+#include <string>
+
+#include "datafile/byte_order.h"
+#include "datafile/format.h"
+#include "deffile/ascii.h"
+#include "deffile/line_reader.h"
+#include "deffile/line_scanner.h"
+#include "driver/field_type.h"
+#include "driver/line_rules.h"
+#include "driver/number_rule.h"
+#include "driver/page_release.h"
+#include "driver/size_guard.h"
+#include "driver/string_lines.h"
+#include "driver/subentry_type.h"
+#include "driver/text_file_reader.h"
+
+namespace mrnx::driver {
+namespace {
+
+using deffile::Command;
+
+// The most bytes one line writes: a string of 88 characters and its zero byte, or 43 values
+// of four bytes.
+constexpr std::size_t kLineRoom = 256;
+// The definition text read between two hand-backs of its pages.
+constexpr std::size_t kReleaseStep = std::size_t(32) << 20;
+
+bool isPlain(SubentryType type) {
+  return type == SubentryType::kString || type == SubentryType::kRawData ||
+         type == SubentryType::kFormatted;
+}
+
+// A DEFINE of the subentry in progress: its name in the subentry's name text, and its value.
+struct Define {
+  std::size_t at;
+  std::size_t size;
+  std::int32_t value;
+};
+
+class OnePass {
+ public:
+  OnePass(std::string_view text, bool compression, const deffile::SymbolList& symbols,
+          OnePassOutput& output)
+      : text_(text),
+        lines_(text, symbols),
+        compression_(compression),
+        output_(output),
+        blocks_(output.blocks) {}
+
+  bool run();
+
+ private:
+  bool handleLine();
+  bool openEntry();
+  bool openSubentry();
+  // Whether a data line of `command` with `count` tokens stands where pass one allows it, in a
+  // body no bigger than the guard allows (the two passes report both).
+  bool placed(Command command, int count) const {
+    return countFits(command, count) && subentryOpen_ && allows(command, type_) &&
+           blocks_.size() <= limit_;
+  }
+  bool string();
+  bool includeFile();
+  bool values(Command command, int count);
+  bool format(int count);
+  bool define();
+  bool record(int count);
+  void closeEntry();
+  void releaseRead();
+
+  std::string_view text_;
+  deffile::LineScanner lines_;
+  bool compression_;
+  OnePassOutput& output_;
+  OutputBlock& blocks_;
+  const std::uint64_t limit_ = dataFileLimit();
+  const char* released_ = text_.data();  // the pages before this were handed back
+  bool entryOpen_ = false;
+  bool subentryOpen_ = false;
+  SubentryType type_ = SubentryType::kInvalid;
+  long long formatCount_ = 0;
+  std::size_t lengthAt_ = 0;  // where the open subentry's length goes
+  std::vector<FieldType> fields_;
+  std::string defineNames_;
+  std::vector<Define> defines_;
+};
+
+bool OnePass::run() {
+  // Plain payloads are seldom longer than their lines: room for that moves nothing later.
+  blocks_.reserve(text_.size() + kLineRoom);
+  for (;;) {
+    const deffile::LineKind kind = lines_.nextTaken();
+    if (kind == deffile::LineKind::kEnd) break;
+    if (kind != deffile::LineKind::kTaken || !handleLine()) return false;
+    if (static_cast<std::size_t>(lines_.position() - released_) >= kReleaseStep) releaseRead();
+  }
+  // A subentry open at the end is pass two's fault.
+  if (subentryOpen_) return false;
+  closeEntry();
+  return datafile::indexEnd(output_.entryStarts.size()) + blocks_.size() <= limit_;
+}
+
+// The mapped text already read is not read again: its pages can go.
+void OnePass::releaseRead() {
+  releasePages(const_cast<char*>(released_),
+               static_cast<std::size_t>(lines_.position() - released_));
+  released_ = lines_.position();
+}
+
+bool OnePass::handleLine() {
+  const int count = lines_.count();
+  const Command command = lines_.command();
+  switch (command) {
+    case Command::kVersion:
+      // Inside a subentry body, pass two stops at it.
+      if (count != 2 || subentryOpen_) return false;
+      output_.version = parseDecimal(lines_.token(1));
+      return true;
+    case Command::kEntry:
+      if (count != 1 || subentryOpen_) return false;
+      return openEntry();
+    case Command::kEndent:
+      if (count != 1 || subentryOpen_ || !entryOpen_) return false;
+      entryOpen_ = false;
+      return true;
+    case Command::kSubentry:
+      if (!entryOpen_ || count < 2 || subentryOpen_) return false;
+      return openSubentry();
+    case Command::kEndsub:
+      if (count != 1 || !subentryOpen_) return false;
+      blocks_.patchLe32(lengthAt_, static_cast<std::uint32_t>(blocks_.size() - lengthAt_ -
+                                                              datafile::kLengthSize));
+      subentryOpen_ = false;
+      formatCount_ = 0;
+      return true;
+    // Each data command on its own, so that its rules fold to the tests it needs.
+    case Command::kString: return placed(Command::kString, count) && string();
+    case Command::kDb: return placed(Command::kDb, count) && values(Command::kDb, count);
+    case Command::kDw: return placed(Command::kDw, count) && values(Command::kDw, count);
+    case Command::kDd: return placed(Command::kDd, count) && values(Command::kDd, count);
+    case Command::kDdu: return placed(Command::kDdu, count) && values(Command::kDdu, count);
+    case Command::kFormat: return placed(Command::kFormat, count) && format(count);
+    case Command::kDefine: return placed(Command::kDefine, count) && define();
+    case Command::kData: return placed(Command::kData, count) && record(count);
+    case Command::kStrfile: return placed(Command::kStrfile, count) && includeFile();
+    case Command::kUnknown: break;
+  }
+  return false;
+}
+
+void OnePass::closeEntry() {
+  if (output_.entryStarts.empty()) return;
+  blocks_.patchLe32(output_.entryStarts.back(), output_.subentryCounts.back());
+}
+
+bool OnePass::openEntry() {
+  closeEntry();
+  if (output_.entryStarts.size() == datafile::kMaxFileSize / datafile::kSlotSize) return false;
+  output_.entryStarts.push_back(static_cast<std::uint32_t>(blocks_.size()));
+  output_.subentryCounts.push_back(0);
+  char* at = blocks_.room(datafile::kSubentryCountSize);
+  datafile::encodeLe32(at, 0);  // the count, patched when the entry ends
+  blocks_.used(at + datafile::kSubentryCountSize);
+  entryOpen_ = true;
+  return true;
+}
+
+bool OnePass::openSubentry() {
+  const SubentryType type = subentryTypeFromKeyword(lines_.token(1), compression_);
+  if (!isPlain(type)) return false;
+  // The entry block's offsets are 32 bits: past the guard the two passes report it.
+  if (blocks_.size() > limit_) return false;
+  ++output_.subentryCounts.back();
+  char* at = blocks_.room(datafile::kRecordHeaderSize);
+  datafile::encodeLe16(at, datafile::codeOf(writtenType(type)));
+  datafile::encodeLe32(at + datafile::kTypeCodeSize, 0);  // the length, patched at ENDSUB
+  lengthAt_ = blocks_.size() + datafile::kTypeCodeSize;
+  blocks_.used(at + datafile::kRecordHeaderSize);
+  subentryOpen_ = true;
+  type_ = type;
+  fields_.clear();
+  defineNames_.clear();
+  defines_.clear();
+  return true;
+}
+
+bool OnePass::string() {
+  std::string_view text = lines_.token(1);
+  if (text == "{}") text = {};
+  char* at = blocks_.room(kLineRoom);
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());  // {} comes without storage
+  at += text.size();
+  *at = '\0';
+  blocks_.used(at + 1);
+  return true;
+}
+
+// The strings of a STRFILE line, one per read of the file it names, as the two passes take
+// them; a file that cannot be read, or more than the guard allows, is theirs to report.
+bool OnePass::includeFile() {
+  TextFileReader reader;
+  if (!reader.open(std::string(lines_.token(1)))) return false;
+  char piece[deffile::kIncludeBufferSize];
+  std::uint64_t fed = 0;
+  for (std::size_t n; (n = reader.readLine(piece, sizeof piece)) > 0;) {
+    const auto [text, length] = includeString(piece);
+    fed += length + 1;
+    if (fed > limit_ || blocks_.size() > limit_) return false;
+    char* at = blocks_.room(text.size() + 1);
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    at[text.size()] = '\0';
+    blocks_.used(at + text.size() + 1);
+  }
+  return !reader.failed();
+}
+
+bool OnePass::values(Command command, int count) {
+  char* at = blocks_.room(kLineRoom);
+  switch (command) {
+    case Command::kDb:
+      for (int i = 1; i < count; ++i)
+        *at++ = static_cast<char>(parseNumber(lines_.token(i), false));
+      break;
+    case Command::kDw:
+      for (int i = 1; i < count; ++i, at += 2) {
+        datafile::encodeLe16(at, static_cast<std::uint16_t>(parseNumber(lines_.token(i), false)));
+      }
+      break;
+    default:
+      for (int i = 1; i < count; ++i, at += 4) {
+        datafile::encodeLe32(at, parseNumber(lines_.token(i), command == Command::kDdu));
+      }
+      break;
+  }
+  blocks_.used(at);
+  return true;
+}
+
+bool OnePass::define() {
+  const std::string_view name = lines_.token(1);
+  defines_.push_back({defineNames_.size(), name.size(), parseDecimal(lines_.token(2))});
+  defineNames_.append(name);
+  return true;
+}
+
+bool OnePass::format(int count) {
+  if (++formatCount_ > 1) return false;
+  fields_.clear();
+  for (int i = 1; i < count; ++i) {
+    FieldType type;
+    if (!fieldTypeFromKeyword(lines_.token(i), &type)) return false;
+    fields_.push_back(type);
+  }
+  return true;
+}
+
+bool OnePass::record(int count) {
+  if (formatCount_ == 0 || static_cast<std::size_t>(count - 1) != fields_.size()) return false;
+  char* at = blocks_.room(kLineRoom);
+  for (int i = 1; i < count; ++i) {
+    const FieldType field = fields_[i - 1];
+    if (field == FieldType::kIgnore) continue;
+    const std::string_view token = lines_.token(i);
+    const char first = token.empty() ? '\0' : token[0];
+    std::uint32_t value;
+    if (deffile::isDecimalDigit(first) || first == '-' || first == '+') {
+      value = parseNumber(token, false);
+    } else {
+      const Define* found = nullptr;
+      for (const Define& d : defines_) {
+        if (deffile::equalsIgnoreCase(std::string_view(defineNames_).substr(d.at, d.size), token)) {
+          found = &d;
+          break;
+        }
+      }
+      if (found == nullptr) return false;
+      value = static_cast<std::uint32_t>(found->value);
+    }
+    if (field == FieldType::kChar) {
+      *at++ = static_cast<char>(value);
+    } else if (field == FieldType::kInt) {
+      datafile::encodeLe16(at, static_cast<std::uint16_t>(value));
+      at += 2;
+    } else {
+      datafile::encodeLe32(at, value);
+      at += 4;
+    }
+  }
+  blocks_.used(at);
+  return true;
+}
+
+}  // namespace
+
+bool compileInOnePass(std::string_view text, bool compression, const deffile::SymbolList& symbols,
+                      OnePassOutput* output) {
+  OnePass pass(text, compression, symbols, *output);
+  return pass.run();
+}
+
+void writeHead(const OnePassOutput& output, OutputBlock* head) {
+  const auto entries = static_cast<std::uint32_t>(output.entryStarts.size());
+  const auto blocksAt = static_cast<std::uint32_t>(datafile::indexEnd(entries));
+  char* at = head->room(blocksAt);
+  datafile::encodeLe32(at, static_cast<std::uint32_t>(output.version));
+  datafile::encodeLe32(at + 4, entries);
+  at += datafile::kHeaderSize;
+  for (const std::uint32_t start : output.entryStarts) {
+    datafile::encodeLe32(at, blocksAt + start);
+    at += datafile::kSlotSize;
+  }
+  head->used(at);
+}
+
+void printProgressLines(const std::vector<std::uint32_t>& subentryCounts, std::ostream& out) {
+  constexpr std::size_t kSize = 1 << 16;
+  constexpr std::size_t kLongestLine = 48;  // the prefix buffer and a subentry number
+  char buffer[kSize];
+  std::size_t used = 0;
+  long long entry = 0;
+  for (const std::uint32_t count : subentryCounts) {
+    char prefix[24] = {};
+    char* end = std::to_chars(prefix, prefix + 20, ++entry).ptr;
+    *end++ = ':';
+    const auto prefixSize = static_cast<std::size_t>(end - prefix);
+    for (std::uint64_t m = 1; m <= count; ++m) {
+      if (kSize - used < kLongestLine) {
+        out.write(buffer, static_cast<std::streamsize>(used));
+        used = 0;
+      }
+      char* p = buffer + used;
+      std::memcpy(p, prefix, sizeof prefix);  // the whole buffer: a copy of fixed size
+      p += prefixSize;
+      if (m < 10) {
+        *p++ = static_cast<char>('0' + m);  // most entries have fewer than ten subentries
+      } else {
+        p = std::to_chars(p, p + 12, m).ptr;
+      }
+      *p++ = ' ';
+      *p++ = '\r';
+      used = static_cast<std::size_t>(p - buffer);
+    }
+  }
+  out.write(buffer, static_cast<std::streamsize>(used));
+}
+
+}  // namespace mrnx::driver

@@ -1,0 +1,40 @@
+// The one-pass route of mrnxc: a definition file that both passes would compile without a
+// message is compiled in one reading, each line tokenized once, and its data file and
+// standard output come out byte for byte as the two passes make them. Whatever the route
+// does not cover (any fault of either pass, a compressed kind, an include file it cannot read,
+// a data file past the 4 GiB guard) makes it give up, having printed nothing, so that the two
+// passes compile the file with their own messages. Used by the run.
+#ifndef MRNX_DRIVER_ONE_PASS_H_
+#define MRNX_DRIVER_ONE_PASS_H_
+
+#include <cstdint>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "deffile/symbols.h"
+#include "driver/output_block.h"
+
+namespace mrnx::driver {
+
+struct OnePassOutput {
+  std::int32_t version = 0;
+  std::vector<std::uint32_t> subentryCounts;  // one per entry
+  std::vector<std::uint32_t> entryStarts;     // where each entry's block starts in `blocks`
+  OutputBlock blocks;                         // every entry block, back to back
+};
+
+// Compiles `text`, the definition file's bytes before text mode, into *output. False when the
+// two passes must compile the file; *output then holds nothing of use.
+[[nodiscard]] bool compileInOnePass(std::string_view text, bool compression,
+                                    const deffile::SymbolList& symbols, OnePassOutput* output);
+
+// The header and the index of the data file whose entry blocks `output` holds.
+void writeHead(const OnePassOutput& output, OutputBlock* head);
+
+// Prints pass two's progress line "n:m \r" for every subentry of the file, in order.
+void printProgressLines(const std::vector<std::uint32_t>& subentryCounts, std::ostream& out);
+
+}  // namespace mrnx::driver
+
+#endif  // MRNX_DRIVER_ONE_PASS_H_

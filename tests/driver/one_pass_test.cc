@@ -1,0 +1,291 @@
+// The one-pass route against the two passes: generated definition files, sound and faulty in
+// every way a file can be (each fault of pass one and pass two, lines too long, conditions,
+// quotes and escapes, tabs and odd separators, CR LF ends, Ctrl-Z and NUL bytes, compressed
+// kinds and include files the route hands on), each compiled by both routes, must give the
+// same exit code, the same standard output and the same data file or none. The route must
+// also take every sound plain file itself rather than hand it on.
+#include "driver/one_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "deffile/ascii.h"
+#include "deffile/text_mode.h"
+#include "driver/memory_buffer.h"
+#include "driver/pass_one.h"
+#include "driver/pass_two.h"
+#include "driver/size_guard.h"
+#include "scratch_folder.h"
+
+namespace mrnx::driver {
+namespace {
+
+// Writes random definition files line by line from a sound structure, then spoils some of
+// them: a line dropped, doubled or replaced by a stray one, a line made too long, a byte that
+// text mode or the tokenizer treats apart.
+class Generator {
+ public:
+  explicit Generator(unsigned seed) : random_(seed) {}
+
+  std::string file(bool spoil) {
+    std::vector<std::string> lines;
+    if (pick(2) == 0) lines.push_back("VERSION " + number());
+    const int entries = pick(6);
+    for (int n = 0; n < entries; ++n) entry(&lines);
+    if (spoil) {
+      const int faults = 1 + pick(2);
+      for (int i = 0; i < faults; ++i) this->spoil(&lines);
+    }
+    std::string text;
+    const bool crlf = pick(8) == 0;
+    for (const std::string& line : lines) text += line + (crlf && pick(4) != 0 ? "\r\n" : "\n");
+    if (pick(10) == 0 && !text.empty()) text.pop_back();  // no line end after the last line
+    return text;
+  }
+
+ private:
+  int pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
+  template <std::size_t kSize>
+  const char* oneOf(const char* const (&choices)[kSize]) {
+    return choices[static_cast<std::size_t>(pick(static_cast<int>(kSize)))];
+  }
+
+  // A keyword as written: in its case, or any mixture.
+  std::string keyword(std::string word) {
+    if (pick(4) == 0) {
+      for (char& c : word) c = pick(2) ? static_cast<char>(c | 0x20) : c;
+    }
+    return word;
+  }
+  std::string space() {
+    static const char* const kSpaces[] = {" ", " ", " ", "  ", "\t", " \t", "\v", "\f"};
+    return pick(6) == 0 ? oneOf(kSpaces) : " ";
+  }
+  std::string line(const std::vector<std::string>& tokens) {
+    std::string text = pick(8) == 0 ? space() : "";
+    if (pick(12) == 0) text += std::string(pick(2) ? "IF" : "IFNOT") + space() + symbol() + space();
+    for (std::size_t i = 0; i < tokens.size(); ++i) text += (i > 0 ? space() : "") + tokens[i];
+    if (pick(10) == 0) text += space();
+    return text;
+  }
+  std::string symbol() { return oneOf({"A", "a", "B", "\"\"", "'A'"}); }
+
+  std::string number() {
+    static const char* const kForms[] = {
+        "0",          "7",           "-1",        "300",        "0x1F",        "0X41",
+        "010",        "12abc",       "abc",       "-0x10",      "+5",          "4294967295",
+        "2147483648", "-2147483649", "0x",        "0xFFFFFFFF", "99999999999", "\" 5\"",
+        "'-3'",       "-",           "123456789", "1234567890", "0x1234567",   "0x12345678"};
+    return pick(3) == 0 ? oneOf(kForms)
+                        : std::to_string(pick(3) == 0 ? pick(70000) - 100 : pick(9));
+  }
+  std::string text() {
+    static const char* const kTexts[] = {"word",
+                                         "\"two words\"",
+                                         "'single'",
+                                         "{}",
+                                         "'{}'",
+                                         "\"a\\tb\"",
+                                         "\"^A^z^?\"",
+                                         "\"open",
+                                         "\"abc\"def",
+                                         "\"\"",
+                                         "'say \"hi\"'",
+                                         "x;y",
+                                         "\xC3\xA9t\xC3\xA9",
+                                         "\"tab\there\"",
+                                         "\"a\\\"b\"",
+                                         "'"};
+    return oneOf(kTexts);
+  }
+  std::string fieldType() { return keyword(oneOf({"CHAR", "INT", "LONG", "IGNORE"})); }
+
+  void entry(std::vector<std::string>* lines) {
+    lines->push_back(line({keyword("ENTRY")}));
+    const int subentries = pick(4);
+    for (int m = 0; m < subentries; ++m) subentry(lines);
+    if (pick(6) == 0) lines->push_back(pick(2) ? "" : "; a comment");
+    lines->push_back(line({keyword("ENDENT")}));
+  }
+
+  void subentry(std::vector<std::string>* lines) {
+    static const char* const kCompressed[] = {"STRCMP",  "STRCMPK",      "STRCMPT",       "STRCMPA",
+                                              "STRCMPX", "RAWDATACOMPX", "FORMATTEDCOMPX"};
+    const int family = pick(3);
+    std::string kind = family == 0 ? "STRING" : family == 1 ? "RAWDATA" : "FORMATTED";
+    if (pick(10) == 0) kind = oneOf(kCompressed);
+    std::vector<std::string> head = {keyword("SUBENTRY"), keyword(kind)};
+    if (pick(10) == 0) head.push_back("extra");
+    lines->push_back(line(head));
+    const int body = pick(5);
+    const bool strings = kind.starts_with("STR");
+    const bool records = kind.starts_with("FORMATTED");
+    if (records) {
+      if (pick(3) == 0) lines->push_back(line({keyword("DEFINE"), "big", number()}));
+      std::vector<std::string> format = {keyword("FORMAT")};
+      const int fields = pick(4);
+      for (int i = 0; i < fields; ++i) format.push_back(fieldType());
+      lines->push_back(line(format));
+      for (int i = 0; i < body; ++i) {
+        if (pick(4) == 0) {
+          lines->push_back(line({keyword("DEFINE"), pick(2) ? "Big" : "ten", number()}));
+          continue;
+        }
+        std::vector<std::string> data = {keyword("DATA")};
+        for (int f = 0; f < fields; ++f) data.push_back(pick(3) == 0 ? "BIG" : number());
+        lines->push_back(line(data));
+      }
+    } else {
+      for (int i = 0; i < body; ++i) {
+        if (strings) {
+          lines->push_back(pick(12) == 0 ? line({keyword("STRFILE"), "include.txt"})
+                                         : line({keyword("STRING"), text()}));
+          continue;
+        }
+        std::vector<std::string> values = {keyword(oneOf({"DB", "DW", "DD", "DDU"}))};
+        const int count = 1 + pick(5);
+        for (int v = 0; v < count; ++v) values.push_back(number());
+        lines->push_back(line(values));
+      }
+    }
+    lines->push_back(line({keyword("ENDSUB")}));
+  }
+
+  void spoil(std::vector<std::string>* lines) {
+    static const char* const kStray[] = {"ENTRY",
+                                         "SUBENTRY STRING",
+                                         "SUBENTRY BOGUS",
+                                         "ENDSUB",
+                                         "ENDENT",
+                                         "VERSION 3",
+                                         "VERSION",
+                                         "STRING a b",
+                                         "DB",
+                                         "DB 1",
+                                         "DEFINE x",
+                                         "DATA 1",
+                                         "FORMAT",
+                                         "FORMAT WORD",
+                                         "BOGUS line",
+                                         "IF",
+                                         "IF A",
+                                         "IFNOT B ;x",
+                                         "ENTRY x",
+                                         "ENDSUB x",
+                                         "STRFILE missing.txt",
+                                         "DATA nosuch",
+                                         "STRING x"};
+    if (lines->empty()) {
+      lines->push_back(oneOf(kStray));
+      return;
+    }
+    const auto at = static_cast<std::size_t>(pick(static_cast<int>(lines->size())));
+    std::string& line = (*lines)[at];
+    switch (pick(8)) {
+      case 0: lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(at)); break;
+      case 1: lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(at), line); break;
+      case 2: lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(at), oneOf(kStray)); break;
+      case 3:
+        line += std::string(static_cast<std::size_t>(82 + pick(10)), pick(2) ? ' ' : 'x');
+        break;
+      case 4:
+        line.insert(static_cast<std::size_t>(pick(static_cast<int>(line.size()) + 1)), 1, '\0');
+        break;
+      case 5:
+        line.insert(static_cast<std::size_t>(pick(static_cast<int>(line.size()) + 1)), "\x1a");
+        break;
+      case 6:
+        line.insert(static_cast<std::size_t>(pick(static_cast<int>(line.size()) + 1)), "\r");
+        break;
+      default:
+        line.insert(static_cast<std::size_t>(pick(static_cast<int>(line.size()) + 1)), "\x01");
+        break;
+    }
+  }
+
+  std::mt19937 random_;
+};
+
+class OnePassTest : public ScratchFolder {
+ protected:
+  struct Outcome {
+    int rc;
+    std::string output;
+    std::string data;  // the data file, or "none"
+  };
+
+  Outcome compile(const std::vector<std::string>& args, Route route) {
+    std::filesystem::remove(dir_ / "out.dat");
+    const int rc = run(args, 1, route);
+    const bool made = std::filesystem::exists(dir_ / "out.dat");
+    return {rc, output_, made ? read("out.dat") : "none"};
+  }
+};
+
+TEST_F(OnePassTest, BothRoutesGiveTheSameRunOnGeneratedFiles) {
+  write("include.txt", "first\nsecond line\n{}\n");
+  for (unsigned seed = 1; seed <= 400; ++seed) {
+    Generator generator(seed);
+    write("in.def", generator.file(seed % 3 != 0));
+    std::vector<std::string> args = {"-iin.def", "-oout.dat"};
+    if (seed % 4 == 0) args.push_back("-n");
+    if (seed % 5 == 0) args.push_back("-dA");
+    const Outcome one = compile(args, Route::kOnePassFirst);
+    const Outcome two = compile(args, Route::kTwoPasses);
+    ASSERT_EQ(one.rc, two.rc) << "seed " << seed << "\n" << read("in.def");
+    ASSERT_EQ(one.output, two.output) << "seed " << seed << "\n" << read("in.def");
+    ASSERT_EQ(one.data, two.data) << "seed " << seed << "\n" << read("in.def");
+  }
+}
+
+// The data file guard: a file past the limit is refused the same way by both routes.
+TEST_F(OnePassTest, BothRoutesRefuseADataFilePastTheGuard) {
+  std::string def = "ENTRY\nSUBENTRY RAWDATA\n";
+  for (int i = 0; i < 40; ++i) def += "DD 1 2 3 4\n";
+  def += "ENDSUB\nENDENT\n";
+  write("in.def", def);
+  for (const std::uint64_t limit : {100u, 600u, 700u}) {
+    setDataFileLimit(limit);
+    const Outcome one = compile({"-iin.def", "-oout.dat"}, Route::kOnePassFirst);
+    const Outcome two = compile({"-iin.def", "-oout.dat"}, Route::kTwoPasses);
+    setDataFileLimit(0);
+    EXPECT_EQ(one.rc, two.rc) << limit;
+    EXPECT_EQ(one.output, two.output) << limit;
+    EXPECT_EQ(one.data, two.data) << limit;
+  }
+}
+
+// Every sound file of plain kinds is the route's own: it compiles it, to the bytes the two
+// passes write, instead of handing it on.
+TEST(OnePass, TakesEverySoundPlainFile) {
+  int taken = 0;
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    Generator generator(seed);
+    const std::string text = generator.file(false);
+    deffile::SymbolList symbols;
+    std::string working = text;
+    std::ostringstream messages;
+    Skeleton skeleton;
+    deffile::applyTextMode(&working);
+    if (runPassOne(&working, false, symbols, &skeleton, messages) != 0) continue;
+    MemoryBuffer data;
+    if (runPassTwo(skeleton, data, messages, 1) != 0) continue;
+    std::string lowered = text;
+    for (char& c : lowered) c = deffile::asciiLower(c);
+    if (lowered.find("strfile") != std::string::npos) continue;
+    OnePassOutput output;
+    ASSERT_TRUE(compileInOnePass(text, false, symbols, &output)) << "seed " << seed << "\n" << text;
+    OutputBlock head;
+    writeHead(output, &head);
+    EXPECT_EQ(std::string(head.bytes()) + std::string(output.blocks.bytes()), data.bytes());
+    ++taken;
+  }
+  EXPECT_GT(taken, 100);
+}
+
+}  // namespace
+}  // namespace mrnx::driver

@@ -15,6 +15,7 @@
 #include "bench_inputs.h"
 #include "linear_reference.h"
 #include "lzw/compression_engine.h"
+#include "lzw/compressor_set.h"
 #include "lzw/payload_decoder.h"
 #include "lzw/string_compressor.h"
 
@@ -159,8 +160,9 @@ void registerCompilerPath(const Bytes* input) {
 }
 
 // One short string as a subentry of its own, the common case of a data file: the plain copy
-// a STRING subentry costs, beside building a StringCompressor of each mode, encoding the
-// string and closing the stream, and beside decoding that payload. All write into one reused
+// a STRING subentry costs, beside building a StringCompressor of each mode (or restarting the
+// one kept from the last subentry), encoding the string and closing the stream, and beside
+// decoding that payload. All write into one reused
 // in-memory stream, so the rows differ by the engine's work alone.
 void registerOneString() {
   // A string each mode can code: STRCMP, STRCMPK, STRCMPT, STRCMPA.
@@ -184,6 +186,18 @@ void registerOneString() {
                                    for (auto _ : s) {
                                      file.seekp(0);
                                      StringCompressor compressor(&file, mode);
+                                     compressor.encodeString(*text);
+                                     compressor.finish();
+                                     benchmark::DoNotOptimize(file.tellp());
+                                   }
+                                 });
+    benchmark::RegisterBenchmark(("one_string/reused_compressor" + tag).c_str(),
+                                 [=](benchmark::State& s) {
+                                   std::ostringstream file;
+                                   CompressorSet compressors;
+                                   for (auto _ : s) {
+                                     file.seekp(0);
+                                     StringCompressor& compressor = compressors.start(&file, mode);
                                      compressor.encodeString(*text);
                                      compressor.finish();
                                      benchmark::DoNotOptimize(file.tellp());

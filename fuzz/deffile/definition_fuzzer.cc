@@ -8,7 +8,6 @@
 // names stay in it, so no other file of the machine is read.
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -18,6 +17,7 @@
 #include "driver/messages.h"
 #include "driver/one_pass.h"
 #include "fuzz_check.h"
+#include "include_files.h"
 #include "include_names.h"
 #include "reader/file_check.h"
 #include "reader/problem.h"
@@ -27,21 +27,6 @@
 namespace {
 
 using mrnx::fuzz::require;
-
-// The include files of the scratch folder; definition.dict names them.
-void makeIncludeFiles() {
-  static bool made = false;
-  mrnx::fuzz::enterScratchFolder();
-  if (made) return;
-  made = true;
-  mrnx::fuzz::writeScratchFile("a", "Hello\n{}\nend\x04\nwith\rCR\n\x1a after the end\n");
-  mrnx::fuzz::writeScratchFile("b", std::string(600, 'x') + "\n" + std::string(254, 'y'));
-  mrnx::fuzz::writeScratchFile("c", "");
-  std::string bytes;
-  for (int i = 255; i >= 0; --i) bytes += static_cast<char>(i);
-  mrnx::fuzz::writeScratchFile("d", bytes);
-  std::filesystem::create_directory("e");  // opens, but cannot be read
-}
 
 void requireSound(const std::vector<std::uint8_t>& bytes) {
   std::vector<mrnx::reader::Problem> problems;
@@ -75,7 +60,7 @@ void requireSameAsOnePass(const std::string& text, bool compression,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  makeIncludeFiles();
+  mrnx::fuzz::makeIncludeFiles();
   const std::string text(reinterpret_cast<const char*>(data), size);
   mrnx::deffile::SymbolList symbols;
   symbols.append().text = "A";

@@ -4,6 +4,8 @@
 #include <new>
 #include <system_error>
 
+#include "driver/usable_processors.h"
+
 namespace mrnx::driver {
 namespace {
 
@@ -13,10 +15,7 @@ constexpr std::size_t kQueuedPerWorker = 4;
 
 }  // namespace
 
-unsigned compileThreads() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 1 : n;
-}
+unsigned compileThreads() { return usableProcessors(); }
 
 CompressionPool::CompressionPool(unsigned workers) {
   threads_.reserve(workers);
@@ -50,7 +49,8 @@ void CompressionPool::submit(PayloadBatch* batch) {
   // When the workers fall behind (the processors are busy with other work), the caller
   // compresses the oldest waiting batch itself rather than wait: the run is then never slower
   // than compressing in line.
-  while (queue_.size() >= kQueuedPerWorker * threads_.size()) compressNext(lock);
+  while (queue_.size() >= kQueuedPerWorker * threads_.size())
+    compressNext(lock, callerCompressors_);
   queue_.push_back(batch);
   ++unfinished_;
   lock.unlock();
@@ -68,19 +68,20 @@ std::string CompressionPool::spareInput() {
 
 void CompressionPool::finish() {
   std::unique_lock<std::mutex> lock(mutex_);
-  while (!queue_.empty()) compressNext(lock);
+  while (!queue_.empty()) compressNext(lock, callerCompressors_);
   workDone_.wait(lock, [this] { return unfinished_ == 0; });
   if (outOfMemory_) throw std::bad_alloc();
 }
 
-void CompressionPool::compressNext(std::unique_lock<std::mutex>& lock) {
+void CompressionPool::compressNext(std::unique_lock<std::mutex>& lock,
+                                   lzw::CompressorSet& compressors) {
   PayloadBatch* batch = queue_.front();
   queue_.pop_front();
   lock.unlock();
   workDone_.notify_all();
   bool compressed = true;
   try {
-    batch->compress();
+    batch->compress(compressors);
   } catch (const std::bad_alloc&) {
     compressed = false;  // carried to the caller's thread by finish()
   }
@@ -93,11 +94,12 @@ void CompressionPool::compressNext(std::unique_lock<std::mutex>& lock) {
 }
 
 void CompressionPool::work() {
+  lzw::CompressorSet compressors;  // this worker's, kept from batch to batch
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     workReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
     if (stopping_) return;
-    compressNext(lock);
+    compressNext(lock, compressors);
   }
 }
 

@@ -16,7 +16,7 @@
 
 namespace mrnx::driver {
 
-// The threads a compile uses by default: one per processor the system reports (at least one).
+// The threads a compile uses by default: one per processor the process may run on.
 [[nodiscard]] unsigned compileThreads();
 
 class CompressionPool {
@@ -44,8 +44,9 @@ class CompressionPool {
   void finish();
 
  private:
-  // Takes the oldest waiting batch and compresses it, with `lock` released meanwhile.
-  void compressNext(std::unique_lock<std::mutex>& lock);
+  // Takes the oldest waiting batch and compresses it with the calling thread's compressors,
+  // with `lock` released meanwhile.
+  void compressNext(std::unique_lock<std::mutex>& lock, lzw::CompressorSet& compressors);
   void work();
 
   std::mutex mutex_;
@@ -56,6 +57,7 @@ class CompressionPool {
   bool stopping_ = false;
   bool outOfMemory_ = false;
   std::vector<std::string> spareInputs_;  // reused so that inputs are not allocated afresh
+  lzw::CompressorSet callerCompressors_;  // for the batches the caller compresses itself
   std::vector<std::thread> threads_;
 };
 

@@ -29,7 +29,7 @@ std::uint32_t le32At(std::string_view bytes, std::size_t at) {
 }  // namespace
 
 DeferredPayloads::DeferredPayloads(unsigned workers)
-    : batch_(std::make_unique<PayloadBatch>()), pool_(workers) {}
+    : batch_(std::make_unique<PayloadBatch>(kBatchJobs)), pool_(workers) {}
 
 void DeferredPayloads::submit(PayloadEngine engine, std::uint16_t mode, std::streamoff position) {
   batch_->addJob(engine, mode);
@@ -40,7 +40,7 @@ void DeferredPayloads::submit(PayloadEngine engine, std::uint16_t mode, std::str
 void DeferredPayloads::handOver() {
   pool_.submit(batch_.get());
   batches_.push_back(std::move(batch_));
-  batch_ = std::make_unique<PayloadBatch>();
+  batch_ = std::make_unique<PayloadBatch>(kBatchJobs);
   batch_->input() = pool_.spareInput();
 }
 

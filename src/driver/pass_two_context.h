@@ -11,6 +11,7 @@
 #include "driver/exit_codes.h"
 #include "driver/memory_buffer.h"
 #include "driver/messages.h"
+#include "lzw/compressor_set.h"
 
 namespace mrnx::driver {
 
@@ -29,6 +30,8 @@ struct PassTwoContext {
   // Set when compressed payloads are made on worker threads: compressed bodies hand their
   // input there and write nothing of their payload.
   DeferredPayloads* deferred = nullptr;
+  // The LZW engines of the bodies compressed in line, reused from subentry to subentry.
+  lzw::CompressorSet lzwCompressors{};
 
   // A fault on the current line, at its token `token` (-1: the whole line), naming `text`.
   // Returns kExitOk when the body is to go on past it (the checker), else the exit code.

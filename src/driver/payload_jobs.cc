@@ -40,18 +40,13 @@ class SpanCompressorX final : public lzss::FileCompressorX {
   const char* end_;
 };
 
-// Feeds the strings of `bytes` (each ended by its zero byte) one encodeString at a time, as the
-// body handler feeds them while it reads the lines.
-void compressLzw(std::ostream& out, std::uint16_t mode, std::string_view bytes) {
-  lzw::StringCompressor engine(&out, mode);
-  const char* p = bytes.data();
-  const char* end = p + bytes.size();
-  while (p < end) {
-    const char* zero =
-        static_cast<const char*>(std::memchr(p, 0, static_cast<std::size_t>(end - p)));
-    engine.encodeString(std::string_view(p, static_cast<std::size_t>(zero - p)));
-    p = zero + 1;
-  }
+// Feeds the strings of `bytes` (each ended by its zero byte) as the body handler feeds them
+// while it reads the lines; the codes depend on the bytes alone, not on how they are split.
+void compressLzw(lzw::CompressorSet& compressors, std::ostream& out, std::uint16_t mode,
+                 std::string_view bytes) {
+  lzw::StringCompressor& engine = compressors.start(&out, mode);
+  engine.encodeStrings(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
   engine.finish();
 }
 
@@ -61,14 +56,14 @@ void PayloadBatch::addJob(PayloadEngine engine, std::uint16_t mode) {
   jobs_.push_back(PayloadJob{engine, mode, input_.size(), 0});
 }
 
-void PayloadBatch::compress() {
+void PayloadBatch::compress(lzw::CompressorSet& compressors) {
   MemoryBuffer buffer;
   std::ostream out(&buffer);
   std::size_t start = 0;
   for (PayloadJob& job : jobs_) {
     const std::string_view bytes(input_.data() + start, job.inputEnd - start);
     if (job.engine == PayloadEngine::kLzw) {
-      compressLzw(out, job.mode, bytes);
+      compressLzw(compressors, out, job.mode, bytes);
     } else {
       SpanCompressorX engine(&out, bytes);
       engine.compress();

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lzw/compressor_set.h"
+
 namespace mrnx::driver {
 
 // Which engine a job runs. The LZW input is the subentry's strings, each followed by its zero
@@ -28,6 +30,9 @@ struct PayloadJob {
 
 class PayloadBatch {
  public:
+  // Makes room for `jobs` jobs, so that adding them moves nothing.
+  explicit PayloadBatch(std::size_t jobs) { jobs_.reserve(jobs); }
+
   // The input of every job, back to back: the job being gathered appends at the end.
   std::string& input() { return input_; }
   // Ends the job whose input was appended since the last job ended.
@@ -38,8 +43,9 @@ class PayloadBatch {
     return input_.size() - (jobs_.empty() ? 0 : jobs_.back().inputEnd);
   }
 
-  // Runs every job's engine into the payloads. Called once.
-  void compress();
+  // Runs every job's engine into the payloads, the LZW ones from `compressors`, which belongs
+  // to the calling thread. Called once.
+  void compress(lzw::CompressorSet& compressors);
   // Gives up the input (after compress), to be refilled by a later batch without allocating.
   std::string releaseInput() { return std::move(input_); }
 

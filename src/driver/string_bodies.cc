@@ -96,7 +96,7 @@ int writeStringBody(PassTwoContext& context) {
 
 int writeLzwStringBody(PassTwoContext& context, SubentryType type) {
   if (context.deferred != nullptr) return deferStringBody(context, type);
-  lzw::StringCompressor engine(&context.stream, seedingMode(type));
+  lzw::StringCompressor& engine = context.lzwCompressors.start(&context.stream, seedingMode(type));
   LzwSink sink(engine);
   if (int rc = readStringBody(context, sink, kInternalLzwBody); rc != kExitOk) return rc;
   if (engine.status() != 0) {

@@ -1,6 +1,7 @@
 // CompNode: one entry of the LZW dictionary. The engine keeps all nodes in one pooled array
-// indexed by code, so every link below is a code and a code finds its node directly; the
-// node with the next higher code is simply the next array element.
+// indexed by code, so a link is a code and a code finds its node directly; the node with the
+// next higher code is simply the next array element, and a node's children are found through
+// the engine's child index rather than through lists kept in the nodes.
 #ifndef MRNX_LZW_COMP_NODE_H_
 #define MRNX_LZW_COMP_NODE_H_
 
@@ -12,14 +13,11 @@ namespace mrnx::lzw {
 inline constexpr std::uint16_t kNoNode = 0xFFFF;
 
 // A node stands for the byte string spelled by the byteValue fields from its top-level
-// ancestor down to it. Nodes are made by the engine only and never changed afterwards,
-// apart from having a child or a sibling linked in.
+// ancestor down to it. Nodes are made by the engine only and never changed afterwards.
 struct CompNode {
-  std::uint16_t firstChild;   // first node extending this string by one byte, or kNoNode
-  std::uint16_t nextSibling;  // next node of the same child list (or top-level list)
-  std::uint16_t parent;       // node this one extends; kNoNode for every top-level node
-  std::uint16_t code;         // equals the node's place in the pool
-  std::uint8_t byteValue;     // last byte of the node's string
+  std::uint16_t parent;    // node this one extends; kNoNode for every top-level node
+  std::uint16_t code;      // equals the node's place in the pool
+  std::uint8_t byteValue;  // last byte of the node's string
 };
 
 }  // namespace mrnx::lzw

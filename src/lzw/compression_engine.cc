@@ -13,8 +13,22 @@ namespace mrnx::lzw {
 namespace {
 
 constexpr std::size_t kInitialPending = 256;
-// Room for this many learned nodes is made with the seeded ones.
-constexpr std::size_t kInitialGrowth = 256;
+// Room for this many nodes is made at first: every seeded node and at least 256 learned ones.
+constexpr std::size_t kInitialNodes = 512;
+// Room for every code up to the last, 0xFFFE.
+constexpr std::size_t kMaxNodes = std::size_t{1} << 16;
+// Storage beyond these sizes, grown by a long subentry, is released at the next reset, so that
+// an engine kept for reuse holds no more than a short subentry needs.
+constexpr std::size_t kKeptNodes = std::size_t{1} << 13;
+constexpr std::size_t kKeptPending = std::size_t{1} << 16;
+
+// Moves the first `count` entries of `table` into new room for `capacity`.
+template <typename T>
+void grow(std::unique_ptr<T[]>& table, std::size_t count, std::size_t capacity) {
+  auto grown = std::make_unique_for_overwrite<T[]>(capacity);
+  std::copy(table.get(), table.get() + count, grown.get());
+  table = std::move(grown);
+}
 
 }  // namespace
 
@@ -24,10 +38,9 @@ CompressionEngine::~CompressionEngine() { freeStorage(); }
 
 void CompressionEngine::freeStorage() {
   // The pool releases every node at once; no node owns another.
-  std::vector<CompNode>().swap(nodes_);
-  std::vector<std::uint16_t>().swap(depth_);
-  std::vector<std::uint32_t>().swap(origin_);
-  std::vector<std::uint16_t>().swap(jump_);
+  nodes_.reset();
+  nodeCapacity_ = 0;
+  releaseHistory();
   pending_.reset();
   pendingCapacity_ = 0;
   pendingCount_ = 0;
@@ -39,57 +52,58 @@ void CompressionEngine::reset(std::uint16_t mode) {
   decodeFault_ = DecodeFault::kNone;
   bitBuffer_ = 0;
   bitCount_ = 0;
+  stagedCount_ = 0;
   remaining_ = 0;
   current_ = kNoNode;
   learnCursor_ = kNoNode;
-  depth_.clear();
-  origin_.clear();
-  jump_.clear();
 
-  // The root and the seeded top-level nodes, copied from the mode's seeded dictionary.
   const SeededDictionary& seed = seededDictionary(mode);
   const std::size_t topCount = seed.nodes.size();
-  nodes_.clear();
-  nodes_.reserve(topCount + kInitialGrowth);
-  nodes_.insert(nodes_.end(), seed.nodes.begin(), seed.nodes.end());
-  std::copy(std::begin(seed.topLevel), std::end(seed.topLevel), std::begin(topLevel_));
-  children_.reset(static_cast<std::uint16_t>(topCount), topCount + kInitialGrowth);
+  const bool reseeding = &seed == seed_ && nodeCapacity_ <= kKeptNodes;
+  if (reseeding) {
+    // The same seeding again: the seeded nodes are as they were; the learned nodes go, and
+    // the child index forgets them.
+    children_.restart();
+  } else {
+    // The root and the seeded top-level nodes, copied from the mode's seeded dictionary.
+    if (nodes_ == nullptr || nodeCapacity_ > kKeptNodes) {
+      nodes_ = std::make_unique_for_overwrite<CompNode[]>(kInitialNodes);
+      children_.reserve(kInitialNodes, 0);
+      nodeCapacity_ = kInitialNodes;
+      releaseHistory();
+    }
+    std::copy(seed.nodes.begin(), seed.nodes.end(), nodes_.get());
+    std::copy(std::begin(seed.topLevel), std::end(seed.topLevel), std::begin(topLevel_));
+    children_.reset(static_cast<std::uint16_t>(topCount));
+    seed_ = &seed;
+  }
   nextCode_ = static_cast<std::uint16_t>(topCount);
   codeWidth_ = seed.codeWidth;
-  indexNode(static_cast<std::uint16_t>(topCount - 1));
 
   pendingCount_ = 0;
+  if (pendingCapacity_ > kKeptPending) pending_.reset();
   if (!pending_) {
     pendingCapacity_ = kInitialPending;
     pending_ = std::make_unique_for_overwrite<std::uint8_t[]>(pendingCapacity_);
   }
 }
 
-void CompressionEngine::indexNode(std::uint16_t code) {
-  // Nodes sit in the pool by code, so the node is findable by its code as soon as it is
-  // made; only the newest node is remembered.
-  lastNode_ = code;
+void CompressionEngine::growNodes() {
+  // Doubling, up to room for every code there can be.
+  const std::size_t capacity = std::min<std::size_t>(nodeCapacity_ * 2, kMaxNodes);
+  grow(nodes_, nextCode_, capacity);
+  children_.reserve(capacity, nextCode_);
+  if (historyCapacity_ > 0) {
+    grow(history_, nextCode_, capacity);
+    historyCapacity_ = capacity;
+  }
+  nodeCapacity_ = capacity;
 }
 
-std::uint16_t CompressionEngine::giveCode(std::uint16_t parent, std::uint8_t b) {
-  const std::uint16_t code = nextCode_;
-  nodes_.push_back(CompNode{kNoNode, kNoNode, parent, code, b});
-  // A later child goes right behind the first one: lookups never depend on the order of a
-  // child list, and this keeps linking constant-time.
-  CompNode& p = nodes_[parent];
-  if (p.firstChild == kNoNode) {
-    p.firstChild = code;
-  } else {
-    CompNode& first = nodes_[p.firstChild];
-    nodes_.back().nextSibling = first.nextSibling;
-    first.nextSibling = code;
-  }
-  children_.add(parent, b, code);
-  indexNode(code);
-  ++nextCode_;
-  // The width grows exactly when the code just given is a power of two.
-  if (codeWidth_ < 16 && code >= powersOfTwo[codeWidth_]) ++codeWidth_;
-  return code;
+void CompressionEngine::releaseHistory() {
+  history_.reset();
+  historyCapacity_ = 0;
+  historyTop_ = 0;
 }
 
 const CompNode* CompressionEngine::nodeForCode(std::uint16_t code) const {
@@ -103,18 +117,6 @@ const CompNode* CompressionEngine::topLevelNode(std::uint8_t b) const {
 
 const CompNode* CompressionEngine::findChild(const CompNode* node, std::uint8_t b) const {
   return node == nullptr ? nullptr : nodeAt(childOf(node->code, b));
-}
-
-std::uint32_t CompressionEngine::learnAtOnce(std::uint16_t cursor, std::uint16_t node,
-                                             std::uint8_t first) {
-  // When the cursor cannot take the string's first byte, learnByte adds that one entry and
-  // restarts at the first byte; the rest of the string then only walks down the existing
-  // path to `node` itself. From no cursor at all the walk also ends on `node`.
-  if (cursor != kNoNode) {
-    if (childOf(cursor, first) != kNoNode) return kNotAtOnce;
-    if (nextCode_ < kDictionaryFull) giveCode(cursor, first);
-  }
-  return node;
 }
 
 void CompressionEngine::appendPending(const std::uint8_t* bytes, std::size_t count) {

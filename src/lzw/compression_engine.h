@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "lzw/child_index.h"
@@ -22,6 +23,8 @@ inline constexpr std::uint16_t kStatusFault = 2;
 // nextCode reaches this value once code 0xFFFE was given: the dictionary is full.
 inline constexpr std::uint16_t kDictionaryFull = 0xFFFF;
 
+struct SeededDictionary;
+
 // Why the decoder set the status word; kNone while it has not.
 enum class DecodeFault : std::uint8_t { kNone, kUnknownCode, kPastCount };
 
@@ -34,7 +37,8 @@ class CompressionEngine {
   CompressionEngine& operator=(const CompressionEngine&) = delete;
 
   // Seeds a fresh dictionary, keeping the storage of the old one; status, bits and remaining
-  // become 0.
+  // become 0. Reseeding in the mode of the last reset undoes only what was learned since, so
+  // an engine kept for reuse starts a short subentry at little cost.
   void reset(std::uint16_t mode);
 
   // The dictionary's one growth rule: extends learnCursor's match by b, and when the
@@ -86,14 +90,28 @@ class CompressionEngine {
   virtual std::uint8_t getByte() = 0;
   // Takes the next byte of the code stream being written.
   virtual void putByte(std::uint8_t b) = 0;
+  // Takes the next `count` bytes of the code stream being written: putByte for each, unless a
+  // sink takes them faster at once. The encoder hands its bytes on in such runs, at the latest
+  // when encodeBytes or putCode returns.
+  virtual void putBytes(const std::uint8_t* bytes, std::size_t count);
 
   // Sets the number of bytes the decoder still has to produce (the payload's count).
   void setRemaining(std::uint32_t count) { remaining_ = count; }
-  // The decoder's fast path for a whole stream: appends the string of `code` to *out and
-  // learns it, or sets the status and returns the fault. The engine must have learned only
-  // through this call since reset, and out[base, end) must be everything it appended: the
-  // strings are copied from there instead of being spelled node by node.
-  DecodeFault appendCode(std::uint32_t code, std::vector<std::uint8_t>* out, std::size_t base);
+  // What appendCodes did: the fault that stopped it (kNone otherwise), whether the codes ran
+  // out before `remaining` bytes were decoded, where in the codes the last code began (or was
+  // wanted), how many bytes of codes were read, and the bits read past the last code.
+  struct StreamRun {
+    DecodeFault fault = DecodeFault::kNone;
+    bool streamEnded = false;
+    std::size_t codeStart = 0;
+    std::size_t readPos = 0;
+    std::uint32_t spareBits = 0;
+  };
+  // The decoder's fast path for a whole stream, on an engine fresh from reset: reads the codes
+  // from their first bit and appends their strings to *out until `remaining` bytes are decoded
+  // or a fault sets the status. Each string is copied from the output so far instead of being
+  // spelled node by node.
+  StreamRun appendCodes(std::span<const std::uint8_t> codes, std::vector<std::uint8_t>* out);
 
  private:
   const CompNode* nodeAt(std::uint16_t code) const {
@@ -129,19 +147,36 @@ class CompressionEngine {
   // Makes the child of `parent` for b and gives it the next code. Top-level nodes are only
   // ever made by seeding.
   std::uint16_t giveCode(std::uint16_t parent, std::uint8_t b);
-  void indexNode(std::uint16_t code);
   void putCodeValue(std::uint16_t code, bool final);
+  // Hands the staged code bytes to putBytes.
+  void flushCodes() {
+    if (stagedCount_ > 0) {
+      putBytes(staged_, stagedCount_);
+      stagedCount_ = 0;
+    }
+  }
   void appendPending(std::uint8_t b) {
     if (pendingCount_ >= pendingCapacity_) growPending();
     pending_[pendingCount_++] = b;
   }
   void appendPending(const std::uint8_t* bytes, std::size_t count);
   void freeStorage();
+  // Makes room for what appendCodes notes of every node, and notes the seeded ones.
+  void prepareHistory();
+  void releaseHistory();
+  // Records `made`, a node deep enough, as the jump of its ancestor eight levels up unless
+  // that ancestor has one.
+  void noteJump(std::uint16_t made);
 
-  std::vector<CompNode> nodes_;      // the pool: node k has code k
-  ChildIndex children_;              // finds a node's child for a byte
-  std::uint16_t topLevel_[256];      // top-level node of each byte, or kNoNode
-  std::uint16_t current_ = kNoNode;  // the encoder's match
+  // Doubles the room for nodes, in the pool and in the child index alike.
+  void growNodes();
+
+  const SeededDictionary* seed_ = nullptr;  // the seeding of the last reset
+  std::unique_ptr<CompNode[]> nodes_;       // the pool: node k has code k
+  std::size_t nodeCapacity_ = 0;            // room in the pool and in the child index
+  ChildIndex children_;                     // finds a node's child for a byte
+  std::uint16_t topLevel_[256];             // top-level node of each byte, or kNoNode
+  std::uint16_t current_ = kNoNode;         // the encoder's match
   std::uint16_t learnCursor_ = kNoNode;
   std::uint16_t nextCode_ = 0;
   std::uint16_t codeWidth_ = 0;
@@ -151,14 +186,51 @@ class CompressionEngine {
   std::unique_ptr<std::uint8_t[]> pending_;
   std::size_t pendingCount_ = 0;
   std::size_t pendingCapacity_ = 0;
-  std::uint16_t lastNode_ = kNoNode;  // newest node
-  // For appendCode: each node's string length, and where it starts in out[base, end).
-  std::vector<std::uint16_t> depth_;
-  std::vector<std::uint32_t> origin_;
-  std::vector<std::uint16_t> jump_;  // a descendant eight levels down, or kNoNode
-  std::uint32_t bitBuffer_ = 0;      // bits not yet written (encoder) or not yet used
-  std::uint16_t bitCount_ = 0;       // valid bits in bitBuffer; below 8 between calls
+  // For appendCodes, made at its first use with room for as many nodes as the pool: of each
+  // node, where its string starts in the output, its length, and a descendant eight levels
+  // down (or kNoNode). The seeded nodes' entries are noted for historyTop_ of them.
+  struct Spelling {
+    std::uint32_t origin;
+    std::uint16_t depth;
+    std::uint16_t jump;
+  };
+  std::unique_ptr<Spelling[]> history_;
+  std::size_t historyCapacity_ = 0;
+  std::size_t historyTop_ = 0;
+  bool jumpsSet_ = false;        // a seeded node's jump was set
+  std::uint32_t bitBuffer_ = 0;  // bits not yet written (encoder) or not yet used
+  std::uint16_t bitCount_ = 0;   // valid bits in bitBuffer; below 8 between calls
+  // Code bytes written but not yet handed to putBytes; a code adds at most three.
+  static constexpr std::size_t kStaged = 256;
+  std::uint8_t staged_[kStaged];
+  std::size_t stagedCount_ = 0;
 };
+
+// The two steps of every match's end, defined here so that the coding loops take them in line.
+
+inline std::uint16_t CompressionEngine::giveCode(std::uint16_t parent, std::uint8_t b) {
+  // Nodes sit in the pool by code, so a node is findable by its code as soon as it is made.
+  const std::uint16_t code = nextCode_;
+  if (code == nodeCapacity_) growNodes();
+  nodes_[code] = CompNode{parent, code, b};
+  children_.add(parent, b, code);
+  ++nextCode_;
+  // The width grows exactly when the code just given is a power of two.
+  if ((code >> codeWidth_) != 0) ++codeWidth_;
+  return code;
+}
+
+inline std::uint32_t CompressionEngine::learnAtOnce(std::uint16_t cursor, std::uint16_t node,
+                                                    std::uint8_t first) {
+  // When the cursor cannot take the string's first byte, learnByte adds that one entry and
+  // restarts at the first byte; the rest of the string then only walks down the existing
+  // path to `node` itself. From no cursor at all the walk also ends on `node`.
+  if (cursor != kNoNode) {
+    if (childOf(cursor, first) != kNoNode) return kNotAtOnce;
+    if (nextCode_ < kDictionaryFull) giveCode(cursor, first);
+  }
+  return node;
+}
 
 }  // namespace mrnx::lzw
 

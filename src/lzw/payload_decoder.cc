@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "lzw/decoder_lease.h"
+
 namespace mrnx::lzw {
 namespace {
 
@@ -26,6 +28,17 @@ PayloadDecoder::PayloadDecoder(std::span<const std::uint8_t> codes, std::uint16_
   setRemaining(count);
 }
 
+void PayloadDecoder::restart(std::span<const std::uint8_t> codes, std::uint16_t mode,
+                             std::uint32_t count) {
+  reset(mode);
+  codes_ = codes;
+  readPos_ = 0;
+  overrun_ = false;
+  count_ = count;
+  seededCodes_ = nextCode();
+  setRemaining(count);
+}
+
 std::uint8_t PayloadDecoder::getByte() {
   if (readPos_ >= codes_.size()) {
     overrun_ = true;
@@ -42,36 +55,22 @@ bool PayloadDecoder::decodeAll(std::vector<std::uint8_t>* out, std::string* erro
   // Each code stands for at least one byte and takes at least six bits, so the output never
   // needs more than the codes produce; the count alone is not trusted for memory.
   out->reserve(start + std::min<std::size_t>(count_, codes_.size() * 2 + 16));
-  // The bit reader of decodeString, reading the span directly.
-  std::uint32_t bits = 0;
-  std::uint32_t held = 0;
-  while (remaining() > 0) {
-    const std::uint32_t width = codeWidth();
-    const std::size_t codeStart = readPos_;
-    while (held < width) {
-      if (readPos_ >= codes_.size()) {
-        return fail(error, "code stream ends after " + progress(out->size() - start, count_));
-      }
-      bits |= static_cast<std::uint32_t>(codes_[readPos_++]) << held;
-      held += 8;
-    }
-    const std::uint32_t code = bits & ((1u << width) - 1);
-    bits >>= width;
-    held -= width;
-    const std::size_t done = out->size() - start;
-    switch (appendCode(code, out, start)) {
-      case DecodeFault::kNone: break;
-      case DecodeFault::kPastCount:
-        return fail(error, "a code decodes past the byte count after " + progress(done, count_));
-      case DecodeFault::kUnknownCode:
-        return fail(error, "code near byte " + std::to_string(codeStart + kCountBytes) +
-                               " is not in the dictionary (after " + progress(done, count_) + ")");
-    }
+  const StreamRun run = appendCodes(codes_, out);
+  readPos_ = run.readPos;
+  const std::size_t done = out->size() - start;
+  if (run.streamEnded) return fail(error, "code stream ends after " + progress(done, count_));
+  switch (run.fault) {
+    case DecodeFault::kNone: break;
+    case DecodeFault::kPastCount:
+      return fail(error, "a code decodes past the byte count after " + progress(done, count_));
+    case DecodeFault::kUnknownCode:
+      return fail(error, "code near byte " + std::to_string(run.codeStart + kCountBytes) +
+                             " is not in the dictionary (after " + progress(done, count_) + ")");
   }
-  if (readPos_ < codes_.size()) {
+  if (run.readPos < codes_.size()) {
     return fail(error, "codes continue past the byte count " + std::to_string(count_));
   }
-  if (bits != 0) return fail(error, "nonzero bits follow the last code");
+  if (run.spareBits != 0) return fail(error, "nonzero bits follow the last code");
   return true;
 }
 
@@ -84,8 +83,8 @@ bool decodePayload(std::span<const std::uint8_t> payload, std::uint16_t mode,
   const std::uint32_t count =
       static_cast<std::uint32_t>(payload[0]) | static_cast<std::uint32_t>(payload[1]) << 8 |
       static_cast<std::uint32_t>(payload[2]) << 16 | static_cast<std::uint32_t>(payload[3]) << 24;
-  PayloadDecoder decoder(payload.subspan(kCountBytes), mode, count);
-  if (!decoder.decodeAll(out, error)) {
+  DecoderLease lease(payload.subspan(kCountBytes), mode, count);
+  if (!lease.decoder().decodeAll(out, error)) {
     out->clear();
     return false;
   }

@@ -24,6 +24,10 @@ class PayloadDecoder : public CompressionEngine {
   // `codes` must outlive the decoder; `count` is the number of bytes the codes stand for.
   PayloadDecoder(std::span<const std::uint8_t> codes, std::uint16_t mode, std::uint32_t count);
 
+  // Makes this decoder what the constructor would make of the same arguments, keeping its
+  // storage; in the mode of the last use it undoes only what that use learned.
+  void restart(std::span<const std::uint8_t> codes, std::uint16_t mode, std::uint32_t count);
+
   // Decodes every code into `out` (appended), on a fresh decoder only. False with a message
   // in *error when the codes and the count disagree or the stream is damaged. decodeString
   // may be used instead, one code at a time, but not mixed with this.

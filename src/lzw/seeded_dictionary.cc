@@ -14,15 +14,14 @@ namespace {
 SeededDictionary seed(std::uint16_t mode) {
   SeededDictionary d;
   std::fill(std::begin(d.topLevel), std::end(d.topLevel), kNoNode);
-  d.nodes.push_back(CompNode{kNoNode, kNoNode, kNoNode, 0, 0});
+  d.nodes.push_back(CompNode{kNoNode, 0, 0});
   d.topLevel[0] = 0;
   d.codeWidth = 0;
   const std::uint8_t classBit = classBitForMode(mode);
   for (int b = 1; b < 256; ++b) {
     if ((charClass[b] & classBit) == 0) continue;
     const auto code = static_cast<std::uint16_t>(d.nodes.size());
-    d.nodes.back().nextSibling = code;
-    d.nodes.push_back(CompNode{kNoNode, kNoNode, kNoNode, code, static_cast<std::uint8_t>(b)});
+    d.nodes.push_back(CompNode{kNoNode, code, static_cast<std::uint8_t>(b)});
     d.topLevel[b] = code;
     if (code >= powersOfTwo[d.codeWidth]) ++d.codeWidth;
   }

@@ -14,7 +14,7 @@ namespace mrnx::lzw {
 
 struct SeededDictionary {
   // The root (byte 0, code 0), then a top-level node for each seeded byte in ascending byte
-  // order, code k at index k, linked into one list by nextSibling; none has a child.
+  // order, code k at index k; none has a child.
   std::vector<CompNode> nodes;
   std::uint16_t topLevel[256];  // code of each byte's top-level node, or kNoNode
   std::uint16_t codeWidth;      // the width once the highest seeded code was given

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lzw/compression_engine.h"
+#include "lzw/decoder_lease.h"
 
 namespace mrnx::lzw {
 namespace {
@@ -90,13 +91,27 @@ class StreamDecoder : public CompressionEngine {
 
 bool decodePayloadStream(std::span<const std::uint8_t> payload, std::uint16_t mode,
                          const ByteSink& sink, std::string* error) {
+  return decodePayloadStream(payload, mode, sink, error, kChunk);
+}
+
+bool decodePayloadStream(std::span<const std::uint8_t> payload, std::uint16_t mode,
+                         const ByteSink& sink, std::string* error, std::size_t wholeUpTo) {
   if (payload.size() < kCountBytes) {
     return fail(error, std::to_string(payload.size()) + " bytes, shorter than the byte count");
   }
   const std::uint32_t count =
       static_cast<std::uint32_t>(payload[0]) | static_cast<std::uint32_t>(payload[1]) << 8 |
       static_cast<std::uint32_t>(payload[2]) << 16 | static_cast<std::uint32_t>(payload[3]) << 24;
-  StreamDecoder decoder(payload.subspan(kCountBytes), mode, count);
+  const std::span<const std::uint8_t> codes = payload.subspan(kCountBytes);
+  if (count <= wholeUpTo) {
+    // No more than a chunk: decoded whole by this thread's decoder, which gives the same bytes
+    // and verdicts, and handed on in one piece, including what came before a fault.
+    DecoderLease lease(codes, mode, count);
+    const bool ok = lease.decoder().decodeAll(&lease.buffer(), error);
+    if (!lease.buffer().empty()) sink(lease.buffer());
+    return ok;
+  }
+  StreamDecoder decoder(codes, mode, count);
   return decoder.run(sink, error);
 }
 

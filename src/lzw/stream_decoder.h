@@ -4,6 +4,7 @@
 #ifndef MRNX_LZW_STREAM_DECODER_H_
 #define MRNX_LZW_STREAM_DECODER_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -20,6 +21,11 @@ using ByteSink = std::function<void(std::span<const std::uint8_t>)>;
 // the fault have then been handed on.
 [[nodiscard]] bool decodePayloadStream(std::span<const std::uint8_t> payload, std::uint16_t mode,
                                        const ByteSink& sink, std::string* error);
+// The same, with payloads of at most `wholeUpTo` decoded bytes decoded whole and handed on in
+// one piece (the plain call takes one chunk), and longer ones decoded code by code.
+[[nodiscard]] bool decodePayloadStream(std::span<const std::uint8_t> payload, std::uint16_t mode,
+                                       const ByteSink& sink, std::string* error,
+                                       std::size_t wholeUpTo);
 
 }  // namespace mrnx::lzw
 

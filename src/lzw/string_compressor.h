@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <ostream>
+#include <span>
+#include <streambuf>
 #include <string_view>
 
 #include "lzw/compression_engine.h"
@@ -19,8 +21,15 @@ class StringCompressor : public CompressionEngine {
   // file is not owned; stream errors are left for its owner to check.
   StringCompressor(std::ostream* file, std::uint16_t mode);
 
+  // Makes this compressor what the constructor would make of `file` and `mode`, keeping its
+  // storage; in the mode of the last use it undoes only what that use learned.
+  void restart(std::ostream* file, std::uint16_t mode);
+
   // Feeds the bytes of `text` and then one zero byte; `text` holds no zero byte.
   void encodeString(std::string_view text);
+  // Feeds strings that are each followed by their zero byte, back to back: the same as
+  // encodeString for each of them.
+  void encodeStrings(std::span<const std::uint8_t> bytes);
 
   // Bytes fed so far, zero bytes included.
   std::uint32_t byteCount() const { return byteCount_; }
@@ -32,9 +41,12 @@ class StringCompressor : public CompressionEngine {
  protected:
   std::uint8_t getByte() override { return 0; }
   void putByte(std::uint8_t b) override;
+  void putBytes(const std::uint8_t* bytes, std::size_t count) override;
 
  private:
-  std::ostream* file_;
+  void reserveCount();
+
+  std::streambuf* file_;  // the output file's buffer
   std::streampos startPos_;
   std::uint32_t byteCount_ = 0;
 };

@@ -42,7 +42,7 @@ constexpr Command kCommands[] = {
     {"verify", "FILE...", "check every invariant and decode every payload; exit 1 on any fault", "",
      runVerify},
     {"decompile", "FILE -o DIR [--force]",
-     "write DIR/mrnxdata.def that compiles back to the same bytes",
+     "write DIR/mrnxdata.def that compiles back to the same bytes; exit 1 if none can",
      "  -o, --output=DIR   the folder to write mrnxdata.def and its included files to;\n"
      "                     it is made when missing, and refused when it holds anything\n"
      "      --force        write into a folder that holds files: its mrnx files are\n"

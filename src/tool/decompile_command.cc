@@ -1,8 +1,8 @@
 // `mrnxtool decompile FILE -o DIR [--force]`: writes DIR/mrnxdata.def and its included files.
-// Nothing is written when any payload cannot be written back; every such payload or string is
-// reported and the status is 1. The files are built in a temporary folder beside DIR and
-// moved into place as a whole, so a failure leaves no partial set. A folder that holds
-// anything is refused unless --force, which replaces its mrnx files as a set, the definition
+// Nothing is written when a payload cannot be written back byte for byte: the first such
+// payload or string is reported and the status is 1. The files are built in a temporary folder
+// beside DIR and moved into place as a whole, so a failure leaves no partial set. A folder that
+// holds anything is refused unless --force, which replaces its mrnx files as a set, the definition
 // file last, and removes the included files of earlier runs.
 #include <algorithm>
 #include <filesystem>
@@ -88,9 +88,9 @@ int runDecompile(CommandContext& context) {
   if (!spill.open()) return fileError(context, *dir, "cannot be created", kExitTrouble);
   Definition definition;
   definition.spill = [&spill](std::string_view text) { spill.write(text); };
-  std::vector<std::string> problems;
-  if (!writeDefinition(file, &definition, &problems)) {
-    for (const std::string& p : problems) fileError(context, path, p, kExitUnsound);
+  std::string problem;
+  if (!writeDefinition(file, &definition, &problem)) {
+    fileError(context, path, problem, kExitUnsound);
     return fileError(context, path, "nothing written", kExitUnsound);
   }
 

@@ -27,10 +27,13 @@ struct Definition {
   std::function<void(std::string_view)> spill;
 };
 
-// Fills `definition` (keeping its spill); false when some payload does not decode or some string
-// cannot be written back, with one message per such payload or string in `problems`.
+// Fills `definition` (keeping its spill). Stops at the first payload that the definition
+// could not give back byte for byte: one that does not decode, holds a string no definition
+// file gives (found as soon as that string ends, before the rest is decoded), or is coded
+// otherwise than the compiler codes its content. Then returns false with `problem` naming the
+// entry and subentry, and the definition is incomplete.
 [[nodiscard]] bool writeDefinition(const reader::DataFile& file, Definition* definition,
-                                   std::vector<std::string>* problems);
+                                   std::string* problem);
 
 }  // namespace mrnx::tool
 

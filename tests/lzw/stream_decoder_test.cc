@@ -1,6 +1,7 @@
 // The streaming decoder against the whole-buffer decoder: the same bytes and the same verdict
 // and message on generated payloads in every mode and on mutated, truncated, extended and
-// recounted versions of them, plus a multi-megabyte run decoded chunk by chunk.
+// recounted versions of them, decoded code by code and (when short) whole, plus a
+// multi-megabyte run decoded chunk by chunk.
 #include "lzw/stream_decoder.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,9 @@ struct Outcome {
   std::size_t largestChunk = 0;
 };
 
-Outcome streamed(const Bytes& payload, std::uint16_t mode) {
+// Decodes through the streaming decoder; payloads of up to `wholeUpTo` bytes are decoded
+// whole, the others code by code (the plain call decodes those of up to one chunk whole).
+Outcome streamed(const Bytes& payload, std::uint16_t mode, std::size_t wholeUpTo = 64 * 1024) {
   Outcome o;
   o.ok = decodePayloadStream(
       payload, mode,
@@ -32,21 +35,25 @@ Outcome streamed(const Bytes& payload, std::uint16_t mode) {
         o.bytes.insert(o.bytes.end(), chunk.begin(), chunk.end());
         o.largestChunk = std::max(o.largestChunk, chunk.size());
       },
-      &o.error);
+      &o.error, wholeUpTo);
   return o;
 }
 
-// Same verdict and message; the same bytes on success.
+// Same verdict and message, decoded whole or code by code; the same bytes on success, and
+// the same bytes handed on before a fault.
 void expectSame(const Bytes& payload, std::uint16_t mode) {
   Bytes whole;
   std::string wholeError;
   const bool wholeOk = decodePayload(payload, mode, &whole, &wholeError);
-  const Outcome s = streamed(payload, mode);
-  ASSERT_EQ(s.ok, wholeOk) << (wholeOk ? s.error : wholeError);
-  if (wholeOk) {
-    EXPECT_TRUE(s.bytes == whole);
-  } else {
-    EXPECT_EQ(s.error, wholeError);
+  const Outcome byCode = streamed(payload, mode, 0);
+  for (const Outcome& s : {streamed(payload, mode), byCode}) {
+    ASSERT_EQ(s.ok, wholeOk) << (wholeOk ? s.error : wholeError);
+    if (wholeOk) {
+      EXPECT_TRUE(s.bytes == whole);
+    } else {
+      EXPECT_EQ(s.error, wholeError);
+    }
+    EXPECT_TRUE(s.bytes == byCode.bytes);
   }
 }
 

@@ -124,33 +124,32 @@ TEST_F(BoundedDecodingTest, DamagedLongRunWritesNothing) {
   EXPECT_NE(run.err.find("1 problem found"), std::string::npos) << run.err;
 }
 
-TEST_F(BoundedDecodingTest, DecompileReportsOverlongAndUnterminatedStrings) {
-  const std::string runs = writeFile(
-      "strings.dat", DataFileBuilder(1)
-                         .entry()
-                         .sub(2, lzwPayload(std::string("ok\0", 3) + std::string(kLzwRun, 'a')))
-                         .sub(6, lzssPayload(kLzssRun, 'b'))
-                         .build());
+TEST_F(BoundedDecodingTest, DecompileStopsAtTheFirstStringItCannotWrite) {
+  // The overlong string is the first problem; the payload after it and the unterminated
+  // sequence of the next subentry are never looked at.
+  Bytes cut = lzwPayload(std::string("ok\0", 3) + std::string(kLzwRun, 'a') + std::string(1, '\0') +
+                         std::string(1000, 'b'));
+  cut.pop_back();
+  const std::string runs =
+      writeFile("strings.dat",
+                DataFileBuilder(1).entry().sub(2, cut).sub(6, lzssPayload(kLzssRun, 'b')).build());
   ToolRun run = runMrnxTool({"decompile", runs, "-o", path("out")});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "mrnxtool: " + runs + ": entry 1:1 string 2: a string of " +
                          std::to_string(kLzwRun) +
                          " bytes is longer than the 255 bytes one read of an included file "
                          "gives\n" +
-                         "mrnxtool: " + runs +
-                         ": entry 1:2 string 1: the string sequence does not end in a zero byte\n" +
                          "mrnxtool: " + runs + ": nothing written\n");
   EXPECT_FALSE(std::filesystem::exists(path("out")));
 }
 
 TEST(StreamedStringsTest, SameDefinitionAsTheStoredStrings) {
-  // Many strings of 0 to 299 bytes, so that strings straddle the decoder's chunks, some go
-  // to included files and some are too long for any: the compressed sequence must read back exactly
-  // as the stored one.
+  // Many strings of 0 to 255 bytes, so that strings straddle the decoder's chunks and some
+  // go to included files: the compressed sequence must read back exactly as the stored one.
   std::string strings;
   std::mt19937 rng(3);
   while (strings.size() < 600000) {
-    const std::size_t length = rng() % 300;
+    const std::size_t length = rng() % 256;
     for (std::size_t i = 0; i < length; ++i) strings += static_cast<char>('a' + rng() % 26);
     strings += '\0';
   }
@@ -161,10 +160,8 @@ TEST(StreamedStringsTest, SameDefinitionAsTheStoredStrings) {
                                        &error))
         << error;
     tool::Definition definition;
-    std::vector<std::string> problems;
-    EXPECT_FALSE(tool::writeDefinition(file, &definition, &problems));
-    definition.text += "\n";
-    for (const std::string& p : problems) definition.text += p + "\n";
+    std::string problem;
+    EXPECT_TRUE(tool::writeDefinition(file, &definition, &problem)) << problem;
     for (const tool::IncludeFile& include : definition.includes) {
       definition.text += include.name + "\n" + include.text;
     }
@@ -175,7 +172,6 @@ TEST(StreamedStringsTest, SameDefinitionAsTheStoredStrings) {
   const std::string kind = "SUBENTRY STRING\n";
   stored.replace(stored.find(kind), kind.size(), "SUBENTRY STRCMP\n");
   EXPECT_NE(stored.find("STRFILE e1_1_1.txt"), std::string::npos);
-  EXPECT_NE(stored.find("bytes is longer than the 255 bytes"), std::string::npos);
   EXPECT_TRUE(stored == streamed);
 }
 

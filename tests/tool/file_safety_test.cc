@@ -99,6 +99,29 @@ TEST_F(FileSafetyTest, FailedDecompileLeavesNoPartialSet) {
   EXPECT_EQ(names(dir_), (std::vector<std::string>{"bad.dat", "file", "in.dat"}));
 }
 
+TEST_F(FileSafetyTest, DecompileRefusesAStreamTheCompilerDoesNotWrite) {
+  // Literal tokens for "aaaa\0", where the compiler codes a match: the set it would write
+  // compiles to other bytes, so even with --force the folder keeps its earlier set.
+  const std::vector<std::uint8_t> literals = {0xC2, 0x84, 0x09, 0x13, 0x06, 0x00};
+  std::vector<std::uint8_t> bytes = {0, 0, 0, 0, 1, 0,  0, 0, 12, 0, 0, 0, 1,
+                                     0, 0, 0, 6, 0, 10, 0, 0, 0,  5, 0, 0, 0};
+  bytes.insert(bytes.end(), literals.begin(), literals.end());
+  const std::string dat = writeFile("odd.dat", bytes);
+  fs::create_directories(dir_ / "out");
+  writeText("out/mrnxdata.def", "earlier");
+  ToolRun run = runMrnxTool({"decompile", dat, "-o", path("out"), "--force"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "mrnxtool: " + dat +
+                         ": entry 1:1 at offset 27: the LZSS stream differs here from the one "
+                         "mrnxc writes for the same bytes, so no definition file compiles back "
+                         "to it\nmrnxtool: " +
+                         dat + ": nothing written\n");
+  EXPECT_EQ(names(dir_ / "out"), std::vector<std::string>{"mrnxdata.def"});
+  const std::string earlier = "earlier";
+  EXPECT_EQ(readFile(path("out/mrnxdata.def")),
+            std::vector<std::uint8_t>(earlier.begin(), earlier.end()));
+}
+
 TEST_F(FileSafetyTest, HugeSparseFilesAreJudgedWithoutReadingThem) {
   const fs::path big = dir_ / "big.dat";
   std::ofstream(big).put('\0');

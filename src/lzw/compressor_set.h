@@ -1,0 +1,27 @@
+// CompressorSet: one StringCompressor per seeding mode, made for its mode's first subentry and
+// restarted for every later one, so that a subentry costs neither an allocation nor a fresh
+// seeding. One set serves one thread: pass two's, or a compression worker's.
+#ifndef MRNX_LZW_COMPRESSOR_SET_H_
+#define MRNX_LZW_COMPRESSOR_SET_H_
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+
+#include "lzw/string_compressor.h"
+
+namespace mrnx::lzw {
+
+class CompressorSet {
+ public:
+  // The compressor for `mode`, started on `file` exactly as a newly built StringCompressor
+  // would be. It stays this subentry's until the next start in the same seeding.
+  StringCompressor& start(std::ostream* file, std::uint16_t mode);
+
+ private:
+  std::unique_ptr<StringCompressor> compressors_[4];  // by seeding: modes 0 to 3
+};
+
+}  // namespace mrnx::lzw
+
+#endif  // MRNX_LZW_COMPRESSOR_SET_H_

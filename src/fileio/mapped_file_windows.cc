@@ -11,10 +11,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <new>
-#include <random>
 
 #include "fileio/input_file.h"
 #include "fileio/mapping_platform.h"
+#include "fileio/temporary_name.h"
 
 namespace mrnx::fileio::platform {
 namespace {
@@ -28,11 +28,10 @@ HANDLE scratchHandle() {
   wchar_t folder[MAX_PATH + 1];
   const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
   if (length == 0 || length > MAX_PATH) return INVALID_HANDLE_VALUE;
-  static std::random_device device;
-  static std::mt19937_64 engine(device());
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::wstring name =
-        std::wstring(folder, length) + L"mrnx-" + std::to_wstring(engine()) + L".tmp";
+    const std::string fresh = temporaryName();
+    const std::wstring name =
+        std::wstring(folder, length) + std::wstring(fresh.begin(), fresh.end());
     HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return h;

@@ -9,11 +9,11 @@
 #include <cerrno>
 #include <climits>
 #include <new>
-#include <random>
 #include <vector>
 
 #include "fileio/output_platform.h"
 #include "fileio/signal_cleanup.h"
+#include "fileio/temporary_name.h"
 
 namespace mrnx::fileio::platform {
 namespace {
@@ -38,17 +38,9 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// A fresh name in the folder of `path`, of the same length whatever `path` is, so that any
-// name the system accepts as an output name leaves room for it.
+// A fresh name in the folder of `path`, of the same length whatever `path` is.
 std::string temporaryName(const std::string& path) {
-  static std::random_device device;
-  static std::mt19937_64 engine(device());
-  static const char kHex[] = "0123456789abcdef";
-  std::string name = folderOf(path) + "/.mrnx-";
-  std::uint64_t bits = engine();
-  for (int i = 0; i < 12; ++i, bits >>= 4) name += kHex[bits & 15];
-  name += ".tmp";
-  return name;
+  return folderOf(path) + "/" + fileio::temporaryName();
 }
 
 bool permissionDenied(int error) { return error == EACCES || error == EPERM || error == EROFS; }

@@ -7,9 +7,9 @@
 #include <windows.h>
 
 #include <new>
-#include <random>
 
 #include "fileio/output_platform.h"
+#include "fileio/temporary_name.h"
 #include "fileio/windows_path.h"
 
 namespace mrnx::fileio::platform {
@@ -36,14 +36,7 @@ bool markForDeletion(HANDLE file, bool remove) {
 }
 
 std::string temporaryName(const std::string& path) {
-  static std::random_device device;
-  static std::mt19937_64 engine(device());
-  static const char kHex[] = "0123456789abcdef";
-  std::string name = folderPrefix(path) + ".mrnx-";
-  std::uint64_t bits = engine();
-  for (int i = 0; i < 12; ++i, bits >>= 4) name += kHex[bits & 15];
-  name += ".tmp";
-  return name;
+  return folderPrefix(path) + fileio::temporaryName();
 }
 
 // Whether the last part of the name is longer than its volume takes. Looking such a name up

@@ -17,6 +17,10 @@ void watchFile(const char* path);
 // files first; null clears. Both must stay valid while watched.
 void watchFolder(const char* folder, const char* const* files);
 
+// Removes everything watched, for the platform's handler (signal_cleanup_*.cc). Makes no
+// allocation on POSIX, where it runs in a signal handler.
+void removeWatched();
+
 }  // namespace mrnx::fileio
 
 #endif  // MRNX_FILEIO_SIGNAL_CLEANUP_H_

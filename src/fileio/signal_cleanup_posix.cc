@@ -1,9 +1,7 @@
 // The POSIX signal handlers that remove the watched temporary files, then end the process
 // with the signal that arrived. Only async-signal-safe calls are made in the handler.
 #include <signal.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <mutex>
 
 #include "fileio/signal_cleanup.h"
@@ -11,20 +9,10 @@
 namespace mrnx::fileio {
 namespace {
 
-std::atomic<const char*> watchedFile{nullptr};
-std::atomic<const char*> watchedFolder{nullptr};
-std::atomic<const char* const*> watchedFolderFiles{nullptr};
-
 constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void removeWatchedAndReraise(int signal) {
-  if (const char* file = watchedFile.load()) unlink(file);
-  if (const char* folder = watchedFolder.load()) {
-    if (const char* const* files = watchedFolderFiles.load()) {
-      for (; *files != nullptr; ++files) unlink(*files);
-    }
-    rmdir(folder);
-  }
+  removeWatched();
   // The handler was installed to run once; the signal is blocked until it returns and then
   // takes its default action.
   raise(signal);
@@ -47,18 +35,6 @@ void installSignalCleanup() {
       sigaction(s, &action, nullptr);
     }
   });
-}
-
-void watchFile(const char* path) { watchedFile.store(path); }
-
-void watchFolder(const char* folder, const char* const* files) {
-  if (folder == nullptr) {
-    watchedFolder.store(nullptr);
-    watchedFolderFiles.store(nullptr);
-    return;
-  }
-  watchedFolderFiles.store(files);
-  watchedFolder.store(folder);
 }
 
 }  // namespace mrnx::fileio

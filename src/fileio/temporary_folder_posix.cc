@@ -1,80 +1,38 @@
-// The temporary folder on POSIX systems: mkdir with a fresh name of fixed length, rename to
-// move, unlink and rmdir to remove. The removal makes no allocation, so it is safe in the
-// destructor while an exhausted heap unwinds the stack.
+// The temporary folder's platform calls on POSIX systems: mkdir, rename, unlink and rmdir.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <new>
-#include <random>
 
-#include "fileio/signal_cleanup.h"
-#include "fileio/temporary_folder.h"
+#include "fileio/folder_platform.h"
 
-namespace mrnx::fileio {
-namespace {
+namespace mrnx::fileio::platform {
 
-constexpr int kNameAttempts = 16;
+const char kFolderSeparator = '/';
 
-std::string besideName(const std::string& target) {
-  static std::random_device device;
-  static std::mt19937_64 engine(device());
-  static const char kHex[] = "0123456789abcdef";
-  std::size_t slash = target.find_last_of('/');
-  std::string name = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  name += ".mrnx-";
-  std::uint64_t bits = engine();
-  for (int i = 0; i < 12; ++i, bits >>= 4) name += kHex[bits & 15];
-  name += ".tmp";
-  return name;
+std::string folderPrefixOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-}  // namespace
-
-TemporaryFolder::~TemporaryFolder() { removeAll(); }
-
-void TemporaryFolder::removeAll() {
-  if (folder_.empty()) return;
-  for (const std::string& file : files_) unlink(file.c_str());
-  rmdir(folder_.c_str());
-  watchFolder(nullptr, nullptr);
-  folder_.clear();
+FolderMade makeFolder(const std::string& path) {
+  if (mkdir(path.c_str(), 0777) == 0) return FolderMade::kMade;
+  if (errno == ENOMEM) throw std::bad_alloc();
+  return errno == EEXIST ? FolderMade::kTaken : FolderMade::kRefused;
 }
 
-bool TemporaryFolder::create(const std::string& target, const std::vector<std::string>& names) {
-  removeAll();
-  installSignalCleanup();
-  names_ = names;
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string folder = besideName(target);
-    files_.clear();
-    for (const std::string& name : names) files_.push_back(folder + "/" + name);
-    watched_.clear();
-    for (const std::string& file : files_) watched_.push_back(file.c_str());
-    watched_.push_back(nullptr);
-    folder_ = std::move(folder);
-    watchFolder(folder_.c_str(), watched_.data());
-    if (mkdir(folder_.c_str(), 0777) == 0) return true;
-    const int error = errno;
-    watchFolder(nullptr, nullptr);
-    folder_.clear();
-    if (error == ENOMEM) throw std::bad_alloc();
-    if (error != EEXIST) return false;
-  }
-  return false;
+bool moveFolder(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool TemporaryFolder::moveTo(const std::string& target) {
-  if (folder_.empty() || std::rename(folder_.c_str(), target.c_str()) != 0) return false;
-  watchFolder(nullptr, nullptr);
-  folder_.clear();
-  return true;
+bool replaceFile(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool TemporaryFolder::moveFile(std::size_t i, const std::string& target) {
-  const std::string to = target + "/" + names_[i];
-  return !folder_.empty() && std::rename(files_[i].c_str(), to.c_str()) == 0;
-}
+void removeFileNow(const char* path) { unlink(path); }
 
-}  // namespace mrnx::fileio
+void removeFolderNow(const char* path) { rmdir(path); }
+
+}  // namespace mrnx::fileio::platform

@@ -100,6 +100,24 @@ TEST_F(BoundedDecodingTest, DamagedLongRunWritesNothing) {
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("LZW payload: code stream ends after"), std::string::npos) << run.err;
 
+  // Into a file: one that is replaced, one rewritten in place (a second name), a new one and
+  // one that cannot be opened, where the damage is still what is reported.
+  writeText("earlier.bin", "earlier");
+  std::filesystem::create_hard_link(path("earlier.bin"), path("other.bin"));
+  writeText("replaced.bin", "replaced");
+  for (const char* out : {"replaced.bin", "earlier.bin", "new.bin", "missing/out.bin"}) {
+    run = runMrnxTool({"extract", runs, "1:1", "-o", path(out)});
+    EXPECT_EQ(run.status, 1) << out;
+    EXPECT_NE(run.err.find("LZW payload: code stream ends after"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(path("replaced.bin")), bytesOf("replaced")) << out;
+    EXPECT_EQ(readFile(path("other.bin")), bytesOf("earlier")) << out;
+    EXPECT_FALSE(std::filesystem::exists(path("new.bin"))) << out;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                            std::filesystem::directory_iterator()),
+              4)
+        << out;
+  }
+
   run = runMrnxTool({"verify", runs});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("LZW payload: code stream ends after"), std::string::npos) << run.err;

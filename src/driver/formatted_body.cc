@@ -85,6 +85,7 @@ int FormattedBody::format() {
 
 void FormattedBody::define() {
   const BodyReader& line = context_.reader;
+  if (line.count() != 3) return;  // refused by pass one: met by the checker alone
   DefineRecord& record = defines_.append();
   record.name = line.tokenText(1);
   record.value = parseDecimal(line.token(2));

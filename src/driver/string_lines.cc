@@ -32,6 +32,7 @@ IncludeString includeString(const char* piece) {
 int forEachString(PassTwoContext& context, StringSink& sink) {
   const BodyReader& line = context.reader;
   DiagnosticSink& watcher = context.sink;
+  if (line.count() < 2) return kExitOk;  // refused by pass one: met by the checker alone
   if (line.command() != deffile::Command::kStrfile) {
     const std::string_view text = emptyIfBraces(line.tokenText(1));
     if (watcher.observing()) watcher.stringTaken(text, {{}, 0, 0, line.index()});

@@ -62,11 +62,16 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = writeEnd.h;
   startup.hStdError = writeEnd.h;
+  // Under Wine on a loaded machine a process start now and then fails for a moment; a few
+  // tries keep that from passing for the program's own failure.
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
-                      nullptr, dir.wstring().c_str(), &startup, &info)) {
-    return result;
+  bool started = false;
+  for (int attempt = 1; attempt <= 5 && !started; ++attempt) {
+    started = CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE,
+                             CREATE_SUSPENDED, nullptr, dir.wstring().c_str(), &startup, &info);
+    if (!started) Sleep(DWORD(100 * attempt));
   }
+  if (!started) return result;
   Handle process{info.hProcess}, thread{info.hThread};
   if (memoryLimit != 0) {
     job.h = CreateJobObjectW(nullptr, nullptr);

@@ -20,17 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class IntegrityTest : public ScratchFolder {
- protected:
-  std::vector<std::string> files() {
-    std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(dir_)) {
-      names.push_back(item.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-};
+class IntegrityTest : public ScratchFolder {};
 
 TEST_F(IntegrityTest, EarlierFileSurvivesEveryFailure) {
   const struct {

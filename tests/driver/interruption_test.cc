@@ -56,14 +56,6 @@ class InterruptionTest : public ScratchFolder {
     fs::remove(dir_.string() + ".log");
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
-  std::vector<std::string> names() {
-    std::vector<std::string> all;
-    for (const auto& item : fs::directory_iterator(dir_)) {
-      all.push_back(item.path().filename().string());
-    }
-    std::sort(all.begin(), all.end());
-    return all;
-  }
 };
 
 TEST_F(InterruptionTest, SignalsAtEveryMomentLeaveOnlyTheEarlierFiles) {
@@ -85,7 +77,7 @@ TEST_F(InterruptionTest, SignalsAtEveryMomentLeaveOnlyTheEarlierFiles) {
         write("in.def", "ENTRY\nSUBENTRY STRCMPX\nSTRFILE lines.txt\nENDSUB\n");
       }
       ASSERT_EQ(mkfifo((dir_ / m.fifo).c_str(), 0644), 0);
-      const std::vector<std::string> before = names();
+      const std::vector<std::string> before = files();
       pid_t child = start({"-iin.def", "-oout.dat"});
       // The open returns once mrnxc has opened the other end: it is waiting for the bytes.
       int fifo = open((dir_ / m.fifo).c_str(), O_WRONLY);
@@ -98,7 +90,7 @@ TEST_F(InterruptionTest, SignalsAtEveryMomentLeaveOnlyTheEarlierFiles) {
       kill(child, signal);
       EXPECT_EQ(wait(child), 128 + signal) << m.moment << ", signal " << signal;
       close(fifo);
-      EXPECT_EQ(names(), before) << m.moment << ", signal " << signal;
+      EXPECT_EQ(files(), before) << m.moment << ", signal " << signal;
       EXPECT_EQ(read("out.dat"), "earlier") << m.moment << ", signal " << signal;
     }
   }
@@ -113,7 +105,7 @@ TEST_F(InterruptionTest, FileSizeLimitIsAFailedWrite) {
   EXPECT_EQ(wait(start({"-iin.def", "-oout.dat"}, 8192)), 3);
   EXPECT_TRUE(output_.ends_with("\nCould not write out.dat\n")) << output_;
   EXPECT_EQ(read("out.dat"), "earlier");
-  EXPECT_EQ(names(), (std::vector<std::string>{"in.def", "lines.txt", "out.dat"}));
+  EXPECT_EQ(files(), (std::vector<std::string>{"in.def", "lines.txt", "out.dat"}));
 }
 
 // An include file that is a pipe gives the same strings as the regular file.

@@ -23,14 +23,6 @@ namespace fs = std::filesystem;
 
 class WindowsFilesTest : public ScratchFolder {
  protected:
-  std::vector<std::string> files() {
-    std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(dir_)) {
-      names.push_back(item.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
   // Holds `name` open as another program would, sharing only what `share` allows.
   HANDLE hold(const std::string& name, DWORD share) {
     return CreateFileW((dir_ / name).wstring().c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,

@@ -41,7 +41,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" -DMRNX_BUILD_BENCH=OFF "$@"
 cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# Wine now and then fails to start a test program at all when many start at once (the test
+# ends in a few milliseconds with no output); such a test is run again, up to three times.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:3
 
 # The release package: both programs, the README, docs and examples, and programs that need
 # no DLL beyond the system's own.

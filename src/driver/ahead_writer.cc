@@ -54,7 +54,8 @@ bool AheadWriter::moveBlocks(std::uint64_t to) {
   std::vector<char> piece(static_cast<std::size_t>(std::min<std::uint64_t>(kMovePiece, written_)));
   const bool forward = to > blocksAt_;
   for (std::uint64_t done = 0; done < written_;) {
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), written_ - done));
+    const std::size_t n =
+        static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), written_ - done));
     const std::uint64_t offset = forward ? written_ - done - n : done;
     if (!target_.readAt(blocksAt_ + offset, piece.data(), n)) return false;
     target_.writeAt(to + offset, std::string_view(piece.data(), n));

@@ -38,9 +38,9 @@ class AheadWriter final : public BlockTaker {
   bool moveBlocks(std::uint64_t to);
 
   fileio::OutputTarget& target_;
-  std::uint64_t blocksAt_;         // where the entry blocks start in the file
-  std::uint64_t written_ = 0;      // entry block bytes written
-  std::uint64_t synced_ = 0;       // of those, the bytes a background sync was asked for
+  std::uint64_t blocksAt_;     // where the entry blocks start in the file
+  std::uint64_t written_ = 0;  // entry block bytes written
+  std::uint64_t synced_ = 0;   // of those, the bytes a background sync was asked for
   BackgroundSync sync_;
 };
 

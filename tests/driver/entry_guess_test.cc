@@ -26,9 +26,10 @@ std::uint64_t countLines(std::string_view text) {
 }
 
 TEST(EntryGuess, CountsTheEntryLinesAPlainCountFinds) {
-  const char* const pieces[] = {"ENTRY\n", "ENTRY\r\n", "ENTRY",   "ENTRYX\n", " ENTRY\n",
-                                "entry\n", "SUBENTRY STRING\n", "ENDENT\n", "\n", "E",
-                                "ET\n",    "ENTR\n",   "xENTRY\n", "ENTRY\r",   "\nENTRY"};
+  const char* const pieces[] = {
+      "ENTRY\n",           "ENTRY\r\n", "ENTRY",  "ENTRYX\n", " ENTRY\n", "entry\n",
+      "SUBENTRY STRING\n", "ENDENT\n",  "\n",     "E",        "ET\n",     "ENTR\n",
+      "xENTRY\n",          "ENTRY\r",   "\nENTRY"};
   std::mt19937 random(7);
   for (int round = 0; round < 400; ++round) {
     std::string text(static_cast<std::size_t>(round % 37), 'a');

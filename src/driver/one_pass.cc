@@ -76,7 +76,6 @@ class OnePass {
   void closeEntry();
   bool releaseRead();
   [[gnu::noinline]] bool stepTaken();
-  bool showLine();
 
   std::string_view text_;
   deffile::LineScanner lines_;
@@ -87,7 +86,6 @@ class OnePass {
   // How much text is read between two turns at stepTaken(): kReleaseStep, or 0 with a watch,
   // which is shown every line there; so mrnxc's loop has no test of its own for a watch.
   const std::size_t step_ = watch_ == nullptr ? kReleaseStep : 0;
-  std::string_view shown_[deffile::kMaxTokens];  // the tokens of the line the watch is shown
   const std::uint64_t limit_ = dataFileLimit();
   const char* released_ = text_.data();  // the pages before this were handed back
   bool entryOpen_ = false;
@@ -130,15 +128,11 @@ bool OnePass::releaseRead() {
 // The turn taken after a line when kReleaseStep more text was read, or after every line with a
 // watch: the watch is shown the line, and the text read is handed back.
 bool OnePass::stepTaken() {
-  if (watch_ != nullptr && !showLine()) return false;
+  if (watch_ != nullptr &&
+      !watch_->lineTaken(lines_, subentryOpen_ ? type_ : SubentryType::kInvalid)) {
+    return false;
+  }
   return static_cast<std::size_t>(lines_.position() - released_) < kReleaseStep || releaseRead();
-}
-
-// The line just compiled, shown to the watch as a copy.
-bool OnePass::showLine() {
-  const int count = lines_.count();
-  for (int i = 0; i < count; ++i) shown_[i] = lines_.token(i);
-  return watch_->lineTaken({lines_.command(), count, shown_});
 }
 
 bool OnePass::handleLine() {

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "deffile/commands.h"
 #include "deffile/line_scanner.h"
 #include "deffile/symbols.h"
 #include "driver/output_block.h"
+#include "driver/subentry_type.h"
 
 namespace mrnx::driver {
 
@@ -27,22 +27,13 @@ struct OnePassOutput {
   OutputBlock blocks;                         // every entry block, back to back
 };
 
-// A line the route compiled, as a watch is shown it: its command and its tokens after the
-// condition (the command's own first).
-struct WatchedLine {
-  deffile::Command command;
-  int count;
-  const std::string_view* tokens;
-};
-
 // What the route tells a watch (the checker) as it compiles, besides every condition the
 // scanner meets: each call that answers false makes the route give up, as on anything it does
-// not cover. mrnxc runs the route without a watch. The calls get copies, never the route's
-// own state, so that the route's loop stays as tight as without a watch.
+// not cover. mrnxc runs the route without a watch.
 class OnePassWatch : public deffile::ConditionWatch {
  public:
-  // Each line the route compiled, in order.
-  virtual bool lineTaken(const WatchedLine& line) = 0;
+  // Each line the route compiled, in order, and the kind of the subentry open after it.
+  virtual bool lineTaken(const deffile::LineScanner& line, SubentryType open) = 0;
   // A read of the file a STRFILE line names: `bytes` bytes at `piece`, NUL-terminated.
   virtual bool includeRead(const char* piece, std::size_t bytes) = 0;
   // The definition text read since the last call, before its pages are handed back; the last

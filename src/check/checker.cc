@@ -4,7 +4,9 @@
 #include <ostream>
 #include <streambuf>
 
+#include "check/route_watch.h"
 #include "driver/memory_buffer.h"
+#include "driver/one_pass.h"
 #include "driver/page_release.h"
 #include "driver/pass_one.h"
 #include "driver/pass_two.h"
@@ -56,6 +58,16 @@ CheckOutcome checkDefinition(std::string_view text, const CheckSettings& setting
     again->assign(text);
     return true;
   });
+}
+
+std::optional<CheckOutcome> checkInOnePass(std::string_view raw, const CheckSettings& settings) {
+  RouteWatch watch(settings);
+  driver::OnePassOutput compiled;  // the data file's blocks are made, and dropped
+  if (!driver::compileInOnePass(raw, settings.compression, *settings.symbols, &compiled, &watch) ||
+      !watch.clean()) {
+    return std::nullopt;
+  }
+  return CheckOutcome{};
 }
 
 }  // namespace mrnx::check

@@ -74,7 +74,6 @@ bool RouteWatch::entry() {
 bool RouteWatch::subentry(std::string_view keyword, driver::SubentryType type) {
   ++subentries_;
   items_ = 0;
-  fields_.clear();
   defineNames_.clear();
   defines_.clear();
   if (!isPlain(type)) return false;
@@ -103,8 +102,18 @@ bool RouteWatch::values(const deffile::LineScanner& line, ValueField field) {
 }
 
 bool RouteWatch::format(const deffile::LineScanner& line) {
+  // Most FORMAT lines repeat the one before. The route took only field keywords, runs of
+  // letters, so the text from the first to the last of them and their count tell the fields.
+  const int count = line.count();
+  const std::string_view first = line.token(count > 1 ? 1 : 0);
+  const std::string_view last = line.token(count - 1);
+  const std::string_view text(first.data(),
+                              static_cast<std::size_t>(last.data() + last.size() - first.data()));
+  if (count == formatCount_ && text == formatText_) return true;
+  formatCount_ = count;
+  formatText_.assign(text);
   fields_.clear();
-  for (int i = 1; i < line.count(); ++i) {
+  for (int i = 1; i < count; ++i) {
     FieldType type = FieldType::kIgnore;
     (void)driver::fieldTypeFromKeyword(line.token(i), &type);  // the route took known ones
     fields_.push_back(type);

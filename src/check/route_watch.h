@@ -65,13 +65,15 @@ class RouteWatch final : public driver::OnePassWatch {
   }
 
   const CheckSettings& settings_;
-  std::array<bool, kWarningCount> on_;  // which warnings are enabled
-  bool values_;                         // whether either warning about value tokens is
+  std::array<bool, kWarningCount> on_;    // which warnings are enabled
+  bool values_;                           // whether either warning about value tokens is
   char token_[deffile::kLineBufferSize];  // a token with its NUL, for the value rules
   long long entries_ = 0;
   std::uint32_t subentries_ = 0;  // in the entry in progress
   long long items_ = 0;           // strings and values the subentry in progress got
   std::vector<driver::FieldType> fields_;
+  int formatCount_ = 0;      // the tokens of the FORMAT line fields_ were read from
+  std::string formatText_;   // and its text from its first field to its last
   std::string defineNames_;  // of the subentry in progress, back to back
   std::vector<Define> defines_;
   std::unordered_map<std::string, long long> symbolUses_;  // by the symbol in small letters

@@ -41,26 +41,26 @@ bool warnsNothing(const char* token, driver::ValueField field);
 // minus sign, or 0x and up to seven hexadecimal digits), told without the whole number rule.
 // False for every other form, which warnsNothing() then decides.
 inline bool plainlyFits(std::string_view token, driver::ValueField field) {
-  const char* p = token.data();
-  const char* const end = p + token.size();
+  const char* const p = token.data();
+  const std::size_t n = token.size();
   std::int64_t value = 0;
-  if (token.size() > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-    if (token.size() > 9) return false;
-    for (p += 2; p < end; ++p) {
-      const int d = driver::digitValue(*p);
+  if (n > 2 && p[0] == '0' && (p[1] | 0x20) == 'x') {
+    if (n > 9) return false;
+    for (std::size_t i = 2; i < n; ++i) {
+      const int d = driver::digitValue(p[i]);
       if (d >= 16) return false;
       value = value * 16 + d;
     }
     return fits(value, field);
   }
-  const bool negative = p < end && *p == '-';
-  p += negative ? 1 : 0;
-  if (p == end || end - p > 9) return false;
-  for (; p < end; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    value = value * 10 + (*p - '0');
+  const std::size_t first = n > 0 && p[0] == '-' ? 1 : 0;
+  if (n == first || n - first > 9) return false;
+  for (std::size_t i = first; i < n; ++i) {
+    const unsigned d = static_cast<unsigned char>(p[i]) - unsigned('0');
+    if (d > 9) return false;
+    value = value * 10 + d;
   }
-  return fits(negative ? -value : value, field);
+  return fits(first == 1 ? -value : value, field);
 }
 inline bool plainlyFits(const char* token, driver::ValueField field) {
   return plainlyFits(std::string_view(token), field);

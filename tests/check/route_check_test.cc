@@ -47,8 +47,8 @@ class Generator {
 
  private:
   static constexpr const char* kBadDecimals[] = {"1x", "0x10", "99999999999", "+", "abc"};
-  static constexpr const char* kBadValues[] = {"12abc", "abc", ";", "0x", "300", "70000",
-                                               "-40000", "5000000000", "0x123456789", "+1"};
+  static constexpr const char* kBadValues[] = {
+      "12abc", "abc", ";", "0x", "300", "70000", "-40000", "5000000000", "0x123456789", "+1"};
 
   bool chance(int percent) { return pick(100) < percent; }
   int pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
@@ -91,8 +91,8 @@ class Generator {
   }
 
   void subentry() {
-    static const char* const kStrings[] = {"STRING", "STRCMP", "STRCMPK", "STRCMPT", "STRCMPA",
-                                           "STRCMPX"};
+    static const char* const kStrings[] = {"STRING",  "STRCMP",  "STRCMPK",
+                                           "STRCMPT", "STRCMPA", "STRCMPX"};
     static const char* const kRaw[] = {"RAWDATA", "RAWDATACOMPX"};
     static const char* const kFormatted[] = {"FORMATTED", "FORMATTEDCOMPX"};
     const int kind = pick(3);
@@ -121,12 +121,13 @@ class Generator {
   }
 
   void stringLine() {
-    static const char* const kTexts[] = {"HELLO", "Hello", "{}", "\"two words\"", "'q'",
-                                         "\"tab\\there\""};
+    static const char* const kTexts[] = {"HELLO",         "Hello", "{}",
+                                         "\"two words\"", "'q'",   "\"tab\\there\""};
     if (chance(15)) {
       // An include: a plain one, an empty one, or (spoilt) one with a long line or a NUL.
-      const char* name = spoilNow() ? oneOf({"long.txt", "exact.txt", "nul.txt"})
-                                    : chance(80) ? "plain.txt" : "empty.txt";
+      const char* name = spoilNow()   ? oneOf({"long.txt", "exact.txt", "nul.txt"})
+                         : chance(80) ? "plain.txt"
+                                      : "empty.txt";
       payload(std::string("STRFILE ") + name);
     } else {
       payload(std::string("STRING ") + oneOf(kTexts));
@@ -155,7 +156,8 @@ class Generator {
     if (defined) line("DEFINE ten 10");
     const bool big = defined && chance(30);
     if (big) line("DEFINE big " + std::string(spoilNow() ? "70000" : "200"));
-    if (spoilNow()) line(chance(50) ? "DEFINE TEN 11" : "DEFINE odd " + std::string(oneOf(kBadDecimals)));
+    if (spoilNow())
+      line(chance(50) ? "DEFINE TEN 11" : "DEFINE odd " + std::string(oneOf(kBadDecimals)));
     if (spoilNow()) line("DEFINE spare 1");  // never used
     const int fields = 1 + pick(3) + (big ? 1 : 0);
     std::vector<std::string> types;
@@ -178,10 +180,19 @@ class Generator {
   }
 
   void switches() {
-    static const char* const kSwitches[] = {
-        "-Wno-not-a-number", "-Wno-overflow", "-Wno-duplicate-define", "-Wno-unused-define",
-        "-Wno-long-include-line", "-Wno-nul-byte", "-Wno-empty", "-Wno-lone-symbol",
-        "-Wuncompressed", "-Wall", "-Werror", "-Werror=overflow", "-Wno-error=empty"};
+    static const char* const kSwitches[] = {"-Wno-not-a-number",
+                                            "-Wno-overflow",
+                                            "-Wno-duplicate-define",
+                                            "-Wno-unused-define",
+                                            "-Wno-long-include-line",
+                                            "-Wno-nul-byte",
+                                            "-Wno-empty",
+                                            "-Wno-lone-symbol",
+                                            "-Wuncompressed",
+                                            "-Wall",
+                                            "-Werror",
+                                            "-Werror=overflow",
+                                            "-Wno-error=empty"};
     const int count = pick(3);
     for (int i = 0; i < count; ++i) g_.switches.push_back(oneOf(kSwitches));
   }
@@ -236,8 +247,8 @@ TEST_F(RouteCheckTest, TellsACleanFileOnlyWhenTheTwoPassesReportNothing) {
     const check::CheckOutcome reference = runCheck(g.text, g.symbols, g.compression, g.switches);
     const std::optional<check::CheckOutcome> fast = quickCheck(g);
     SCOPED_TRACE("case " + std::to_string(i) + (g.compression ? "" : " -n") + " symbols " +
-                 std::to_string(g.symbols.size()) + ":\n" + g.text + "\ntwo passes: " +
-                 described(reference));
+                 std::to_string(g.symbols.size()) + ":\n" + g.text +
+                 "\ntwo passes: " + described(reference));
     const bool clean = reference.diagnostics.empty();
     if (fast) {
       ++quick;

@@ -3,7 +3,8 @@
 // standard output come out byte for byte as the two passes make them. Whatever the route
 // does not cover (any fault of either pass, a compressed kind, an include file it cannot read,
 // a data file past the 4 GiB guard) makes it give up, having printed nothing, so that the two
-// passes compile the file with their own messages. Used by the run.
+// passes compile the file with their own messages. Used by the run, and by the checker, which
+// watches the route for what it would warn about.
 #ifndef MRNX_DRIVER_ONE_PASS_H_
 #define MRNX_DRIVER_ONE_PASS_H_
 
@@ -12,8 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "deffile/line_scanner.h"
 #include "deffile/symbols.h"
 #include "driver/output_block.h"
+#include "driver/subentry_type.h"
 
 namespace mrnx::driver {
 
@@ -24,10 +27,29 @@ struct OnePassOutput {
   OutputBlock blocks;                         // every entry block, back to back
 };
 
-// Compiles `text`, the definition file's bytes before text mode, into *output. False when the
-// two passes must compile the file; *output then holds nothing of use.
+// What the route tells a watch (the checker) as it compiles, besides every condition the
+// scanner meets: each call that answers false makes the route give up, as on anything it does
+// not cover. mrnxc runs the route without a watch.
+class OnePassWatch : public deffile::ConditionWatch {
+ public:
+  // Each line the route compiled, in order, and the kind of the subentry open after it.
+  virtual bool lineTaken(const deffile::LineScanner& line, SubentryType open) = 0;
+  // A read of the file a STRFILE line names: `bytes` bytes at `piece`, NUL-terminated.
+  virtual bool includeRead(const char* piece, std::size_t bytes) = 0;
+  // The definition text read since the last call, before its pages are handed back; the last
+  // call, at the end of the text, comes before the route reports success.
+  virtual bool textRead(std::string_view text) = 0;
+
+ protected:
+  ~OnePassWatch() = default;
+};
+
+// Compiles `text`, the definition file's bytes before text mode, into *output, telling
+// `watch` (when not null) what it meets. False when the two passes must compile the file;
+// *output then holds nothing of use.
 [[nodiscard]] bool compileInOnePass(std::string_view text, bool compression,
-                                    const deffile::SymbolList& symbols, OnePassOutput* output);
+                                    const deffile::SymbolList& symbols, OnePassOutput* output,
+                                    OnePassWatch* watch = nullptr);
 
 // The header and the index of the data file whose entry blocks `output` holds.
 void writeHead(const OnePassOutput& output, OutputBlock* head);

@@ -44,8 +44,12 @@ bool compileMapped(const fileio::MappedFile& mapped, const RunOptions& options,
   OnePassOutput compiled;
   std::optional<AheadWriter> ahead;
   if (target.holdsBack()) {
-    ahead.emplace(target, guessEntryCount(text));
+    const std::uint64_t entries = guessEntryCount(text);
+    ahead.emplace(target, entries);
     compiled.blocks.setTaker(&*ahead, aheadStep());
+    // Room that a wrong guess leaves unused is never touched, and so costs no memory.
+    compiled.entryStarts.reserve(entries);
+    compiled.subentryCounts.reserve(entries);
   }
   if (!compileInOnePass(text, options.compression, options.symbols, &compiled)) {
     ahead.reset();

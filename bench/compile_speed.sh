@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Times plain compiles of generated definition files (STRING, RAWDATA and FORMATTED entries)
 # beside `wc -l` on the same file, pair by pair, and reports each size's MB/s, its ratio to
-# `wc -l`, its time per million entries (linear growth keeps that flat) and its peak memory
-# against the definition file's size, each beside the goal it is held to.
+# `wc -l`, its time per million entries (linear growth keeps that flat), its processor time
+# (user + system: a figure that a busy machine moves less than the wall time, though it leaves
+# out the waits for the device) and its peak memory against the definition file's size, each
+# beside the goal it is held to. The output file is replaced on every run but the first, as a
+# rebuild replaces it; where the file system discards freed blocks at once, that replacing is
+# part of the time.
 #   bench/compile_speed.sh [path/to/mrnxc] [entries ...]     (default 10000 100000 1000000;
 #   add 4000000 for the linearity check; BENCH_RUNS=N sets the runs per size, default 3)
 set -euo pipefail
@@ -39,8 +43,8 @@ generate() {  # $1 = number of entries
 }
 
 echo "plain compile, median of $bench_runs runs each"
-printf '%-9s %8s %8s %8s %8s %9s %10s %9s %9s\n' entries def_MB mrnxc_s MB/s wc_l_s \
-  'x_wc_l' 's/M_entr' peak_MB 'x_def'
+printf '%-9s %8s %8s %8s %8s %8s %9s %10s %9s %9s\n' entries def_MB mrnxc_s cpu_s MB/s \
+  wc_l_s 'x_wc_l' 's/M_entr' peak_MB 'x_def'
 goal1=""
 goal2=""
 for n in "${sizes[@]}"; do
@@ -51,8 +55,8 @@ for n in "${sizes[@]}"; do
   rate=$(echo "$(mb "$bytes") / $a_s" | bc -l)
   per_m=$(echo "$a_s * 1000000 / $n" | bc -l)
   peak_x=$(echo "$a_peak * 1024 / $bytes" | bc -l)
-  printf '%-9s %8.1f %8.3f %8.1f %8.3f %9.1f %10.3f %9.1f %9.2f\n' "$n" "$(mb "$bytes")" "$a_s" \
-    "$rate" "$b_s" "$ratio" "$per_m" "$(echo "$a_peak / 1024" | bc -l)" "$peak_x"
+  printf '%-9s %8.1f %8.3f %8.2f %8.1f %8.3f %9.1f %10.3f %9.1f %9.2f\n' "$n" "$(mb "$bytes")" \
+    "$a_s" "$a_cpu" "$rate" "$b_s" "$ratio" "$per_m" "$(echo "$a_peak / 1024" | bc -l)" "$peak_x"
   if [ "$n" -ge 1000000 ]; then
     goal1+=$(printf '  %s entries: %.1f MB/s (floor 400: %s), %.1fx wc -l (ceiling 15: %s)' \
       "$n" "$rate" "$(verdict "$rate" ge 400)" "$ratio" "$(verdict "$ratio" le 15)")$'\n'

@@ -1,5 +1,5 @@
 // Guessing the entry count: a bulk search for a line end followed by E and, two bytes on, T,
-// sixteen bytes per step where the processor has SSE2 and eight with plain integer arithmetic
+// 64 bytes per step where the processor has SSE2 and eight with plain integer arithmetic
 // elsewhere; each place found is then checked byte by byte.
 #include "driver/entry_guess.h"
 
@@ -31,17 +31,23 @@ bool isEntryLine(std::string_view text, std::size_t at) {
 }
 
 #if defined(__SSE2__)
-constexpr std::size_t kStep = 16;
+constexpr std::size_t kStep = 64;
 
-// A bit for each of the 16 line ends from `p` that may start an ENTRY line.
-unsigned candidates(const char* p) {
+// A bit for each of the 64 line ends from `p` that may start an ENTRY line.
+std::uint64_t candidates(const char* p) {
   const auto equal = [](const char* q, char c) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+    return static_cast<std::uint64_t>(
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))));
   };
-  return equal(p, '\n') & equal(p + 1, 'E') & equal(p + 3, 'T');
+  std::uint64_t flags = 0;
+  for (int piece = 0; piece < 4; ++piece) {
+    const char* q = p + 16 * piece;
+    flags |= (equal(q, '\n') & equal(q + 1, 'E') & equal(q + 3, 'T')) << 16 * piece;
+  }
+  return flags;
 }
-std::size_t nextCandidate(unsigned* flags) {
+std::size_t nextCandidate(std::uint64_t* flags) {
   const auto at = static_cast<std::size_t>(std::countr_zero(*flags));
   *flags &= *flags - 1;
   return at;

@@ -50,7 +50,8 @@ void checkBesideCompiler(const std::string& text, bool compression,
   require((outcome.errors > 0) == (exitCode != 0),
           "the checker reports an error exactly when the compiler fails");
   // The quick way, mrnxc's one-pass route with the checker's watch, on its own copy.
-  if (mrnx::check::checkInOnePass(std::string(text), settings)) {
+  if (mrnx::check::checkInOnePass(std::string(text), settings,
+                                  mrnx::check::OnePassWay::kShownByTheRoute)) {
     require(outcome.diagnostics.empty(), "the quick way finds a file clean only when it is");
   }
   const long long lines = std::count(prepared.begin(), prepared.end(), '\n') + 1;

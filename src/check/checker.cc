@@ -1,10 +1,14 @@
 // Both passes of the compiler, run for their diagnostics alone.
 #include "check/checker.h"
 
+#include <atomic>
 #include <ostream>
 #include <streambuf>
+#include <system_error>
+#include <thread>
 
 #include "check/route_watch.h"
+#include "driver/compression_pool.h"
 #include "driver/memory_buffer.h"
 #include "driver/one_pass.h"
 #include "driver/page_release.h"
@@ -63,14 +67,68 @@ CheckOutcome checkDefinition(std::string_view text, const CheckSettings& setting
   });
 }
 
-std::optional<CheckOutcome> checkInOnePass(std::string_view raw, const CheckSettings& settings) {
-  RouteWatch watch(settings);
+namespace {
+
+// The route's watch while the checker's watch reads the lines on a thread of its own: it stops
+// the route once either gives up.
+class Stop final : public driver::OnePassWatch {
+ public:
+  explicit Stop(std::atomic<bool>& stop) : OnePassWatch(false), stop_(stop) {}
+  void conditionSymbol(std::string_view) override {}
+  bool lineTaken(const deffile::LineScanner&, driver::SubentryType) override { return true; }
+  bool includeRead(const char*, std::size_t) override { return going(); }
+  bool textRead(std::string_view) override { return going(); }
+
+ private:
+  bool going() const { return !stop_.load(std::memory_order_relaxed); }
+  std::atomic<bool>& stop_;
+};
+
+// The route over `raw`, told by `watch`; true when it compiles the whole file.
+bool compileWatched(std::string_view raw, const CheckSettings& settings,
+                    driver::OnePassWatch& watch) {
   driver::OnePassOutput compiled;  // the data file's blocks are made, and dropped
-  if (!driver::compileInOnePass(raw, settings.compression, *settings.symbols, &compiled, &watch) ||
-      !watch.clean()) {
-    return std::nullopt;
+  return driver::compileInOnePass(raw, settings.compression, *settings.symbols, &compiled, &watch);
+}
+
+// The route and the watch side by side, each on a thread; false when either gives up.
+bool compileBesideWatch(std::string_view raw, const CheckSettings& settings, RouteWatch& watch) {
+  std::atomic<bool> stop{false};
+  bool scanned = false;
+  std::thread scanning;
+  try {
+    scanning = std::thread([&] {
+      scanned = watch.scan(raw, stop);
+      if (!scanned) stop = true;
+    });
+  } catch (const std::system_error&) {
+    return compileWatched(raw, settings, watch);  // the route shows the watch its lines
+  } catch (const std::bad_alloc&) {
+    return compileWatched(raw, settings, watch);
   }
+  Stop route(stop);
+  const bool compiled = compileWatched(raw, settings, route);
+  if (!compiled) stop = true;
+  scanning.join();
+  return compiled && scanned;
+}
+
+}  // namespace
+
+std::optional<CheckOutcome> checkInOnePass(std::string_view raw, const CheckSettings& settings,
+                                           OnePassWay way) {
+  RouteWatch watch(settings);
+  const bool whole = way == OnePassWay::kBesideTheRoute ? compileBesideWatch(raw, settings, watch)
+                                                        : compileWatched(raw, settings, watch);
+  if (!whole || !watch.clean()) return std::nullopt;
   return CheckOutcome{};
+}
+
+std::optional<CheckOutcome> checkMappedInOnePass(std::string_view raw,
+                                                 const CheckSettings& settings) {
+  return checkInOnePass(
+      raw, settings,
+      driver::compileThreads() > 1 ? OnePassWay::kBesideTheRoute : OnePassWay::kShownByTheRoute);
 }
 
 }  // namespace mrnx::check

@@ -7,7 +7,10 @@
 #include "deffile/ascii.h"
 #include "deffile/conditional_filter.h"
 #include "driver/number_rule.h"
+#include "driver/page_release.h"
+#include "driver/size_guard.h"
 #include "driver/subentry_type.h"
+#include "driver/text_file_reader.h"
 
 namespace mrnx::check {
 namespace {
@@ -29,7 +32,7 @@ ValueField recordField(FieldType type) {
 
 }  // namespace
 
-RouteWatch::RouteWatch(const CheckSettings& settings) : settings_(settings) {
+RouteWatch::RouteWatch(const CheckSettings& settings) : OnePassWatch(true), settings_(settings) {
   for (std::size_t i = 0; i < kWarningCount; ++i) {
     on_[i] = settings.warnings.enabled(static_cast<Warning>(i));
   }
@@ -46,20 +49,73 @@ void RouteWatch::conditionSymbol(std::string_view symbol) {
   ++*lastUses_;
 }
 
+bool RouteWatch::scan(std::string_view raw, const std::atomic<bool>& stop) {
+  // As the route hands back the pages it has read, so does the watch, every so often.
+  constexpr std::size_t kStep = std::size_t(32) << 20;
+  deffile::LineScanner lines(raw, *settings_.symbols);
+  lines.watchConditions(this);
+  const char* released = raw.data();
+  const auto handBack = [&] {
+    const auto size = static_cast<std::size_t>(lines.position() - released);
+    if (!textRead(std::string_view(released, size))) return false;
+    driver::releasePages(const_cast<char*>(released), size);
+    released = lines.position();
+    return true;
+  };
+  driver::SubentryType open = driver::SubentryType::kInvalid;
+  for (unsigned n = 1;; ++n) {
+    const deffile::LineKind kind = lines.nextTaken();
+    if (kind == deffile::LineKind::kEnd) break;
+    if (kind != deffile::LineKind::kTaken) return false;  // a line too long, a fault
+    const Command command = lines.command();
+    if (command == Command::kSubentry) {
+      open = lines.count() < 2
+                 ? driver::SubentryType::kInvalid
+                 : driver::subentryTypeFromKeyword(lines.token(1), settings_.compression);
+    } else if (command == Command::kEndsub) {
+      open = driver::SubentryType::kInvalid;
+    }
+    if (command == Command::kStrfile && !readInclude(lines)) return false;
+    if (!lineTaken(lines, open)) return false;
+    if (n % 4096 == 0 && stop.load(std::memory_order_relaxed)) return false;
+    if (static_cast<std::size_t>(lines.position() - released) >= kStep && !handBack()) {
+      return false;
+    }
+  }
+  return handBack();
+}
+
+bool RouteWatch::readInclude(const deffile::LineScanner& line) {
+  // A line the route refuses, or a file it cannot read, make it give up too.
+  if (line.count() != 2) return false;
+  driver::TextFileReader reader;
+  if (!reader.open(std::string(line.token(1)))) return false;
+  char piece[deffile::kIncludeBufferSize];
+  std::uint64_t fed = 0;
+  for (std::size_t n; (n = reader.readLine(piece, sizeof piece)) > 0;) {
+    // Past the 4 GiB guard the route gives up (a file without end stops there).
+    fed += n + 1;
+    if (fed > driver::dataFileLimit() || !includeRead(piece, n)) return false;
+  }
+  return !reader.failed();
+}
+
 bool RouteWatch::lineTaken(const deffile::LineScanner& line, driver::SubentryType open) {
+  // The route takes a line only with the tokens it needs; read by the watch itself, a line
+  // with too few gives up, as the route will.
   switch (line.command()) {
     case Command::kString: ++items_; return true;
     case Command::kEndsub: return subentryEnded();
     case Command::kEntry: return entry();
-    case Command::kSubentry: return subentry(line.token(1), open);
+    case Command::kSubentry: return line.count() >= 2 && subentry(line.token(1), open);
     case Command::kDb: return values(line, ValueField::kByte);
     case Command::kDw: return values(line, ValueField::kWord);
     case Command::kDd: return values(line, ValueField::kLong);
     case Command::kDdu: return values(line, ValueField::kUnsignedLong);
     case Command::kData: return record(line);
-    case Command::kDefine: return define(line.token(1), line.token(2));
+    case Command::kDefine: return line.count() == 3 && define(line.token(1), line.token(2));
     case Command::kFormat: return format(line);
-    case Command::kVersion: return decimalFits(line.token(1));
+    case Command::kVersion: return line.count() == 2 && decimalFits(line.token(1));
     default: return true;  // ENDENT, and STRFILE, whose strings come by includeRead()
   }
 }

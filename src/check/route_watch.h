@@ -1,13 +1,16 @@
-// RouteWatch: what the checker watches for while mrnxc's one-pass route compiles a definition
-// file. It looks for every condition that could make the checker report something (each
-// enabled warning; a compressed kind too, which the two passes check quicker, as the checker
-// runs no compression engine) and makes the route give up at the first, so that the two
-// passes check the file; a file the route compiles to its end without one is clean. Each test
-// is the checker's own rule, or stricter. Used by the checker.
+// RouteWatch: what the checker looks for in a definition file that mrnxc's one-pass route
+// compiles: every condition that could make the checker report something (each enabled
+// warning; a compressed kind too, which the two passes check quicker, as the checker runs no
+// compression engine). It is shown the lines the route compiles, or reads them itself with the
+// route's scanner (on a thread of its own beside the route), and gives up at the first such
+// condition, so that the two passes check the file; a file that the route compiles to its end
+// and the watch passes through is clean. Each test is the checker's own rule, or stricter.
+// Used by the checker.
 #ifndef MRNX_CHECK_ROUTE_WATCH_H_
 #define MRNX_CHECK_ROUTE_WATCH_H_
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +33,11 @@ class RouteWatch final : public driver::OnePassWatch {
   bool includeRead(const char* piece, std::size_t bytes) override;
   bool textRead(std::string_view text) override;
 
+  // Reads the lines of `raw`, the definition file's bytes before text mode, and the include
+  // files they name, as the route does, handing back the pages read as it goes; true when it
+  // passes through the whole text. It gives up early once `stop` is set.
+  bool scan(std::string_view raw, const std::atomic<bool>& stop);
+
   // After the route compiled the whole file: whether nothing in it is to be reported (no
   // entry without a subentry, no lone condition symbol).
   bool clean() const;
@@ -43,6 +51,8 @@ class RouteWatch final : public driver::OnePassWatch {
   };
 
   bool on(Warning w) const { return on_[static_cast<std::size_t>(w)]; }
+  // The reads of the file a STRFILE line names, as includeRead() is shown them by the route.
+  bool readInclude(const deffile::LineScanner& line);
   // The lines that need more than a count; out of line, so that the others stay quick.
   [[gnu::noinline]] bool entry();
   [[gnu::noinline]] bool subentry(std::string_view keyword, driver::SubentryType type);

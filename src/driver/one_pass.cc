@@ -83,9 +83,9 @@ class OnePass {
   OnePassOutput& output_;
   OutputBlock& blocks_;
   OnePassWatch* const watch_;  // null for mrnxc
-  // How much text is read between two turns at stepTaken(): kReleaseStep, or 0 with a watch,
-  // which is shown every line there; so mrnxc's loop has no test of its own for a watch.
-  const std::size_t step_ = watch_ == nullptr ? kReleaseStep : 0;
+  // How much text is read between two turns at stepTaken(): kReleaseStep, or 0 with a watch
+  // that is shown every line there; so mrnxc's loop has no test of its own for a watch.
+  const std::size_t step_ = watch_ != nullptr && watch_->showsLines() ? 0 : kReleaseStep;
   const std::uint64_t limit_ = dataFileLimit();
   const char* released_ = text_.data();  // the pages before this were handed back
   bool entryOpen_ = false;
@@ -126,10 +126,9 @@ bool OnePass::releaseRead() {
 }
 
 // The turn taken after a line when kReleaseStep more text was read, or after every line with a
-// watch: the watch is shown the line, and the text read is handed back.
+// watch shown every line: the watch is shown the line, and the text read is handed back.
 bool OnePass::stepTaken() {
-  if (watch_ != nullptr &&
-      !watch_->lineTaken(lines_, subentryOpen_ ? type_ : SubentryType::kInvalid)) {
+  if (step_ == 0 && !watch_->lineTaken(lines_, subentryOpen_ ? type_ : SubentryType::kInvalid)) {
     return false;
   }
   return static_cast<std::size_t>(lines_.position() - released_) < kReleaseStep || releaseRead();

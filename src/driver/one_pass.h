@@ -32,6 +32,9 @@ struct OnePassOutput {
 // not cover. mrnxc runs the route without a watch.
 class OnePassWatch : public deffile::ConditionWatch {
  public:
+  // Whether the watch is shown every line; one that is not (the checker's, when it reads the
+  // lines itself on another thread) is still asked at every stretch of text and include read.
+  bool showsLines() const { return showsLines_; }
   // Each line the route compiled, in order, and the kind of the subentry open after it.
   virtual bool lineTaken(const deffile::LineScanner& line, SubentryType open) = 0;
   // A read of the file a STRFILE line names: `bytes` bytes at `piece`, NUL-terminated.
@@ -41,7 +44,11 @@ class OnePassWatch : public deffile::ConditionWatch {
   virtual bool textRead(std::string_view text) = 0;
 
  protected:
+  explicit OnePassWatch(bool showsLines) : showsLines_(showsLines) {}
   ~OnePassWatch() = default;
+
+ private:
+  bool showsLines_;
 };
 
 // Compiles `text`, the definition file's bytes before text mode, into *output, telling

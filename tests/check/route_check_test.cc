@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "fileio/mapped_file.h"
 #include "tests/check/check_fixture.h"
 
 namespace mrnx::testing {
@@ -217,8 +218,9 @@ std::string described(const check::CheckOutcome& outcome) {
 
 class RouteCheckTest : public CheckFolderTest {
  protected:
-  // The quick way on `g`, with its own copy of the text, whose pages the route may drop.
-  static std::optional<check::CheckOutcome> quickCheck(const Generated& g) {
+  // The quick way on `g`: shown the lines by the route on a copy of the text, whose pages the
+  // route may drop, or beside the route on the mapped file.
+  static std::optional<check::CheckOutcome> quickCheck(const Generated& g, check::OnePassWay way) {
     deffile::SymbolList list;
     for (const std::string& s : g.symbols) list.append().text = s;
     check::CheckSettings settings;
@@ -227,8 +229,16 @@ class RouteCheckTest : public CheckFolderTest {
     settings.symbols = &list;
     std::string error;
     for (const std::string& s : g.switches) EXPECT_TRUE(settings.warnings.take(s, &error)) << error;
-    const std::string raw = g.text;
-    return check::checkInOnePass(raw, settings);
+    if (way == check::OnePassWay::kShownByTheRoute) {
+      return check::checkInOnePass(std::string(g.text), settings, way);
+    }
+    writeFile("mrnxdata.def", g.text);
+    fileio::MappedFile mapped;
+    int mapError = 0;
+    EXPECT_EQ(mapped.open("mrnxdata.def", UINT64_MAX, &mapError), fileio::MapResult::kOk);
+    const auto bytes = mapped.bytes();
+    return check::checkInOnePass(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), settings, way);
   }
 };
 
@@ -245,7 +255,10 @@ TEST_F(RouteCheckTest, TellsACleanFileOnlyWhenTheTwoPassesReportNothing) {
   for (int i = 0; i < 4000; ++i) {
     const Generated g = generator.next(i % 3 != 0);
     const check::CheckOutcome reference = runCheck(g.text, g.symbols, g.compression, g.switches);
-    const std::optional<check::CheckOutcome> fast = quickCheck(g);
+    // Beside the route, on a thread of its own, in a quarter of the cases.
+    const auto way =
+        i % 4 == 3 ? check::OnePassWay::kBesideTheRoute : check::OnePassWay::kShownByTheRoute;
+    const std::optional<check::CheckOutcome> fast = quickCheck(g, way);
     SCOPED_TRACE("case " + std::to_string(i) + (g.compression ? "" : " -n") + " symbols " +
                  std::to_string(g.symbols.size()) + ":\n" + g.text +
                  "\ntwo passes: " + described(reference));

@@ -69,13 +69,13 @@ CheckOutcome checkDefinition(std::string_view text, const CheckSettings& setting
 
 namespace {
 
-// The route's watch while the checker's watch reads the lines on a thread of its own: it stops
-// the route once either gives up.
+// The route's watch while the checker's watch reads the lines on a thread of its own: asked
+// after every megabyte of text, it stops the route once the other gives up.
 class Stop final : public driver::OnePassWatch {
  public:
-  explicit Stop(std::atomic<bool>& stop) : OnePassWatch(false), stop_(stop) {}
+  explicit Stop(std::atomic<bool>& stop) : OnePassWatch(std::size_t(1) << 20), stop_(stop) {}
   void conditionSymbol(std::string_view) override {}
-  bool lineTaken(const deffile::LineScanner&, driver::SubentryType) override { return true; }
+  bool lineTaken(const deffile::LineScanner&, driver::SubentryType) override { return going(); }
   bool includeRead(const char*, std::size_t) override { return going(); }
   bool textRead(std::string_view) override { return going(); }
 

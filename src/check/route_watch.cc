@@ -32,7 +32,7 @@ ValueField recordField(FieldType type) {
 
 }  // namespace
 
-RouteWatch::RouteWatch(const CheckSettings& settings) : OnePassWatch(true), settings_(settings) {
+RouteWatch::RouteWatch(const CheckSettings& settings) : OnePassWatch(0), settings_(settings) {
   for (std::size_t i = 0; i < kWarningCount; ++i) {
     on_[i] = settings.warnings.enabled(static_cast<Warning>(i));
   }

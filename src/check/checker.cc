@@ -117,11 +117,17 @@ bool compileBesideWatch(std::string_view raw, const CheckSettings& settings, Rou
 
 std::optional<CheckOutcome> checkInOnePass(std::string_view raw, const CheckSettings& settings,
                                            OnePassWay way) {
-  RouteWatch watch(settings);
+  RouteWatch watch(settings, raw);
   const bool whole = way == OnePassWay::kBesideTheRoute ? compileBesideWatch(raw, settings, watch)
                                                         : compileWatched(raw, settings, watch);
   if (!whole || !watch.clean()) return std::nullopt;
-  return CheckOutcome{};
+  // What the watch placed itself is all there is to report.
+  CheckSink sink(settings, {});
+  for (const RouteWatch::Finding& f : watch.findings()) {
+    sink.warnAt(f.warning, f.line, f.column, f.message);
+  }
+  return CheckOutcome{sink.diagnostics(),  sink.verdict(),   sink.errorCount(),
+                      sink.warningCount(), sink.noteCount(), sink.stopped()};
 }
 
 std::optional<CheckOutcome> checkMappedInOnePass(std::string_view raw,

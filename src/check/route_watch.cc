@@ -2,6 +2,7 @@
 // include file and the definition text, against the checker's warnings.
 #include "check/route_watch.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "deffile/ascii.h"
@@ -32,7 +33,8 @@ ValueField recordField(FieldType type) {
 
 }  // namespace
 
-RouteWatch::RouteWatch(const CheckSettings& settings) : OnePassWatch(0), settings_(settings) {
+RouteWatch::RouteWatch(const CheckSettings& settings, std::string_view raw)
+    : OnePassWatch(0), settings_(settings), raw_(raw) {
   for (std::size_t i = 0; i < kWarningCount; ++i) {
     on_[i] = settings.warnings.enabled(static_cast<Warning>(i));
   }
@@ -152,7 +154,7 @@ bool RouteWatch::values(const deffile::LineScanner& line, ValueField field) {
   items_ += count - 1;
   if (!values_) return true;
   for (int i = 1; i < count; ++i) {
-    if (!valueFits(line.token(i), field)) return false;
+    if (!valueFits(line, i, field)) return false;
   }
   return true;
 }
@@ -177,11 +179,46 @@ bool RouteWatch::format(const deffile::LineScanner& line) {
   return true;
 }
 
-bool RouteWatch::valueFitsSlowly(std::string_view token, ValueField field) {
+bool RouteWatch::valueFitsSlowly(const deffile::LineScanner& line, int i, ValueField field) {
+  const std::string_view token = line.token(i);
   std::memcpy(token_, token.data(), token.size());  // a token is shorter than its line
   token_[token.size()] = '\0';
   const std::optional<Warning> warning = valueWarning(token_, field);
-  return !warning || !on(*warning);
+  if (!warning || !on(*warning)) return true;
+  // As the checker's sink does: after a ';' token, the tokens of its line are not warned about
+  // again for being no number.
+  const char* end = line.position();
+  if (*warning == Warning::kNotANumber) {
+    if (trapped_ == end) return true;
+    if (token_[0] == ';') trapped_ = end;
+    found(line, i, *warning, notANumberMessage(token_));
+  } else {
+    found(line, i, *warning,
+          overflowMessage(token_, field,
+                          driver::parseNumber(token_, field == ValueField::kUnsignedLong)));
+  }
+  return true;
+}
+
+void RouteWatch::found(const deffile::LineScanner& line, int i, Warning w, std::string message) {
+  // The line as it stands in the text: from the line end before it to its own, if it has one.
+  const char* const text = raw_.data();
+  const char* end = line.position();
+  if (end > text && end[-1] == '\n') --end;
+  const char* start = end;
+  while (start > text && start[-1] != '\n') --start;
+  // Its number: the line ends before it, counted once each, while the text is still there.
+  const auto at = static_cast<std::size_t>(start - text);
+  lineEnds_ += std::count(text + counted_, text + at, '\n');
+  counted_ = at;
+  // Its column: where the line preparer of the two passes puts the token, after text mode.
+  std::string prepared;
+  for (const char* p = start; p < end; ++p) {
+    if (*p != '\r') prepared += *p;
+  }
+  deffile::LinePreparer lines(prepared, *settings_.symbols);
+  (void)lines.readLine();
+  findings_.push_back({w, lineEnds_ + 1, lines.column(i) + 1, std::move(message)});
 }
 
 bool RouteWatch::decimalFitsSlowly(std::string_view value) {
@@ -214,7 +251,7 @@ bool RouteWatch::record(const deffile::LineScanner& line) {
     const std::string_view token = line.token(i);
     const char first = token.empty() ? '\0' : token[0];
     if (deffile::isDecimalDigit(first) || first == '-' || first == '+') {
-      if (values_ && !valueFits(token, recordField(type))) return false;
+      if (values_ && !valueFits(line, i, recordField(type))) return false;
       continue;
     }
     Define* found = nullptr;
@@ -226,7 +263,12 @@ bool RouteWatch::record(const deffile::LineScanner& line) {
     }
     if (found == nullptr) return false;
     found->used = true;
-    if (on(Warning::kOverflow) && !fits(found->value, recordField(type))) return false;
+    if (on(Warning::kOverflow) && !fits(found->value, recordField(type))) {
+      this->found(line, i, Warning::kOverflow,
+                  overflowMessage(
+                      "DEFINE '" + std::string(token) + "' (" + std::to_string(found->value) + ")",
+                      recordField(type), static_cast<std::uint32_t>(found->value)));
+    }
   }
   return true;
 }
@@ -240,6 +282,12 @@ bool RouteWatch::includeRead(const char* piece, std::size_t bytes) {
 }
 
 bool RouteWatch::textRead(std::string_view text) {
+  // The line ends of the text read are counted before its pages go, for the findings after.
+  const auto end = static_cast<std::size_t>(text.data() + text.size() - raw_.data());
+  if (!text.empty() && end > counted_) {
+    lineEnds_ += std::count(raw_.data() + counted_, raw_.data() + end, '\n');
+    counted_ = end;
+  }
   return text.empty() || !on(Warning::kNulByte) ||
          std::memchr(text.data(), '\0', text.size()) == nullptr;
 }

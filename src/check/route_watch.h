@@ -26,7 +26,8 @@ namespace mrnx::check {
 
 class RouteWatch final : public driver::OnePassWatch {
  public:
-  explicit RouteWatch(const CheckSettings& settings);
+  // `raw` is the text the route compiles, where findings are placed.
+  RouteWatch(const CheckSettings& settings, std::string_view raw);
 
   void conditionSymbol(std::string_view symbol) override;
   bool lineTaken(const deffile::LineScanner& line, driver::SubentryType open) override;
@@ -41,6 +42,16 @@ class RouteWatch final : public driver::OnePassWatch {
   // After the route compiled the whole file: whether nothing in it is to be reported (no
   // entry without a subentry, no lone condition symbol).
   bool clean() const;
+
+  // A warning the watch placed itself: the checker's finding about a value token.
+  struct Finding {
+    Warning warning;
+    long long line;
+    int column;
+    std::string message;
+  };
+  // Those of the file, in the order the two passes meet them.
+  const std::vector<Finding>& findings() const { return findings_; }
 
  private:
   struct Define {
@@ -61,11 +72,15 @@ class RouteWatch final : public driver::OnePassWatch {
   [[gnu::noinline]] bool format(const deffile::LineScanner& line);
   [[gnu::noinline]] bool define(std::string_view name, std::string_view value);
   [[gnu::noinline]] bool record(const deffile::LineScanner& line);
-  // Whether a value token, or a DEFINE or VERSION value, raises no enabled warning.
-  bool valueFits(std::string_view token, driver::ValueField field) {
-    return plainlyFits(token, field) || valueFitsSlowly(token, field);
+  // Whether value token i of `line` raises no enabled warning, or one the watch places itself
+  // (as a finding); false when the two passes must check the file.
+  bool valueFits(const deffile::LineScanner& line, int i, driver::ValueField field) {
+    return plainlyFits(line.token(i), field) || valueFitsSlowly(line, i, field);
   }
-  bool valueFitsSlowly(std::string_view token, driver::ValueField field);
+  bool valueFitsSlowly(const deffile::LineScanner& line, int i, driver::ValueField field);
+  // Places a warning at token i of `line`.
+  void found(const deffile::LineScanner& line, int i, Warning w, std::string message);
+  // Whether a DEFINE or VERSION value raises no enabled warning.
   bool decimalFits(std::string_view value) {
     return plainlyDecimal(value) || decimalFitsSlowly(value);
   }
@@ -75,6 +90,11 @@ class RouteWatch final : public driver::OnePassWatch {
   }
 
   const CheckSettings& settings_;
+  std::string_view raw_;
+  std::size_t counted_ = 0;        // the text up to here had its line ends counted
+  long long lineEnds_ = 0;         // and this many
+  const char* trapped_ = nullptr;  // the line whose ';' token was placed, as CheckSink does
+  std::vector<Finding> findings_;
   std::array<bool, kWarningCount> on_;    // which warnings are enabled
   bool values_;                           // whether either warning about value tokens is
   char token_[deffile::kLineBufferSize];  // a token with its NUL, for the value rules

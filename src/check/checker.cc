@@ -91,14 +91,38 @@ bool compileWatched(std::string_view raw, const CheckSettings& settings,
   return driver::compileInOnePass(raw, settings.compression, *settings.symbols, &compiled, &watch);
 }
 
-// The route and the watch side by side, each on a thread; false when either gives up.
+// Joins the watch's thread however the route ends, stopping it first when the route throws
+// (an exhausted heap), so that no thread is left running.
+class Joined {
+ public:
+  Joined(std::thread& thread, std::atomic<bool>& stop) : thread_(thread), stop_(stop) {}
+  Joined(const Joined&) = delete;
+  Joined& operator=(const Joined&) = delete;
+  ~Joined() {
+    if (!thread_.joinable()) return;
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::thread& thread_;
+  std::atomic<bool>& stop_;
+};
+
+// The route and the watch side by side, each on a thread; false when either gives up. An
+// exhausted heap on the watch's thread is thrown again on the caller's, once both are done.
 bool compileBesideWatch(std::string_view raw, const CheckSettings& settings, RouteWatch& watch) {
   std::atomic<bool> stop{false};
   bool scanned = false;
+  bool exhausted = false;
   std::thread scanning;
   try {
     scanning = std::thread([&] {
-      scanned = watch.scan(raw, stop);
+      try {
+        scanned = watch.scan(raw, stop);
+      } catch (const std::bad_alloc&) {
+        exhausted = true;
+      }
       if (!scanned) stop = true;
     });
   } catch (const std::system_error&) {
@@ -106,10 +130,15 @@ bool compileBesideWatch(std::string_view raw, const CheckSettings& settings, Rou
   } catch (const std::bad_alloc&) {
     return compileWatched(raw, settings, watch);
   }
-  Stop route(stop);
-  const bool compiled = compileWatched(raw, settings, route);
-  if (!compiled) stop = true;
-  scanning.join();
+  bool compiled = false;
+  {
+    const Joined joined(scanning, stop);
+    Stop route(stop);
+    compiled = compileWatched(raw, settings, route);
+    if (!compiled) stop = true;
+    scanning.join();
+  }
+  if (exhausted) throw std::bad_alloc();
   return compiled && scanned;
 }
 

@@ -70,18 +70,24 @@ CheckOutcome checkDefinition(std::string_view text, const CheckSettings& setting
 namespace {
 
 // The route's watch while the checker's watch reads the lines on a thread of its own: asked
-// after every megabyte of text, it stops the route once the other gives up.
+// after every megabyte of text, it stops the route once the other gives up, and tells it how
+// far the route has read.
 class Stop final : public driver::OnePassWatch {
  public:
-  explicit Stop(std::atomic<bool>& stop) : OnePassWatch(std::size_t(1) << 20), stop_(stop) {}
+  Stop(std::atomic<bool>& stop, std::atomic<const char*>& read)
+      : OnePassWatch(std::size_t(1) << 20), stop_(stop), read_(read) {}
   void conditionSymbol(std::string_view) override {}
   bool lineTaken(const deffile::LineScanner&, driver::SubentryType) override { return going(); }
   bool includeRead(const char*, std::size_t) override { return going(); }
-  bool textRead(std::string_view) override { return going(); }
+  bool textRead(std::string_view text) override {
+    read_.store(text.data() + text.size(), std::memory_order_release);
+    return going();
+  }
 
  private:
   bool going() const { return !stop_.load(std::memory_order_relaxed); }
   std::atomic<bool>& stop_;
+  std::atomic<const char*>& read_;
 };
 
 // The route over `raw`, told by `watch`; true when it compiles the whole file.
@@ -113,13 +119,14 @@ class Joined {
 // exhausted heap on the watch's thread is thrown again on the caller's, once both are done.
 bool compileBesideWatch(std::string_view raw, const CheckSettings& settings, RouteWatch& watch) {
   std::atomic<bool> stop{false};
+  std::atomic<const char*> routeRead{raw.data()};
   bool scanned = false;
   bool exhausted = false;
   std::thread scanning;
   try {
     scanning = std::thread([&] {
       try {
-        scanned = watch.scan(raw, stop);
+        scanned = watch.scan(raw, stop, routeRead);
       } catch (const std::bad_alloc&) {
         exhausted = true;
       }
@@ -133,7 +140,7 @@ bool compileBesideWatch(std::string_view raw, const CheckSettings& settings, Rou
   bool compiled = false;
   {
     const Joined joined(scanning, stop);
-    Stop route(stop);
+    Stop route(stop, routeRead);
     compiled = compileWatched(raw, settings, route);
     if (!compiled) stop = true;
     scanning.join();

@@ -51,17 +51,25 @@ void RouteWatch::conditionSymbol(std::string_view symbol) {
   ++*lastUses_;
 }
 
-bool RouteWatch::scan(std::string_view raw, const std::atomic<bool>& stop) {
-  // As the route hands back the pages it has read, so does the watch, every so often.
-  constexpr std::size_t kStep = std::size_t(32) << 20;
+bool RouteWatch::scan(std::string_view raw, const std::atomic<bool>& stop,
+                      const std::atomic<const char*>& routeRead) {
+  // Every so often the watch looks at the text it has read, and hands back the pages that the
+  // route too has read (those it is ahead of, the route hands back itself).
+  constexpr std::size_t kStep = std::size_t(4) << 20;
   deffile::LineScanner lines(raw, *settings_.symbols);
   lines.watchConditions(this);
+  const char* seen = raw.data();
   const char* released = raw.data();
   const auto handBack = [&] {
-    const auto size = static_cast<std::size_t>(lines.position() - released);
-    if (!textRead(std::string_view(released, size))) return false;
-    driver::releasePages(const_cast<char*>(released), size);
-    released = lines.position();
+    const char* const at = lines.position();
+    if (!textRead(std::string_view(seen, static_cast<std::size_t>(at - seen)))) return false;
+    seen = at;
+    const char* both = routeRead.load(std::memory_order_acquire);
+    if (both > at) both = at;
+    if (both > released) {
+      driver::releasePages(const_cast<char*>(released), static_cast<std::size_t>(both - released));
+      released = both;
+    }
     return true;
   };
   driver::SubentryType open = driver::SubentryType::kInvalid;
@@ -80,7 +88,7 @@ bool RouteWatch::scan(std::string_view raw, const std::atomic<bool>& stop) {
     if (command == Command::kStrfile && !readInclude(lines)) return false;
     if (!lineTaken(lines, open)) return false;
     if (n % 4096 == 0 && stop.load(std::memory_order_relaxed)) return false;
-    if (static_cast<std::size_t>(lines.position() - released) >= kStep && !handBack()) {
+    if (static_cast<std::size_t>(lines.position() - seen) >= kStep && !handBack()) {
       return false;
     }
   }

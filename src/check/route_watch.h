@@ -35,9 +35,11 @@ class RouteWatch final : public driver::OnePassWatch {
   bool textRead(std::string_view text) override;
 
   // Reads the lines of `raw`, the definition file's bytes before text mode, and the include
-  // files they name, as the route does, handing back the pages read as it goes; true when it
-  // passes through the whole text. It gives up early once `stop` is set.
-  bool scan(std::string_view raw, const std::atomic<bool>& stop);
+  // files they name, as the route does beside it, handing back the pages read by both (the
+  // route has read up to `routeRead`); true when it passes through the whole text. It gives up
+  // early once `stop` is set.
+  bool scan(std::string_view raw, const std::atomic<bool>& stop,
+            const std::atomic<const char*>& routeRead);
 
   // After the route compiled the whole file: whether nothing in it is to be reported (no
   // entry without a subentry, no lone condition symbol).

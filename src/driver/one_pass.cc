@@ -187,6 +187,7 @@ void OnePass::closeEntry() {
 
 bool OnePass::openEntry() {
   closeEntry();
+  blocks_.handOff();  // nothing before an entry's start is patched again
   if (output_.entryStarts.size() == datafile::kMaxFileSize / datafile::kSlotSize) return false;
   output_.entryStarts.push_back(static_cast<std::uint32_t>(blocks_.size()));
   output_.subentryCounts.push_back(0);

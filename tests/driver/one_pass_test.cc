@@ -2,8 +2,10 @@
 // every way a file can be (each fault of pass one and pass two, lines too long, conditions,
 // quotes and escapes, tabs and odd separators, CR LF ends, Ctrl-Z and NUL bytes, compressed
 // kinds and include files the route hands on), each compiled by both routes, must give the
-// same exit code, the same standard output and the same data file or none. The route must
-// also take every sound plain file itself rather than hand it on.
+// same exit code, the same standard output and the same data file or none, whether the route
+// writes its entry blocks ahead a piece at a time or at the end, behind a right or wrong guess
+// of the entry count. The route must also take every sound plain file itself rather than hand
+// it on.
 #include "driver/one_pass.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 
 #include "deffile/ascii.h"
 #include "deffile/text_mode.h"
+#include "driver/ahead_writer.h"
 #include "driver/memory_buffer.h"
 #include "driver/pass_one.h"
 #include "driver/pass_two.h"
@@ -234,7 +237,10 @@ TEST_F(OnePassTest, BothRoutesGiveTheSameRunOnGeneratedFiles) {
     std::vector<std::string> args = {"-iin.def", "-oout.dat"};
     if (seed % 4 == 0) args.push_back("-n");
     if (seed % 5 == 0) args.push_back("-dA");
+    // Every other file hands its blocks to the data file entry by entry.
+    setAheadStep(seed % 2 == 0 ? 1 : 0);
     const Outcome one = compile(args, Route::kOnePassFirst);
+    setAheadStep(0);
     const Outcome two = compile(args, Route::kTwoPasses);
     ASSERT_EQ(one.rc, two.rc) << "seed " << seed << "\n" << read("in.def");
     ASSERT_EQ(one.output, two.output) << "seed " << seed << "\n" << read("in.def");
@@ -256,6 +262,39 @@ TEST_F(OnePassTest, BothRoutesRefuseADataFilePastTheGuard) {
     EXPECT_EQ(one.rc, two.rc) << limit;
     EXPECT_EQ(one.output, two.output) << limit;
     EXPECT_EQ(one.data, two.data) << limit;
+  }
+}
+
+// The blocks written ahead behind a guessed index: a guess too low (entries written in other
+// cases or indented), right, or too high (an ENTRY line after the Ctrl-Z end of the text)
+// moves them, or not, to the same data file the two passes write, handed off entry by entry
+// or at the end; a file the route hands on after writing some blocks ahead is written
+// afresh.
+TEST_F(OnePassTest, BlocksWrittenAheadLandWhereTheTwoPassesPutThem) {
+  const std::string entry = "SUBENTRY STRING\nSTRING \"some text\"\nENDSUB\nENDENT\n";
+  const std::string cases[] = {
+      "ENTRY\n" + entry + "entry\n" + entry + "  ENTRY\n" + entry + "Entry\r\n" + entry,
+      "VERSION 3\r\nENTRY\r\n" + entry + "ENTRY\n" + entry + "ENTRY",
+      "ENTRY\n" + entry + "\x1a" + "ENTRY\n" + entry + "ENTRY\n" + entry,
+      "ENTRY\n" + entry + "ENTRY\n" + entry + "ENTRY\nSUBENTRY STRING\nSTRING \"open\"\n",
+  };
+  for (const std::string& text : cases) {
+    std::string def;
+    for (int i = 0; i < 40; ++i) def += text.substr(0, text.find('\x1a'));
+    def += text;
+    write("in.def", def);
+    for (const std::size_t step : {1, 0}) {
+      setAheadStep(step);
+      const Outcome one = compile({"-iin.def", "-oout.dat"}, Route::kOnePassFirst);
+      setAheadStep(0);
+      const Outcome two = compile({"-iin.def", "-oout.dat"}, Route::kTwoPasses);
+      EXPECT_EQ(one.rc, two.rc) << text;
+      EXPECT_EQ(one.output, two.output) << text;
+      EXPECT_TRUE(one.data == two.data) << text;
+      std::vector<std::string> expected = {"in.def"};
+      if (two.data != "none") expected.push_back("out.dat");
+      EXPECT_EQ(files(), expected) << text;
+    }
   }
 }
 

@@ -41,7 +41,7 @@ std::uint64_t candidates(const char* p) {
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))));
   };
   std::uint64_t flags = 0;
-  for (int piece = 0; piece < 4; ++piece) {
+  for (std::size_t piece = 0; piece < 4; ++piece) {
     const char* q = p + 16 * piece;
     flags |= (equal(q, '\n') & equal(q + 1, 'E') & equal(q + 3, 'T')) << 16 * piece;
   }

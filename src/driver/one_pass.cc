@@ -1,7 +1,7 @@
-// Compiling a definition file in one reading, and printing what the two passes print.
+// Compiling a definition file in one reading. A compressed subentry's payload bytes go to the
+// payload batches, where its engine's input is gathered, instead of into the entry block.
 #include "driver/one_pass.h"
 
-#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -18,6 +18,7 @@
 #include "driver/string_lines.h"
 #include "driver/subentry_type.h"
 #include "driver/text_file_reader.h"
+#include "lzw/char_class.h"
 
 namespace mrnx::driver {
 namespace {
@@ -35,6 +36,14 @@ bool isPlain(SubentryType type) {
          type == SubentryType::kFormatted;
 }
 
+// Whether `text` holds a byte outside the set of class bit `classBit`.
+bool outsideSet(std::string_view text, std::uint8_t classBit) {
+  if (classBit == lzw::kClassAny) return false;
+  std::uint8_t all = classBit;
+  for (const char c : text) all &= lzw::charClass[static_cast<std::uint8_t>(c)];
+  return all == 0;
+}
+
 // A DEFINE of the subentry in progress: its name in the subentry's name text, and its value.
 struct Define {
   std::size_t at;
@@ -45,10 +54,11 @@ struct Define {
 class OnePass {
  public:
   OnePass(std::string_view text, bool compression, const deffile::SymbolList& symbols,
-          OnePassOutput& output)
+          OnePassOutput& output, unsigned threads)
       : text_(text),
         lines_(text, symbols),
         compression_(compression),
+        threads_(threads),
         output_(output),
         blocks_(output.blocks) {}
 
@@ -62,8 +72,11 @@ class OnePass {
   // body no bigger than the guard allows (the two passes report both).
   bool placed(Command command, int count) const {
     return countFits(command, count) && subentryOpen_ && allows(command, type_) &&
-           blocks_.size() <= limit_;
+           blocks_.size() <= limit_ && body_->size() <= limit_;
   }
+  void startCompressed(SubentryType type);
+  bool endCompressed();
+  bool finishPayloads();
   bool string();
   bool includeFile();
   bool values(Command command, int count);
@@ -76,8 +89,16 @@ class OnePass {
   std::string_view text_;
   deffile::LineScanner lines_;
   bool compression_;
+  unsigned threads_;
   OnePassOutput& output_;
   OutputBlock& blocks_;
+  // Where the open subentry's payload bytes go: the entry block, or, for a compressed kind,
+  // its engine's input in the payload batch.
+  OutputBlock* body_ = &blocks_;
+  bool compressed_ = false;                     // the open subentry is of a compressed kind
+  PayloadEngine engine_ = PayloadEngine::kLzw;  // its engine
+  std::uint16_t mode_ = 0;                      // an LZW kind's seeding mode
+  std::uint8_t classBit_ = lzw::kClassAny;      // and the class bit of that mode's set
   const std::uint64_t limit_ = dataFileLimit();
   const char* released_ = text_.data();  // the pages before this were handed back
   bool entryOpen_ = false;
@@ -102,7 +123,19 @@ bool OnePass::run() {
   // A subentry open at the end is pass two's fault.
   if (subentryOpen_) return false;
   closeEntry();
-  return datafile::indexEnd(output_.entryStarts.size()) + blocks_.size() <= limit_;
+  return finishPayloads();
+}
+
+// Waits for the compressed payloads; an engine's fault, or a data file past the guard with
+// them, is for the two passes to report.
+bool OnePass::finishPayloads() {
+  std::uint64_t size = datafile::indexEnd(output_.entryStarts.size()) + blocks_.size();
+  if (output_.payloads != nullptr) {
+    output_.payloads->finish();
+    if (output_.payloads->faulted()) return false;
+    size += output_.payloads->payloadBytes();
+  }
+  return size <= limit_;
 }
 
 // The mapped text already read is not read again: its pages can go.
@@ -133,8 +166,12 @@ bool OnePass::handleLine() {
       return openSubentry();
     case Command::kEndsub:
       if (count != 1 || !subentryOpen_) return false;
-      blocks_.patchLe32(lengthAt_, static_cast<std::uint32_t>(blocks_.size() - lengthAt_ -
-                                                              datafile::kLengthSize));
+      if (compressed_) {
+        if (!endCompressed()) return false;
+      } else {
+        blocks_.patchLe32(lengthAt_, static_cast<std::uint32_t>(blocks_.size() - lengthAt_ -
+                                                                datafile::kLengthSize));
+      }
       subentryOpen_ = false;
       formatCount_ = 0;
       return true;
@@ -172,7 +209,7 @@ bool OnePass::openEntry() {
 
 bool OnePass::openSubentry() {
   const SubentryType type = subentryTypeFromKeyword(lines_.token(1), compression_);
-  if (!isPlain(type)) return false;
+  if (type == SubentryType::kInvalid) return false;
   // The entry block's offsets are 32 bits: past the guard the two passes report it.
   if (blocks_.size() > limit_) return false;
   ++output_.subentryCounts.back();
@@ -186,17 +223,48 @@ bool OnePass::openSubentry() {
   fields_.clear();
   defineNames_.clear();
   defines_.clear();
+  compressed_ = !isPlain(type);
+  if (compressed_) {
+    startCompressed(type);
+  } else {
+    body_ = &blocks_;
+  }
+  return true;
+}
+
+// A compressed subentry: its bytes are gathered for its engine, which starts with threads to
+// spare at the first such subentry.
+void OnePass::startCompressed(SubentryType type) {
+  if (output_.payloads == nullptr)
+    output_.payloads = std::make_unique<DeferredPayloads>(threads_ - 1);
+  const bool lzw = holdsStrings(type) && type != SubentryType::kStrCmpX;
+  engine_ = lzw ? PayloadEngine::kLzw : PayloadEngine::kLzss;
+  mode_ = lzw ? datafile::lzwMode(datafile::codeOf(writtenType(type))) : 0;
+  classBit_ = lzw ? lzw::classBitForMode(mode_) : lzw::kClassAny;
+  body_ = &output_.payloads->input();
+}
+
+// The payload goes right behind the subentry's length, which the payload's size fills in.
+bool OnePass::endCompressed() {
+  // A block past 2^32 - 1 bytes is more than its compressor takes.
+  if (output_.payloads->inputSize() > limit_) return false;
+  output_.payloads->submit(engine_, mode_, blocks_.size());
+  body_ = &blocks_;
+  compressed_ = false;
+  classBit_ = lzw::kClassAny;
   return true;
 }
 
 bool OnePass::string() {
   std::string_view text = lines_.token(1);
   if (text == "{}") text = {};
-  char* at = blocks_.room(kLineRoom);
+  // A byte outside an LZW kind's set is the engine's fault, which the two passes report.
+  if (outsideSet(text, classBit_)) return false;
+  char* at = body_->room(kLineRoom);
   if (!text.empty()) std::memcpy(at, text.data(), text.size());  // {} comes without storage
   at += text.size();
   *at = '\0';
-  blocks_.used(at + 1);
+  body_->used(at + 1);
   return true;
 }
 
@@ -210,17 +278,18 @@ bool OnePass::includeFile() {
   for (std::size_t n; (n = reader.readLine(piece, sizeof piece)) > 0;) {
     const auto [text, length] = includeString(piece);
     fed += length + 1;
-    if (fed > limit_ || blocks_.size() > limit_) return false;
-    char* at = blocks_.room(text.size() + 1);
+    if (fed > limit_ || blocks_.size() > limit_ || body_->size() > limit_) return false;
+    if (outsideSet(text, classBit_)) return false;
+    char* at = body_->room(text.size() + 1);
     if (!text.empty()) std::memcpy(at, text.data(), text.size());
     at[text.size()] = '\0';
-    blocks_.used(at + text.size() + 1);
+    body_->used(at + text.size() + 1);
   }
   return !reader.failed();
 }
 
 bool OnePass::values(Command command, int count) {
-  char* at = blocks_.room(kLineRoom);
+  char* at = body_->room(kLineRoom);
   switch (command) {
     case Command::kDb:
       for (int i = 1; i < count; ++i)
@@ -237,7 +306,7 @@ bool OnePass::values(Command command, int count) {
       }
       break;
   }
-  blocks_.used(at);
+  body_->used(at);
   return true;
 }
 
@@ -261,7 +330,7 @@ bool OnePass::format(int count) {
 
 bool OnePass::record(int count) {
   if (formatCount_ == 0 || static_cast<std::size_t>(count - 1) != fields_.size()) return false;
-  char* at = blocks_.room(kLineRoom);
+  char* at = body_->room(kLineRoom);
   for (int i = 1; i < count; ++i) {
     const FieldType field = fields_[i - 1];
     if (field == FieldType::kIgnore) continue;
@@ -291,62 +360,16 @@ bool OnePass::record(int count) {
       at += 4;
     }
   }
-  blocks_.used(at);
+  body_->used(at);
   return true;
 }
 
 }  // namespace
 
 bool compileInOnePass(std::string_view text, bool compression, const deffile::SymbolList& symbols,
-                      OnePassOutput* output) {
-  OnePass pass(text, compression, symbols, *output);
+                      OnePassOutput* output, unsigned threads) {
+  OnePass pass(text, compression, symbols, *output, threads < 1 ? 1 : threads);
   return pass.run();
-}
-
-void writeHead(const OnePassOutput& output, OutputBlock* head) {
-  const auto entries = static_cast<std::uint32_t>(output.entryStarts.size());
-  const auto blocksAt = static_cast<std::uint32_t>(datafile::indexEnd(entries));
-  char* at = head->room(blocksAt);
-  datafile::encodeLe32(at, static_cast<std::uint32_t>(output.version));
-  datafile::encodeLe32(at + 4, entries);
-  at += datafile::kHeaderSize;
-  for (const std::uint32_t start : output.entryStarts) {
-    datafile::encodeLe32(at, blocksAt + start);
-    at += datafile::kSlotSize;
-  }
-  head->used(at);
-}
-
-void printProgressLines(const std::vector<std::uint32_t>& subentryCounts, std::ostream& out) {
-  constexpr std::size_t kSize = 1 << 16;
-  constexpr std::size_t kLongestLine = 48;  // the prefix buffer and a subentry number
-  char buffer[kSize];
-  std::size_t used = 0;
-  long long entry = 0;
-  for (const std::uint32_t count : subentryCounts) {
-    char prefix[24] = {};
-    char* end = std::to_chars(prefix, prefix + 20, ++entry).ptr;
-    *end++ = ':';
-    const auto prefixSize = static_cast<std::size_t>(end - prefix);
-    for (std::uint64_t m = 1; m <= count; ++m) {
-      if (kSize - used < kLongestLine) {
-        out.write(buffer, static_cast<std::streamsize>(used));
-        used = 0;
-      }
-      char* p = buffer + used;
-      std::memcpy(p, prefix, sizeof prefix);  // the whole buffer: a copy of fixed size
-      p += prefixSize;
-      if (m < 10) {
-        *p++ = static_cast<char>('0' + m);  // most entries have fewer than ten subentries
-      } else {
-        p = std::to_chars(p, p + 12, m).ptr;
-      }
-      *p++ = ' ';
-      *p++ = '\r';
-      used = static_cast<std::size_t>(p - buffer);
-    }
-  }
-  out.write(buffer, static_cast<std::streamsize>(used));
 }
 
 }  // namespace mrnx::driver

@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "datafile/byte_order.h"
 
@@ -21,6 +23,17 @@ class OutputBlock {
   OutputBlock() = default;
   OutputBlock(const OutputBlock&) = delete;
   OutputBlock& operator=(const OutputBlock&) = delete;
+  OutputBlock(OutputBlock&& other) noexcept
+      : bytes_(std::move(other.bytes_)), size_(other.size_), capacity_(other.capacity_) {
+    other.size_ = other.capacity_ = 0;
+  }
+  OutputBlock& operator=(OutputBlock&& other) noexcept {
+    bytes_ = std::move(other.bytes_);
+    size_ = other.size_;
+    capacity_ = other.capacity_;
+    other.size_ = other.capacity_ = 0;
+    return *this;
+  }
 
   // Makes room for `n` more bytes and returns where they go; fill them, then used().
   char* room(std::size_t n) {
@@ -36,6 +49,14 @@ class OutputBlock {
   }
 
   std::size_t size() const { return size_; }
+  // Forgets what is written, keeping the room.
+  void clear() { size_ = 0; }
+  // Appends `text`.
+  void append(std::string_view text) {
+    char* at = room(text.size());
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());  // {} comes without storage
+    used(at + text.size());
+  }
   std::string_view bytes() const { return std::string_view(bytes_.get(), size_); }
   // Writes `v` over the four bytes at `at`, inside what is written.
   void patchLe32(std::size_t at, std::uint32_t v) { datafile::encodeLe32(bytes_.get() + at, v); }

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "driver/memory_buffer.h"
+#include "driver/size_guard.h"
 #include "lzss/file_compressor_x.h"
 #include "lzw/string_compressor.h"
 
@@ -42,12 +43,15 @@ class SpanCompressorX final : public lzss::FileCompressorX {
 
 // Feeds the strings of `bytes` (each ended by its zero byte) as the body handler feeds them
 // while it reads the lines; the codes depend on the bytes alone, not on how they are split.
-void compressLzw(lzw::CompressorSet& compressors, std::ostream& out, std::uint16_t mode,
+// False when a byte lies outside the mode's set; the stream is then not closed.
+bool compressLzw(lzw::CompressorSet& compressors, std::ostream& out, std::uint16_t mode,
                  std::string_view bytes) {
   lzw::StringCompressor& engine = compressors.start(&out, mode);
   engine.encodeStrings(
       std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  if (engine.status() != 0) return false;
   engine.finish();
+  return true;
 }
 
 }  // namespace
@@ -60,10 +64,11 @@ void PayloadBatch::compress(lzw::CompressorSet& compressors) {
   MemoryBuffer buffer;
   std::ostream out(&buffer);
   std::size_t start = 0;
+  const std::string_view input = input_.bytes();
   for (PayloadJob& job : jobs_) {
-    const std::string_view bytes(input_.data() + start, job.inputEnd - start);
+    const std::string_view bytes = input.substr(start, job.inputEnd - start);
     if (job.engine == PayloadEngine::kLzw) {
-      compressLzw(compressors, out, job.mode, bytes);
+      faulted_ |= !compressLzw(compressors, out, job.mode, bytes);
     } else {
       SpanCompressorX engine(&out, bytes);
       engine.compress();
@@ -71,8 +76,10 @@ void PayloadBatch::compress(lzw::CompressorSet& compressors) {
     job.payloadEnd = buffer.bytes().size();
     start = job.inputEnd;
   }
-  if (out.bad()) throw std::bad_alloc();  // the only way writing into memory fails
-  payloads_ = buffer.bytes();             // the buffer grows in large steps; this is the exact size
+  // Past the data file guard the buffer refuses bytes, and the run reports the data file as
+  // too large; any other failed write into memory is the heap's.
+  if (out.bad() && !limitPassed()) throw std::bad_alloc();
+  payloads_ = buffer.bytes();  // the buffer grows in large steps; this is the exact size
 }
 
 std::string_view PayloadBatch::payload(std::size_t k) const {

@@ -33,19 +33,16 @@ bool sameFile(const std::string& a, const std::string& b) {
 // The one-pass route on a mapped definition file: the run's output from pass one's heading to
 // its end. False, with nothing printed, when the two passes must compile the file.
 bool compileMapped(const fileio::MappedFile& mapped, const RunOptions& options,
-                   fileio::OutputTarget& target, std::ostream& out, int* rc) {
+                   fileio::OutputTarget& target, std::ostream& out, unsigned threads, int* rc) {
   const auto bytes = mapped.bytes();
   OnePassOutput compiled;
   if (!compileInOnePass(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                        options.compression, options.symbols, &compiled)) {
+                        options.compression, options.symbols, &compiled, threads)) {
     return false;
   }
   out << kPassOne << kPassTwo;
   printProgressLines(compiled.subentryCounts, out);
-  OutputBlock head;
-  writeHead(compiled, &head);
-  target.write(head.bytes());
-  target.write(compiled.blocks.bytes());
+  writeDataFile(compiled, target);
   if (!target.commit()) {
     say(out, kWriteFailed, options.outputName.c_str());
     *rc = kExitOutOfMemory;
@@ -93,8 +90,9 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out, unsigned t
     return kExitCannotOpen;
   }
   if (onePass) {
-    if (int rc; compileMapped(mapped, options, target, out, &rc)) return rc;
+    if (int rc; compileMapped(mapped, options, target, out, threads, &rc)) return rc;
     mapped = fileio::MappedFile();
+    clearLimitPassed();  // a payload batch of the route may have passed the guard
     if (!readDefinitionFile(input, &text)) {
       say(out, kCannotRead, input.c_str());
       return kExitCannotOpen;

@@ -1,0 +1,126 @@
+// What the one-pass route gives out: the data file (header, index and entry blocks, with the
+// compressed payloads put in their places) and the progress lines of pass two.
+#include <charconv>
+#include <cstring>
+
+#include "datafile/byte_order.h"
+#include "datafile/format.h"
+#include "driver/one_pass.h"
+
+namespace mrnx::driver {
+namespace {
+
+// Gathers small pieces into large writes of the target; a large piece goes as it is.
+class TargetSink final : public PieceSink {
+ public:
+  explicit TargetSink(fileio::OutputTarget& target) : target_(target) {}
+  ~TargetSink() { flush(); }
+  TargetSink(const TargetSink&) = delete;
+  TargetSink& operator=(const TargetSink&) = delete;
+
+  void put(std::string_view bytes) override {
+    if (bytes.size() > kSize - used_) {
+      flush();
+      if (bytes.size() >= kSize) {
+        target_.write(bytes);
+        return;
+      }
+    }
+    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+
+  void flush() {
+    if (used_ > 0) target_.write(std::string_view(buffer_.get(), used_));
+    used_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kSize = std::size_t(1) << 20;
+  fileio::OutputTarget& target_;
+  std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kSize);
+  std::size_t used_ = 0;
+};
+
+}  // namespace
+
+void writeHead(const OnePassOutput& output, OutputBlock* head) {
+  const auto entries = static_cast<std::uint32_t>(output.entryStarts.size());
+  const auto blocksAt = static_cast<std::uint32_t>(datafile::indexEnd(entries));
+  char* at = head->room(blocksAt);
+  datafile::encodeLe32(at, static_cast<std::uint32_t>(output.version));
+  datafile::encodeLe32(at + 4, entries);
+  at += datafile::kHeaderSize;
+  if (output.payloads == nullptr) {
+    for (const std::uint32_t start : output.entryStarts) {
+      datafile::encodeLe32(at, blocksAt + start);
+      at += datafile::kSlotSize;
+    }
+  } else {
+    // An entry starts later by every payload before it.
+    DeferredPayloads::Shift shift(*output.payloads);
+    for (const std::uint32_t start : output.entryStarts) {
+      datafile::encodeLe32(at, static_cast<std::uint32_t>(blocksAt + shift.moved(start)));
+      at += datafile::kSlotSize;
+    }
+  }
+  head->used(at);
+}
+
+void writeDataFile(OnePassOutput& output, PieceSink& sink) {
+  OutputBlock head;
+  writeHead(output, &head);
+  sink.put(head.bytes());
+  if (output.payloads == nullptr) {
+    sink.put(output.blocks.bytes());
+  } else {
+    output.payloads->putTogether(output.blocks.bytes(), 0, sink);
+  }
+}
+
+void writeDataFile(OnePassOutput& output, fileio::OutputTarget& target) {
+  if (output.payloads == nullptr) {
+    // The blocks go in one write: nothing to put in between.
+    OutputBlock head;
+    writeHead(output, &head);
+    target.write(head.bytes());
+    target.write(output.blocks.bytes());
+    return;
+  }
+  TargetSink sink(target);
+  writeDataFile(output, sink);
+}
+
+void printProgressLines(const std::vector<std::uint32_t>& subentryCounts, std::ostream& out) {
+  constexpr std::size_t kSize = 1 << 16;
+  constexpr std::size_t kLongestLine = 48;  // the prefix buffer and a subentry number
+  char buffer[kSize];
+  std::size_t used = 0;
+  long long entry = 0;
+  for (const std::uint32_t count : subentryCounts) {
+    char prefix[24] = {};
+    char* end = std::to_chars(prefix, prefix + 20, ++entry).ptr;
+    *end++ = ':';
+    const auto prefixSize = static_cast<std::size_t>(end - prefix);
+    for (std::uint64_t m = 1; m <= count; ++m) {
+      if (kSize - used < kLongestLine) {
+        out.write(buffer, static_cast<std::streamsize>(used));
+        used = 0;
+      }
+      char* p = buffer + used;
+      std::memcpy(p, prefix, sizeof prefix);  // the whole buffer: a copy of fixed size
+      p += prefixSize;
+      if (m < 10) {
+        *p++ = static_cast<char>('0' + m);  // most entries have fewer than ten subentries
+      } else {
+        p = std::to_chars(p, p + 12, m).ptr;
+      }
+      *p++ = ' ';
+      *p++ = '\r';
+      used = static_cast<std::size_t>(p - buffer);
+    }
+  }
+  out.write(buffer, static_cast<std::streamsize>(used));
+}
+
+}  // namespace mrnx::driver

@@ -1,24 +1,28 @@
-// Compressing a batch of payload jobs with the same engine objects and calls that pass two makes
-// in line, so every payload comes out byte for byte the same.
+// Compressing a batch of payload jobs with the engines that pass two runs in line, fed the same
+// bytes, so every payload comes out byte for byte the same.
 #include "driver/payload_jobs.h"
 
 #include <cstring>
+#include <memory>
 #include <ostream>
 
+#include "datafile/byte_order.h"
+#include "datafile/format.h"
 #include "driver/memory_buffer.h"
 #include "driver/size_guard.h"
-#include "lzss/file_compressor_x.h"
+#include "lzss/compression_engine_x.h"
 #include "lzw/string_compressor.h"
 
 namespace mrnx::driver {
 namespace {
 
 // The LZSS codec over bytes held in memory: a job's input, delivered as the string list or the
-// block of the subentry would deliver it.
-class SpanCompressorX final : public lzss::FileCompressorX {
+// block of the subentry would deliver it. Its stream goes straight to `out`, which has room
+// for the longest stream of the input (longestStream), without a stream layer per byte.
+class SpanCompressorX final : public lzss::CompressionEngineX {
  public:
-  SpanCompressorX(std::ostream* outFile, std::string_view bytes)
-      : FileCompressorX(outFile), next_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+  SpanCompressorX(std::string_view bytes, std::uint8_t* out)
+      : next_(bytes.data()), end_(bytes.data() + bytes.size()), out_(out) {}
 
   bool getByte(std::uint8_t& byte) override {
     if (next_ == end_) return false;
@@ -26,6 +30,12 @@ class SpanCompressorX final : public lzss::FileCompressorX {
     return true;
   }
   bool atEnd() override { return next_ == end_; }
+  void putByte(std::uint8_t byte) override { *out_++ = byte; }
+  // Where the stream written so far ends.
+  const std::uint8_t* end() const { return out_; }
+
+  // Every token takes at most nine bits a byte; the last byte may be partly filled.
+  static std::size_t longestStream(std::size_t inputSize) { return inputSize + inputSize / 8 + 2; }
 
  protected:
   std::size_t getBytes(std::uint8_t* dst, std::size_t max) override {
@@ -39,7 +49,26 @@ class SpanCompressorX final : public lzss::FileCompressorX {
  private:
   const char* next_;
   const char* end_;
+  std::uint8_t* out_;
 };
+
+// The payload of an LZSS job: the 4-byte uncompressed length, then the stream, as the data
+// file's block and string compressors write them. `stream` is grown to the room it needs.
+void compressLzss(MemoryBuffer& out, std::string_view bytes,
+                  std::unique_ptr<std::uint8_t[]>& stream, std::size_t& room) {
+  const std::size_t need = SpanCompressorX::longestStream(bytes.size());
+  if (room < need) {
+    stream = std::make_unique_for_overwrite<std::uint8_t[]>(need);
+    room = need;
+  }
+  SpanCompressorX engine(bytes, stream.get());
+  engine.encode();
+  char header[datafile::kLengthSize];
+  datafile::encodeLe32(header, engine.bytesInCount());
+  out.append(header, sizeof header);
+  out.append(reinterpret_cast<const char*>(stream.get()),
+             static_cast<std::size_t>(engine.end() - stream.get()));
+}
 
 // Feeds the strings of `bytes` (each ended by its zero byte) as the body handler feeds them
 // while it reads the lines; the codes depend on the bytes alone, not on how they are split.
@@ -63,6 +92,9 @@ void PayloadBatch::addJob(PayloadEngine engine, std::uint16_t mode) {
 void PayloadBatch::compress(lzw::CompressorSet& compressors) {
   MemoryBuffer buffer;
   std::ostream out(&buffer);
+  std::unique_ptr<std::uint8_t[]>
+      stream;  // an LZSS job's stream, before it is put behind its length
+  std::size_t streamRoom = 0;
   std::size_t start = 0;
   const std::string_view input = input_.bytes();
   for (PayloadJob& job : jobs_) {
@@ -70,8 +102,7 @@ void PayloadBatch::compress(lzw::CompressorSet& compressors) {
     if (job.engine == PayloadEngine::kLzw) {
       faulted_ |= !compressLzw(compressors, out, job.mode, bytes);
     } else {
-      SpanCompressorX engine(&out, bytes);
-      engine.compress();
+      compressLzss(buffer, bytes, stream, streamRoom);
     }
     job.payloadEnd = buffer.bytes().size();
     start = job.inputEnd;

@@ -11,6 +11,7 @@
 #include "driver/memory_buffer.h"
 #include "driver/size_guard.h"
 #include "lzss/compression_engine_x.h"
+#include "lzss/small_block_encoder.h"
 #include "lzw/string_compressor.h"
 
 namespace mrnx::driver {
@@ -18,7 +19,7 @@ namespace {
 
 // The LZSS codec over bytes held in memory: a job's input, delivered as the string list or the
 // block of the subentry would deliver it. Its stream goes straight to `out`, which has room
-// for the longest stream of the input (longestStream), without a stream layer per byte.
+// for the longest stream of the input (lzss::longestStream), without a stream layer per byte.
 class SpanCompressorX final : public lzss::CompressionEngineX {
  public:
   SpanCompressorX(std::string_view bytes, std::uint8_t* out)
@@ -33,9 +34,6 @@ class SpanCompressorX final : public lzss::CompressionEngineX {
   void putByte(std::uint8_t byte) override { *out_++ = byte; }
   // Where the stream written so far ends.
   const std::uint8_t* end() const { return out_; }
-
-  // Every token takes at most nine bits a byte; the last byte may be partly filled.
-  static std::size_t longestStream(std::size_t inputSize) { return inputSize + inputSize / 8 + 2; }
 
  protected:
   std::size_t getBytes(std::uint8_t* dst, std::size_t max) override {
@@ -54,20 +52,29 @@ class SpanCompressorX final : public lzss::CompressionEngineX {
 
 // The payload of an LZSS job: the 4-byte uncompressed length, then the stream, as the data
 // file's block and string compressors write them. `stream` is grown to the room it needs.
+// Most subentries are small enough for the small-block encoder; the engine codes the rest.
 void compressLzss(MemoryBuffer& out, std::string_view bytes,
                   std::unique_ptr<std::uint8_t[]>& stream, std::size_t& room) {
-  const std::size_t need = SpanCompressorX::longestStream(bytes.size());
+  const std::size_t need = lzss::longestStream(bytes.size());
   if (room < need) {
     stream = std::make_unique_for_overwrite<std::uint8_t[]>(need);
     room = need;
   }
-  SpanCompressorX engine(bytes, stream.get());
-  engine.encode();
+  const auto* input = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const std::uint8_t* end;
+  if (bytes.size() <= lzss::kSmallBlockLimit) {
+    end = lzss::encodeSmallBlock(input, bytes.size(), stream.get());
+  } else {
+    SpanCompressorX engine(bytes, stream.get());
+    engine.encode();
+    end = engine.end();
+  }
+  // The count of bytes in, kept in 32 bits as the engine keeps it.
   char header[datafile::kLengthSize];
-  datafile::encodeLe32(header, engine.bytesInCount());
+  datafile::encodeLe32(header, static_cast<std::uint32_t>(bytes.size()));
   out.append(header, sizeof header);
   out.append(reinterpret_cast<const char*>(stream.get()),
-             static_cast<std::size_t>(engine.end() - stream.get()));
+             static_cast<std::size_t>(end - stream.get()));
 }
 
 // Feeds the strings of `bytes` (each ended by its zero byte) as the body handler feeds them

@@ -12,6 +12,7 @@
 #include "driver/size_guard.h"
 #include "lzss/compression_engine_x.h"
 #include "lzss/small_block_encoder.h"
+#include "lzw/small_string_encoder.h"
 #include "lzw/string_compressor.h"
 
 namespace mrnx::driver {
@@ -50,41 +51,64 @@ class SpanCompressorX final : public lzss::CompressionEngineX {
   std::uint8_t* out_;
 };
 
-// The payload of an LZSS job: the 4-byte uncompressed length, then the stream, as the data
-// file's block and string compressors write them. `stream` is grown to the room it needs.
-// Most subentries are small enough for the small-block encoder; the engine codes the rest.
-void compressLzss(MemoryBuffer& out, std::string_view bytes,
-                  std::unique_ptr<std::uint8_t[]>& stream, std::size_t& room) {
-  const std::size_t need = lzss::longestStream(bytes.size());
-  if (room < need) {
-    stream = std::make_unique_for_overwrite<std::uint8_t[]>(need);
-    room = need;
+// Room for a job's codes before they are put behind their count, grown as jobs need.
+class StreamRoom {
+ public:
+  std::uint8_t* get(std::size_t need) {
+    if (size_ < need) {
+      bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(need);
+      size_ = need;
+    }
+    return bytes_.get();
   }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> bytes_;
+  std::size_t size_ = 0;
+};
+
+// A payload as both engines' sinks write it: the 4-byte count of bytes fed (in 32 bits, as
+// the engines keep it), then the codes from `stream` to `end`.
+void putPayload(MemoryBuffer& out, std::size_t fed, const std::uint8_t* stream,
+                const std::uint8_t* end) {
+  char header[datafile::kLengthSize];
+  datafile::encodeLe32(header, static_cast<std::uint32_t>(fed));
+  out.append(header, sizeof header);
+  out.append(reinterpret_cast<const char*>(stream), static_cast<std::size_t>(end - stream));
+}
+
+// An LZSS job. Most subentries are small enough for the small-block encoder; the engine codes
+// the rest.
+void compressLzss(MemoryBuffer& out, std::string_view bytes, StreamRoom& room) {
+  std::uint8_t* stream = room.get(lzss::longestStream(bytes.size()));
   const auto* input = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const std::uint8_t* end;
   if (bytes.size() <= lzss::kSmallBlockLimit) {
-    end = lzss::encodeSmallBlock(input, bytes.size(), stream.get());
+    end = lzss::encodeSmallBlock(input, bytes.size(), stream);
   } else {
-    SpanCompressorX engine(bytes, stream.get());
+    SpanCompressorX engine(bytes, stream);
     engine.encode();
     end = engine.end();
   }
-  // The count of bytes in, kept in 32 bits as the engine keeps it.
-  char header[datafile::kLengthSize];
-  datafile::encodeLe32(header, static_cast<std::uint32_t>(bytes.size()));
-  out.append(header, sizeof header);
-  out.append(reinterpret_cast<const char*>(stream.get()),
-             static_cast<std::size_t>(end - stream.get()));
+  putPayload(out, bytes.size(), stream, end);
 }
 
-// Feeds the strings of `bytes` (each ended by its zero byte) as the body handler feeds them
-// while it reads the lines; the codes depend on the bytes alone, not on how they are split.
-// False when a byte lies outside the mode's set; the stream is then not closed.
-bool compressLzw(lzw::CompressorSet& compressors, std::ostream& out, std::uint16_t mode,
-                 std::string_view bytes) {
+// An LZW job: the strings of `bytes`, each ended by its zero byte, as the body handler feeds
+// them while it reads the lines (the codes depend on the bytes alone, not on how they are
+// split). Short inputs go through the small-input encoder, the rest through the thread's
+// engine. False when a byte lies outside the mode's set; the payload is then of no use.
+bool compressLzw(lzw::CompressorSet& compressors, MemoryBuffer& buffer, std::ostream& out,
+                 std::uint16_t mode, std::string_view bytes, StreamRoom& room) {
+  const auto* input = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  if (bytes.size() <= lzw::kSmallStringsLimit) {
+    std::uint8_t* stream = room.get(lzw::longestSmallCodes(bytes.size()));
+    const std::uint8_t* end = lzw::encodeSmallStrings(mode, input, bytes.size(), stream);
+    if (end == nullptr) return false;
+    putPayload(buffer, bytes.size(), stream, end);
+    return true;
+  }
   lzw::StringCompressor& engine = compressors.start(&out, mode);
-  engine.encodeStrings(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  engine.encodeStrings(std::span(input, bytes.size()));
   if (engine.status() != 0) return false;
   engine.finish();
   return true;
@@ -99,17 +123,15 @@ void PayloadBatch::addJob(PayloadEngine engine, std::uint16_t mode) {
 void PayloadBatch::compress(lzw::CompressorSet& compressors) {
   MemoryBuffer buffer;
   std::ostream out(&buffer);
-  std::unique_ptr<std::uint8_t[]>
-      stream;  // an LZSS job's stream, before it is put behind its length
-  std::size_t streamRoom = 0;
+  StreamRoom room;
   std::size_t start = 0;
   const std::string_view input = input_.bytes();
   for (PayloadJob& job : jobs_) {
     const std::string_view bytes = input.substr(start, job.inputEnd - start);
     if (job.engine == PayloadEngine::kLzw) {
-      faulted_ |= !compressLzw(compressors, out, job.mode, bytes);
+      faulted_ |= !compressLzw(compressors, buffer, out, job.mode, bytes, room);
     } else {
-      compressLzss(buffer, bytes, stream, streamRoom);
+      compressLzss(buffer, bytes, room);
     }
     job.payloadEnd = buffer.bytes().size();
     start = job.inputEnd;

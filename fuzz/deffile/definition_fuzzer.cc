@@ -49,7 +49,8 @@ void requireSameAsOnePass(const std::string& text, bool compression,
                           const mrnx::deffile::SymbolList& symbols,
                           const mrnx::fuzz::Compiled& passes) {
   mrnx::driver::OnePassOutput output;
-  if (!mrnx::driver::compileInOnePass(text, compression, symbols, &output)) return;
+  const std::string copy = text;  // the route hands back the pages of the text it has read
+  if (!mrnx::driver::compileInOnePass(copy, compression, symbols, &output)) return;
   require(passes.passOne == 0 && passes.passTwo == 0,
           "the one-pass route takes only files both passes compile");
   Pieces written;

@@ -2,8 +2,8 @@
 // for the compiler's one-pass route. Each line is tokenized once, in place and without a copy
 // when it is plain (printable bytes, blanks, tabs, quotes without escapes, a CR LF end); any
 // other line is put through text mode and the tokenizer in a line buffer, as LinePreparer
-// does. Blank, comment and skipped conditional lines are passed over; line numbers are not
-// kept.
+// does. Blank, comment and skipped conditional lines are passed over (a watch may be told of
+// each condition); line numbers are not kept.
 #ifndef MRNX_DEFFILE_LINE_SCANNER_H_
 #define MRNX_DEFFILE_LINE_SCANNER_H_
 
@@ -21,6 +21,15 @@
 #include "deffile/tokenizer.h"
 
 namespace mrnx::deffile {
+
+// Told the symbol of every line with a condition, taken or skipped, as the scanner meets it.
+class ConditionWatch {
+ public:
+  virtual void conditionSymbol(std::string_view symbol) = 0;
+
+ protected:
+  ~ConditionWatch() = default;
+};
 
 class LineScanner {
  public:
@@ -46,6 +55,9 @@ class LineScanner {
   // How far into the text reading has come.
   const char* position() const { return at_; }
 
+  // Tells `watch` of every condition from here on (null: of none).
+  void watchConditions(ConditionWatch* watch) { conditions_ = watch; }
+
  private:
   // Splits the line at at_ in place, or returns false when it is not a plain line or when it
   // lies too near the end of the text to be read a word at a time.
@@ -57,6 +69,7 @@ class LineScanner {
   const char* at_;   // where the next line starts
   const char* end_;  // the end of the text; a Ctrl-Z byte moves it there
   const SymbolList& symbols_;
+  ConditionWatch* conditions_ = nullptr;
   Command command_ = Command::kUnknown;
   int count_ = 0;
   int first_ = 0;       // 2 when the line's first two tokens are its condition, else 0
@@ -166,6 +179,9 @@ inline LineKind LineScanner::nextTaken() {
     // Only a first token that starts with I or i can be a condition keyword.
     if (count_ >= 2 && (tokens_[0][0] | 0x20) == 'i') {
       const Condition condition = conditionOf(token(0), token(1), count_, symbols_);
+      if (condition != Condition::kNone && conditions_ != nullptr) {
+        conditions_->conditionSymbol(token(1));
+      }
       if (condition == Condition::kFails) continue;
       if (condition == Condition::kHolds) {
         first_ = 2;

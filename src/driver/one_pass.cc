@@ -54,13 +54,16 @@ struct Define {
 class OnePass {
  public:
   OnePass(std::string_view text, bool compression, const deffile::SymbolList& symbols,
-          OnePassOutput& output, unsigned threads)
+          OnePassOutput& output, OnePassWatch* watch, unsigned threads)
       : text_(text),
         lines_(text, symbols),
         compression_(compression),
         threads_(threads),
         output_(output),
-        blocks_(output.blocks) {}
+        blocks_(output.blocks),
+        watch_(watch) {
+    if (watch != nullptr) lines_.watchConditions(watch);
+  }
 
   bool run();
 
@@ -84,7 +87,8 @@ class OnePass {
   bool define();
   bool record(int count);
   void closeEntry();
-  void releaseRead();
+  bool releaseRead();
+  [[gnu::noinline]] bool stepTaken();
 
   std::string_view text_;
   deffile::LineScanner lines_;
@@ -92,6 +96,10 @@ class OnePass {
   unsigned threads_;
   OnePassOutput& output_;
   OutputBlock& blocks_;
+  OnePassWatch* const watch_;  // null for mrnxc
+  // How much text is read between two turns at stepTaken(): kReleaseStep, or 0 with a watch,
+  // which is shown every line there; so mrnxc's loop has no test of its own for a watch.
+  const std::size_t step_ = watch_ == nullptr ? kReleaseStep : 0;
   // Where the open subentry's payload bytes go: the entry block, or, for a compressed kind,
   // its engine's input in the payload batch.
   OutputBlock* body_ = &blocks_;
@@ -118,10 +126,13 @@ bool OnePass::run() {
     const deffile::LineKind kind = lines_.nextTaken();
     if (kind == deffile::LineKind::kEnd) break;
     if (kind != deffile::LineKind::kTaken || !handleLine()) return false;
-    if (static_cast<std::size_t>(lines_.position() - released_) >= kReleaseStep) releaseRead();
+    // With a watch, every line takes this turn.
+    if (static_cast<std::size_t>(lines_.position() - released_) >= step_ && !stepTaken()) {
+      return false;
+    }
   }
   // A subentry open at the end is pass two's fault.
-  if (subentryOpen_) return false;
+  if (subentryOpen_ || !releaseRead()) return false;
   closeEntry();
   return finishPayloads();
 }
@@ -138,11 +149,23 @@ bool OnePass::finishPayloads() {
   return size <= limit_;
 }
 
-// The mapped text already read is not read again: its pages can go.
-void OnePass::releaseRead() {
-  releasePages(const_cast<char*>(released_),
-               static_cast<std::size_t>(lines_.position() - released_));
+// The mapped text already read is not read again: its pages can go, once the watch saw them.
+bool OnePass::releaseRead() {
+  const auto size = static_cast<std::size_t>(lines_.position() - released_);
+  if (watch_ != nullptr && !watch_->textRead(std::string_view(released_, size))) return false;
+  releasePages(const_cast<char*>(released_), size);
   released_ = lines_.position();
+  return true;
+}
+
+// The turn taken after a line when kReleaseStep more text was read, or after every line with a
+// watch: the watch is shown the line, and the text read is handed back.
+bool OnePass::stepTaken() {
+  if (watch_ != nullptr &&
+      !watch_->lineTaken(lines_, subentryOpen_ ? type_ : SubentryType::kInvalid)) {
+    return false;
+  }
+  return static_cast<std::size_t>(lines_.position() - released_) < kReleaseStep || releaseRead();
 }
 
 bool OnePass::handleLine() {
@@ -276,6 +299,7 @@ bool OnePass::includeFile() {
   char piece[deffile::kIncludeBufferSize];
   std::uint64_t fed = 0;
   for (std::size_t n; (n = reader.readLine(piece, sizeof piece)) > 0;) {
+    if (watch_ != nullptr && !watch_->includeRead(piece, n)) return false;
     const auto [text, length] = includeString(piece);
     fed += length + 1;
     if (fed > limit_ || blocks_.size() > limit_ || body_->size() > limit_) return false;
@@ -367,8 +391,8 @@ bool OnePass::record(int count) {
 }  // namespace
 
 bool compileInOnePass(std::string_view text, bool compression, const deffile::SymbolList& symbols,
-                      OnePassOutput* output, unsigned threads) {
-  OnePass pass(text, compression, symbols, *output, threads < 1 ? 1 : threads);
+                      OnePassOutput* output, OnePassWatch* watch, unsigned threads) {
+  OnePass pass(text, compression, symbols, *output, watch, threads < 1 ? 1 : threads);
   return pass.run();
 }
 

@@ -5,7 +5,8 @@
 // then put in their places. Whatever the route does not cover (any fault of either pass or of
 // an engine, an include file it cannot read, a data file past the 4 GiB guard) makes it give
 // up, having printed nothing, so that the two passes compile the file with their own
-// messages. Used by the run; one_pass.cc reads, one_pass_output.cc writes.
+// messages. Used by the run, and by the checker, which watches the route for what it would
+// warn about; one_pass.cc reads, one_pass_output.cc writes.
 #ifndef MRNX_DRIVER_ONE_PASS_H_
 #define MRNX_DRIVER_ONE_PASS_H_
 
@@ -15,9 +16,11 @@
 #include <string_view>
 #include <vector>
 
+#include "deffile/line_scanner.h"
 #include "deffile/symbols.h"
 #include "driver/deferred_payloads.h"
 #include "driver/output_block.h"
+#include "driver/subentry_type.h"
 #include "fileio/output_target.h"
 
 namespace mrnx::driver {
@@ -31,12 +34,29 @@ struct OnePassOutput {
   std::unique_ptr<DeferredPayloads> payloads;
 };
 
-// Compiles `text`, the definition file's bytes before text mode, into *output, compressing
-// on up to `threads` threads in all. False when the two passes must compile the file;
-// *output then holds nothing of use.
+// What the route tells a watch (the checker) as it compiles, besides every condition the
+// scanner meets: each call that answers false makes the route give up, as on anything it does
+// not cover. mrnxc runs the route without a watch.
+class OnePassWatch : public deffile::ConditionWatch {
+ public:
+  // Each line the route compiled, in order, and the kind of the subentry open after it.
+  virtual bool lineTaken(const deffile::LineScanner& line, SubentryType open) = 0;
+  // A read of the file a STRFILE line names: `bytes` bytes at `piece`, NUL-terminated.
+  virtual bool includeRead(const char* piece, std::size_t bytes) = 0;
+  // The definition text read since the last call, before its pages are handed back; the last
+  // call, at the end of the text, comes before the route reports success.
+  virtual bool textRead(std::string_view text) = 0;
+
+ protected:
+  ~OnePassWatch() = default;
+};
+
+// Compiles `text`, the definition file's bytes before text mode, into *output, telling
+// `watch` (when not null) what it meets and compressing on up to `threads` threads in all.
+// False when the two passes must compile the file; *output then holds nothing of use.
 [[nodiscard]] bool compileInOnePass(std::string_view text, bool compression,
                                     const deffile::SymbolList& symbols, OnePassOutput* output,
-                                    unsigned threads = 1);
+                                    OnePassWatch* watch = nullptr, unsigned threads = 1);
 
 // The header and the index of the data file whose entry blocks `output` holds.
 void writeHead(const OnePassOutput& output, OutputBlock* head);

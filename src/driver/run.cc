@@ -37,7 +37,7 @@ bool compileMapped(const fileio::MappedFile& mapped, const RunOptions& options,
   const auto bytes = mapped.bytes();
   OnePassOutput compiled;
   if (!compileInOnePass(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                        options.compression, options.symbols, &compiled, threads)) {
+                        options.compression, options.symbols, &compiled, nullptr, threads)) {
     return false;
   }
   out << kPassOne << kPassTwo;

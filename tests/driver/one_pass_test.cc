@@ -309,7 +309,8 @@ TEST_F(OnePassTest, BothRoutesGiveTheSameRunOnLargeFiles) {
     const std::string text = read("in.def");
     for (const unsigned threads : {1u, 4u}) {
       OnePassOutput output;
-      EXPECT_TRUE(compileInOnePass(text, true, deffile::SymbolList(), &output, threads));
+      const std::string copy = text;  // the route hands back the pages it has read
+      EXPECT_TRUE(compileInOnePass(copy, true, deffile::SymbolList(), &output, nullptr, threads));
       StringPieces written;
       writeDataFile(output, written);
       EXPECT_EQ(written.text, read("out.dat"));
@@ -356,7 +357,8 @@ TEST(OnePass, TakesEverySoundFile) {
     if (lowered.find("strfile") != std::string::npos) continue;
     for (const unsigned threads : {1u, 2u}) {
       OnePassOutput output;
-      ASSERT_TRUE(compileInOnePass(text, true, symbols, &output, threads))
+      const std::string copy = text;  // the route hands back the pages it has read
+      ASSERT_TRUE(compileInOnePass(copy, true, symbols, &output, nullptr, threads))
           << "seed " << seed << "\n"
           << text;
       StringPieces written;

@@ -10,6 +10,7 @@
 #include "deffile/ascii.h"
 #include "deffile/line_reader.h"
 #include "deffile/line_scanner.h"
+#include "driver/compressed_bodies.h"
 #include "driver/field_type.h"
 #include "driver/line_rules.h"
 #include "driver/number_rule.h"
@@ -18,7 +19,6 @@
 #include "driver/string_lines.h"
 #include "driver/subentry_type.h"
 #include "driver/text_file_reader.h"
-#include "lzw/char_class.h"
 
 namespace mrnx::driver {
 namespace {
@@ -36,14 +36,6 @@ bool isPlain(SubentryType type) {
          type == SubentryType::kFormatted;
 }
 
-// Whether `text` holds a byte outside the set of class bit `classBit`.
-bool outsideSet(std::string_view text, std::uint8_t classBit) {
-  if (classBit == lzw::kClassAny) return false;
-  std::uint8_t all = classBit;
-  for (const char c : text) all &= lzw::charClass[static_cast<std::uint8_t>(c)];
-  return all == 0;
-}
-
 // A DEFINE of the subentry in progress: its name in the subentry's name text, and its value.
 struct Define {
   std::size_t at;
@@ -58,10 +50,10 @@ class OnePass {
       : text_(text),
         lines_(text, symbols),
         compression_(compression),
-        threads_(threads),
         output_(output),
         blocks_(output.blocks),
-        watch_(watch) {
+        watch_(watch),
+        compressedBodies_(output.payloads, threads) {
     if (watch != nullptr) lines_.watchConditions(watch);
   }
 
@@ -77,7 +69,6 @@ class OnePass {
     return countFits(command, count) && subentryOpen_ && allows(command, type_) &&
            blocks_.size() <= limit_ && body_->size() <= limit_;
   }
-  void startCompressed(SubentryType type);
   bool endCompressed();
   bool finishPayloads();
   bool string();
@@ -93,7 +84,6 @@ class OnePass {
   std::string_view text_;
   deffile::LineScanner lines_;
   bool compression_;
-  unsigned threads_;
   OnePassOutput& output_;
   OutputBlock& blocks_;
   OnePassWatch* const watch_;  // null for mrnxc
@@ -103,10 +93,8 @@ class OnePass {
   // Where the open subentry's payload bytes go: the entry block, or, for a compressed kind,
   // its engine's input in the payload batch.
   OutputBlock* body_ = &blocks_;
-  bool compressed_ = false;                     // the open subentry is of a compressed kind
-  PayloadEngine engine_ = PayloadEngine::kLzw;  // its engine
-  std::uint16_t mode_ = 0;                      // an LZW kind's seeding mode
-  std::uint8_t classBit_ = lzw::kClassAny;      // and the class bit of that mode's set
+  bool compressed_ = false;  // the open subentry is of a compressed kind
+  CompressedBodies compressedBodies_;
   const std::uint64_t limit_ = dataFileLimit();
   const char* released_ = text_.data();  // the pages before this were handed back
   bool entryOpen_ = false;
@@ -140,13 +128,9 @@ bool OnePass::run() {
 // Waits for the compressed payloads; an engine's fault, or a data file past the guard with
 // them, is for the two passes to report.
 bool OnePass::finishPayloads() {
-  std::uint64_t size = datafile::indexEnd(output_.entryStarts.size()) + blocks_.size();
-  if (output_.payloads != nullptr) {
-    output_.payloads->finish();
-    if (output_.payloads->faulted()) return false;
-    size += output_.payloads->payloadBytes();
-  }
-  return size <= limit_;
+  std::uint64_t payloadBytes;
+  if (!compressedBodies_.finish(&payloadBytes)) return false;
+  return datafile::indexEnd(output_.entryStarts.size()) + blocks_.size() + payloadBytes <= limit_;
 }
 
 // The mapped text already read is not read again: its pages can go, once the watch saw them.
@@ -247,34 +231,17 @@ bool OnePass::openSubentry() {
   defineNames_.clear();
   defines_.clear();
   compressed_ = !isPlain(type);
-  if (compressed_) {
-    startCompressed(type);
-  } else {
-    body_ = &blocks_;
-  }
+  body_ = compressed_ ? &compressedBodies_.open(type) : &blocks_;
   return true;
-}
-
-// A compressed subentry: its bytes are gathered for its engine, which starts with threads to
-// spare at the first such subentry.
-void OnePass::startCompressed(SubentryType type) {
-  if (output_.payloads == nullptr)
-    output_.payloads = std::make_unique<DeferredPayloads>(threads_ - 1);
-  const bool lzw = holdsStrings(type) && type != SubentryType::kStrCmpX;
-  engine_ = lzw ? PayloadEngine::kLzw : PayloadEngine::kLzss;
-  mode_ = lzw ? datafile::lzwMode(datafile::codeOf(writtenType(type))) : 0;
-  classBit_ = lzw ? lzw::classBitForMode(mode_) : lzw::kClassAny;
-  body_ = &output_.payloads->input();
 }
 
 // The payload goes right behind the subentry's length, which the payload's size fills in.
 bool OnePass::endCompressed() {
   // A block past 2^32 - 1 bytes is more than its compressor takes.
-  if (output_.payloads->inputSize() > limit_) return false;
-  output_.payloads->submit(engine_, mode_, blocks_.size());
+  if (compressedBodies_.openSize() > limit_) return false;
+  compressedBodies_.close(blocks_.size());
   body_ = &blocks_;
   compressed_ = false;
-  classBit_ = lzw::kClassAny;
   return true;
 }
 
@@ -282,7 +249,7 @@ bool OnePass::string() {
   std::string_view text = lines_.token(1);
   if (text == "{}") text = {};
   // A byte outside an LZW kind's set is the engine's fault, which the two passes report.
-  if (outsideSet(text, classBit_)) return false;
+  if (compressedBodies_.rejects(text)) return false;
   char* at = body_->room(kLineRoom);
   if (!text.empty()) std::memcpy(at, text.data(), text.size());  // {} comes without storage
   at += text.size();
@@ -303,7 +270,7 @@ bool OnePass::includeFile() {
     const auto [text, length] = includeString(piece);
     fed += length + 1;
     if (fed > limit_ || blocks_.size() > limit_ || body_->size() > limit_) return false;
-    if (outsideSet(text, classBit_)) return false;
+    if (compressedBodies_.rejects(text)) return false;
     char* at = body_->room(text.size() + 1);
     if (!text.empty()) std::memcpy(at, text.data(), text.size());
     at[text.size()] = '\0';

@@ -289,6 +289,17 @@ std::string mixedFile(int entries, const std::string& fault) {
     def += "SUBENTRY FORMATTEDCOMPX\nDEFINE big 70000\nFORMAT CHAR INT LONG\n";
     def += "DATA " + value(100) + " big -" + value(100) + "\nENDSUB\n";
     def += "SUBENTRY STRING\nSTRING plain\nENDSUB\n";
+    if (i % 400 == 7) {
+      // Bodies longer than the small encoders take: the engines code them.
+      for (const char* kind : {"STRCMP", "STRCMPX"}) {
+        def += std::string("SUBENTRY ") + kind + "\n";
+        for (int k = 0; k < 90; ++k) def += "STRING \"line " + value(40) + " of a long body\"\n";
+        def += "ENDSUB\n";
+      }
+      def += "SUBENTRY RAWDATACOMPX\n";
+      for (int k = 0; k < 40; ++k) def += "DD " + value(9) + " " + value(70000) + "\n";
+      def += "ENDSUB\n";
+    }
     if (i == entries - 3) def += fault;
     def += "ENDENT\n";
   }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Times `mrnxtool check` beside mrnxc on one generated definition file of about 100 MB with
-# every kind of subentry, conditional lines and a few warnings, pair by pair, and prints the
-# wall and processor seconds and peak memory of both with the ratios (the goal: check takes
-# no longer than compiling). Then the same file with a fault in every thousandth entry, where
-# check also places its findings.
+# Times `mrnxtool check` beside mrnxc on generated definition files of about 100 MB with
+# conditional lines, pair by pair, and prints the wall and processor seconds and peak memory
+# of both with the ratios (the goal: check takes no longer than compiling): a clean file of
+# plain kinds (which check tells clean on mrnxc's one-pass route), the same with compressed
+# kinds, and the plain file with a value that is no number in every thousandth entry (which
+# the two passes check, placing their findings).
 #   bench/check_speed.sh [path/to/mrnxc] [path/to/mrnxtool] [entries]   (BENCH_RUNS=N runs)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,8 +15,9 @@ entries=${3:-330000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-generate() {  # $1 = number of entries, $2 = every how many entries a value is no number (0: none)
-  awk -v n="$1" -v every="$2" 'BEGIN {
+generate() {  # $1 = entries, $2 = every how many entries a value is no number (0: none), $3 = 1
+  # for compressed kinds
+  awk -v n="$1" -v every="$2" -v packed="$3" 'BEGIN {
     print "VERSION 1"
     for (i = 1; i <= n; i++) {
       print "ENTRY"
@@ -23,14 +25,14 @@ generate() {  # $1 = number of entries, $2 = every how many entries a value is n
       printf "STRING \"Item number %d of the list\"\n", i
       print "IF DEMO STRING {}"
       print "ENDSUB"
-      print "SUBENTRY STRCMPA"
+      print packed ? "SUBENTRY STRCMPA" : "SUBENTRY STRING"
       print "STRING AlphabetSoup"
       print "ENDSUB"
       print "SUBENTRY RAWDATA"
       printf "DB %d %d 0x%x\n", i % 256, (i * 7) % 256, i % 256
       printf "DW %d\nDD %s\n", i % 65536, (every > 0 && i % every == 0) ? "many" : i * 31
       print "ENDSUB"
-      print "SUBENTRY FORMATTEDCOMPX"
+      print packed ? "SUBENTRY FORMATTEDCOMPX" : "SUBENTRY FORMATTED"
       print "DEFINE big 700"
       print "FORMAT CHAR INT LONG"
       printf "DATA %d big -%d\n", i % 100, i
@@ -43,9 +45,13 @@ generate() {  # $1 = number of entries, $2 = every how many entries a value is n
 printf '%-8s %-9s %7s %8s %8s %7s %8s %8s %7s %8s %8s\n' file MB check_s mrnxc_s x_wall \
   check_cpu mrnxc_cpu x_cpu check_MiB mrnxc_MiB x_peak
 worst=0
-for case in clean warned; do
+for case in plain packed warned; do
   def=$work/$case.def
-  if [ "$case" = clean ]; then generate "$entries" 0 >"$def"; else generate "$entries" 1000 >"$def"; fi
+  case $case in
+    plain) generate "$entries" 0 0 >"$def" ;;
+    packed) generate "$entries" 0 1 >"$def" ;;
+    warned) generate "$entries" 1000 0 >"$def" ;;
+  esac
   bytes=$(stat -c %s "$def")
   measure_pair /dev/null /dev/null -- sh -c "exec '$mrnxtool' check '-i$def' 2>/dev/null" -- \
     "$mrnxc" "-i$def" "-o$work/out.dat"

@@ -1,6 +1,7 @@
 // Fuzz target: arbitrary bytes as a definition file, checked by `mrnxtool check`'s checker
 // and compiled in memory, with compression on and off (-n). Properties: the checker's verdict
-// is the compiler's exit code; it reports an error exactly when the compiler fails; every
+// is the compiler's exit code; it reports an error exactly when the compiler fails; its quick
+// way on mrnxc's one-pass route finds a file clean only when the two passes do; every
 // finding has a message and stands within the file it names (the definition file's lines,
 // or an include file's). Runs in the scratch folder of include files the definition target
 // uses, on inputs whose STRFILE names stay in it.
@@ -48,6 +49,10 @@ void checkBesideCompiler(const std::string& text, bool compression,
   require(outcome.verdict == exitCode, "the checker's verdict is the compiler's exit code");
   require((outcome.errors > 0) == (exitCode != 0),
           "the checker reports an error exactly when the compiler fails");
+  // The quick way, mrnxc's one-pass route with the checker's watch, on its own copy.
+  if (mrnx::check::checkInOnePass(std::string(text), settings)) {
+    require(outcome.diagnostics.empty(), "the quick way finds a file clean only when it is");
+  }
   const long long lines = std::count(prepared.begin(), prepared.end(), '\n') + 1;
   for (const mrnx::check::Diagnostic& d : outcome.diagnostics) {
     require(!d.message.empty(), "every finding has a message");

@@ -9,6 +9,7 @@
 #include "check/value_rules.h"
 #include "deffile/ascii.h"
 #include "deffile/kept_lines.h"
+#include "driver/size_guard.h"
 
 namespace mrnx::check {
 namespace {
@@ -91,6 +92,15 @@ bool CheckSink::faultOnKeptLine(const driver::Problem& p, int code) {
   faults_.push_back(std::move(f));
   unplaced_.push_back({at, p.kept, p.token >= 0 ? p.token : 0, kNone, 0, faults_.size() - 1});
   return goOn;
+}
+
+void CheckSink::dataFileTooLarge() {
+  const int code = driver::exitCodeOf(Fault::kOutOfMemory);
+  if (verdict_ == 0) verdict_ = code;
+  addError(settings_.definitionName, 0, 0, "data-file-too-large",
+           "the data file would pass " + std::to_string(driver::dataFileLimit()) +
+               " bytes, which its 32-bit offsets and lengths cannot reach: mrnxc cannot write it",
+           code);
 }
 
 void CheckSink::warnAtKept(Warning w, std::size_t kept, int i, std::string message,

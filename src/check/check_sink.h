@@ -57,6 +57,10 @@ class CheckSink final : public driver::DiagnosticSink {
   // once, entries without subentries).
   void passOneEnded(const driver::Skeleton& skeleton);
 
+  // After pass two: the data file would pass the 4 GiB guard, which mrnxc reports as a write
+  // that failed (exit code 3), unless a fault stopped it before.
+  void dataFileTooLarge();
+
   // After the passes: whether findings wait for their places, and placing them in `text`, the
   // definition text as pass one first read it (empty when it cannot be had again).
   bool unplaced() const { return !unplaced_.empty(); }

@@ -4,10 +4,13 @@
 #include <ostream>
 #include <streambuf>
 
+#include "check/route_watch.h"
 #include "driver/memory_buffer.h"
+#include "driver/one_pass.h"
 #include "driver/page_release.h"
 #include "driver/pass_one.h"
 #include "driver/pass_two.h"
+#include "driver/size_guard.h"
 
 namespace mrnx::check {
 namespace {
@@ -23,6 +26,7 @@ void runPasses(std::string* text, const CheckSettings& settings, CheckSink& sink
   Discard nowhere;
   std::ostream discard(&nowhere);  // the passes' headings and progress lines
   driver::Skeleton skeleton;
+  driver::clearLimitPassed();
   // Pass two runs after faults of pass one too, on the skeleton pass one could build.
   (void)driver::runPassOne(text, settings.compression, *settings.symbols, &skeleton, discard, sink);
   sink.passOneEnded(skeleton);
@@ -33,6 +37,7 @@ void runPasses(std::string* text, const CheckSettings& settings, CheckSink& sink
   driver::MemoryBuffer data;  // the data file is made, and dropped
   // No engine runs for the checker (their faults are found in their input): one thread.
   (void)driver::runPassTwo(skeleton, data, discard, 1, sink);
+  if (driver::limitPassed()) sink.dataFileTooLarge();
 }
 
 }  // namespace
@@ -56,6 +61,16 @@ CheckOutcome checkDefinition(std::string_view text, const CheckSettings& setting
     again->assign(text);
     return true;
   });
+}
+
+std::optional<CheckOutcome> checkInOnePass(std::string_view raw, const CheckSettings& settings) {
+  RouteWatch watch(settings);
+  driver::OnePassOutput compiled;  // the data file's blocks are made, and dropped
+  if (!driver::compileInOnePass(raw, settings.compression, *settings.symbols, &compiled, &watch) ||
+      !watch.clean()) {
+    return std::nullopt;
+  }
+  return CheckOutcome{};
 }
 
 }  // namespace mrnx::check

@@ -1,10 +1,13 @@
 // The checker: runs mrnxc's own pass one and pass two over a definition file with the
 // checker's sink, the data file made in memory and dropped, and gives every fault, every
-// warning and the verdict mrnxc would reach. Used by `mrnxtool check` and its tests.
+// warning and the verdict mrnxc would reach. A sound file goes first by mrnxc's one-pass
+// route with the checker's watch on it, which tells a clean file without the two passes.
+// Used by `mrnxtool check` and its tests.
 #ifndef MRNX_CHECK_CHECKER_H_
 #define MRNX_CHECK_CHECKER_H_
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +38,13 @@ CheckOutcome checkDefinition(std::string* text, const CheckSettings& settings,
 
 // The same on a text that stays as it is.
 CheckOutcome checkDefinition(std::string_view text, const CheckSettings& settings);
+
+// The quick way for a sound file: mrnxc's one-pass route over `raw`, the definition file's
+// bytes before text mode, watched for all the checker reports. The outcome of a clean file (no
+// diagnostics, mrnxc compiles it) when the route compiles the whole file and meets nothing to
+// report; nothing when the two passes must check it. Like mrnxc, it lets the system drop the
+// pages of `raw` it has read (a mapped file's come back from the file, a copy's are lost).
+std::optional<CheckOutcome> checkInOnePass(std::string_view raw, const CheckSettings& settings);
 
 }  // namespace mrnx::check
 

@@ -7,37 +7,26 @@ namespace mrnx::check {
 
 using driver::ValueField;
 
-bool fits(std::int64_t exact, ValueField field) {
-  switch (field) {
-    case ValueField::kByte: return exact >= -128 && exact <= 255;
-    case ValueField::kWord: return exact >= -32768 && exact <= 65535;
-    case ValueField::kLong: return exact >= -2147483648LL && exact <= 2147483647LL;
-    case ValueField::kUnsignedLong: return exact >= -4294967295LL && exact <= 4294967295LL;
-  }
-  return true;
-}
-
 bool warnsNothing(const char* token, ValueField field) {
   const driver::NumberScan scan = driver::scanNumber(token, driver::numberBase(token));
   return scan.digits && *scan.end == '\0' && fits(exactOf(scan), field);
 }
 
-bool plainlyFits(const char* token, ValueField field) {
-  const char* p = token;
-  std::int64_t value = 0;
-  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-    p += 2;
-    for (int d; p - token < 9 && (d = driver::digitValue(*p)) < 16; ++p) value = value * 16 + d;
-    if (p == token + 2) return false;
-  } else {
-    const bool negative = *p == '-';
-    p += negative ? 1 : 0;
-    const char* first = p;
-    for (; p - first < 9 && deffile::isDecimalDigit(*p); ++p) value = value * 10 + (*p - '0');
-    if (p == first) return false;
-    if (negative) value = -value;
+bool plainlyDecimal(std::string_view value) {
+  const std::size_t first = !value.empty() && value[0] == '-' ? 1 : 0;
+  if (value.size() == first || value.size() - first > 9) return false;
+  for (std::size_t i = first; i < value.size(); ++i) {
+    if (!deffile::isDecimalDigit(value[i])) return false;
   }
-  return *p == '\0' && fits(value, field);
+  return true;
+}
+
+std::optional<Warning> valueWarning(const char* token, ValueField field) {
+  if (plainlyFits(token, field)) return std::nullopt;
+  const driver::NumberScan scan = driver::scanNumber(token, driver::numberBase(token));
+  if (!scan.digits || *scan.end != '\0') return Warning::kNotANumber;
+  if (fits(exactOf(scan), field)) return std::nullopt;
+  return Warning::kOverflow;
 }
 
 bool decimalWarning(const char* value, const char* rule, Warning* warning, std::string* message) {

@@ -66,9 +66,10 @@ void CheckSink::warnOverflow(std::size_t kept, int i, ValueField field, std::uin
 
 void CheckSink::valueToken(std::size_t kept, int i, const char* token, ValueField field) {
   ++payloadItems_;
-  if (plainlyFits(token, field)) return;
+  const std::optional<Warning> warning = valueWarning(token, field);
+  if (!warning) return;
   const driver::NumberScan scan = driver::scanNumber(token, driver::numberBase(token));
-  if (!scan.digits || *scan.end != '\0') {
+  if (warning == Warning::kNotANumber) {
     if (kept == commentTrapLine_) return;
     std::string message;
     if (token[0] == ';') {
@@ -85,7 +86,6 @@ void CheckSink::valueToken(std::size_t kept, int i, const char* token, ValueFiel
     warnAtKept(Warning::kNotANumber, kept, i, message);
     return;
   }
-  if (fits(exactOf(scan), field)) return;
   warnOverflow(kept, i, field, driver::parseNumber(token, field == ValueField::kUnsignedLong),
                token);
 }

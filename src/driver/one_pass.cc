@@ -78,7 +78,7 @@ class OnePass {
   bool define();
   bool record(int count);
   void closeEntry();
-  bool releaseRead();
+  [[gnu::noinline]] bool releaseRead();
   [[gnu::noinline]] bool stepTaken();
 
   std::string_view text_;

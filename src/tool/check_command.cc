@@ -6,12 +6,14 @@
 #include <deque>
 #include <iostream>
 #include <map>
+#include <optional>
 
 #include "check/checker.h"
 #include "check/printers.h"
 #include "deffile/text_mode.h"
 #include "driver/definition_input.h"
 #include "fileio/input_file.h"
+#include "fileio/mapped_file.h"
 #include "platform/terminal.h"
 #include "tool/command.h"
 #include "tool/compiler_options.h"
@@ -139,29 +141,41 @@ int runCheck(CommandContext& context) {
   for (const std::string& s : compiler.symbols) symbols.append().text = s;
 
   const std::string& name = compiler.inputName;
-  std::string text;
-  // Read as the compiler reads it: a device or a pipe line by line, up to a line too long.
-  if (!driver::readDefinitionFile(name, &text)) {
-    return fileError(context, name, "cannot be read", kExitTrouble);
-  }
-  // The passes overwrite the text, and the places of their findings are read from it again:
-  // from the file itself when it is one that can be read twice, else from a copy.
-  std::string copy;
-  const bool regular = fileio::isRegularFile(name);
-  if (!regular) copy = text;
-  const check::ReadAgain readAgain = [&name, &copy, regular](std::string* again) {
-    if (regular) return driver::readDefinitionFile(name, again);
-    *again = copy;
-    return true;
-  };
-
   check::CheckSettings settings;
   settings.definitionName = name;
   settings.compression = compiler.compression;
   settings.symbols = &symbols;
   settings.warnings = options.warnings;
   settings.maxErrors = options.maxErrors;
-  const check::CheckOutcome outcome = check::checkDefinition(&text, settings, readAgain);
+  const bool regular = fileio::isRegularFile(name);
+  // A regular file that is clean is told so by the one-pass route on the mapped file, as
+  // mrnxc compiles it; any other file, and one the route hands on, the two passes check.
+  std::optional<check::CheckOutcome> quick;
+  if (regular) {
+    fileio::MappedFile mapped;
+    int mapError = 0;
+    if (mapped.open(name, UINT64_MAX, &mapError) == fileio::MapResult::kOk) {
+      const auto bytes = mapped.bytes();
+      quick = check::checkInOnePass(
+          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), settings);
+    }
+  }
+  std::string text;
+  // Read as the compiler reads it: a device or a pipe line by line, up to a line too long.
+  if (!quick && !driver::readDefinitionFile(name, &text)) {
+    return fileError(context, name, "cannot be read", kExitTrouble);
+  }
+  // The passes overwrite the text, and the places of their findings are read from it again:
+  // from the file itself when it is one that can be read twice, else from a copy.
+  std::string copy;
+  if (!regular) copy = text;
+  const check::ReadAgain readAgain = [&name, &copy, regular](std::string* again) {
+    if (regular) return driver::readDefinitionFile(name, again);
+    *again = copy;
+    return true;
+  };
+  const check::CheckOutcome outcome =
+      quick ? *quick : check::checkDefinition(&text, settings, readAgain);
   text = std::string();  // its memory goes back before the findings are printed
 
   if (options.form == Form::kJson) {

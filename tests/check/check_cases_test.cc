@@ -3,7 +3,10 @@
 // kind of both passes, every warning, several faults in one file, include locations.
 #include <algorithm>
 #include <map>
+#include <sstream>
 
+#include "driver/run.h"
+#include "driver/size_guard.h"
 #include "tests/check/check_fixture.h"
 
 namespace mrnx::testing {
@@ -302,6 +305,40 @@ TEST_F(CheckFolderTest, TheCommentTrapGivesItsHint) {
       runCheck("ENTRY\nSUBENTRY STRING\nSTRING abc ; note\nENDSUB\nENDENT\n");
   ASSERT_EQ(outcome.diagnostics.size(), 1u);
   EXPECT_NE(outcome.diagnostics[0].message.find("comments are whole lines"), std::string::npos);
+}
+
+// The 4 GiB guard, with the limit lowered: mrnxc cannot write a data file past it (exit code
+// 3), and check says so, on a file of strings and on an include without end alike; a data
+// file that just fits is clean.
+TEST_F(CheckFolderTest, ADataFilePastTheGuardIsAnError) {
+  const std::string text =
+      "ENTRY\nSUBENTRY STRING\nSTRING abcdefgh\nSTRFILE words.txt\nENDSUB\nENDENT\n";
+  writeFile("words.txt", "ijklmnop\nqrstuvwx\n");
+  const auto compile = [] {
+    std::ostringstream out;
+    const char* argv[] = {"mrnxc", "-imrnxdata.def", "-oout.dat"};
+    return driver::runCompiler(3, argv, out, 1);
+  };
+  writeFile("mrnxdata.def", text);
+  ASSERT_EQ(compile(), 0);
+  const auto size = static_cast<std::size_t>(std::filesystem::file_size("out.dat"));
+  for (const std::size_t limit : {size - 1, size / 2, std::size_t(8)}) {
+    driver::setDataFileLimit(limit);
+    EXPECT_EQ(compile(), 3) << limit;
+    const check::CheckOutcome outcome = runCheck(text);
+    EXPECT_EQ(located(outcome),
+              (std::vector<std::string>{"mrnxdata.def:0:0: error data-file-too-large"}))
+        << limit;
+    EXPECT_EQ(outcome.verdict, 3);
+    ASSERT_FALSE(outcome.diagnostics.empty());
+    EXPECT_EQ(outcome.diagnostics[0].exitCode, 3);
+  }
+  // A fault before the guard is what mrnxc stops on.
+  driver::setDataFileLimit(8);
+  EXPECT_EQ(runCheck("ENTRY\nSUBENTRY STRING\nSTRFILE none.txt\n" + text.substr(6)).verdict, 6);
+  driver::setDataFileLimit(size);
+  EXPECT_TRUE(runCheck(text).diagnostics.empty());
+  driver::setDataFileLimit(0);
 }
 
 TEST_F(CheckFolderTest, MaxErrorsStopsTheSearch) {

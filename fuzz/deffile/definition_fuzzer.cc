@@ -49,8 +49,9 @@ void requireSameAsOnePass(const std::string& text, bool compression,
                           const mrnx::deffile::SymbolList& symbols,
                           const mrnx::fuzz::Compiled& passes) {
   mrnx::driver::OnePassOutput output;
-  const std::string copy = text;  // the route hands back the pages of the text it has read
-  if (!mrnx::driver::compileInOnePass(copy, compression, symbols, &output)) return;
+  // Its own bytes: the route hands back the pages of the text it has read.
+  const std::string pages(text.data(), text.size());
+  if (!mrnx::driver::compileInOnePass(pages, compression, symbols, &output)) return;
   require(passes.passOne == 0 && passes.passTwo == 0,
           "the one-pass route takes only files both passes compile");
   Pieces written;

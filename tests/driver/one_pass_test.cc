@@ -317,11 +317,10 @@ TEST_F(OnePassTest, BothRoutesGiveTheSameRunOnLargeFiles) {
     // The route takes the sound file itself, on one thread and on several.
     const std::filesystem::path home = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
-    const std::string text = read("in.def");
     for (const unsigned threads : {1u, 4u}) {
       OnePassOutput output;
-      const std::string copy = text;  // the route hands back the pages it has read
-      EXPECT_TRUE(compileInOnePass(copy, true, deffile::SymbolList(), &output, nullptr, threads));
+      const std::string text = read("in.def");  // read again: the route hands back its pages
+      EXPECT_TRUE(compileInOnePass(text, true, deffile::SymbolList(), &output, nullptr, threads));
       StringPieces written;
       writeDataFile(output, written);
       EXPECT_EQ(written.text, read("out.dat"));
@@ -368,8 +367,8 @@ TEST(OnePass, TakesEverySoundFile) {
     if (lowered.find("strfile") != std::string::npos) continue;
     for (const unsigned threads : {1u, 2u}) {
       OnePassOutput output;
-      const std::string copy = text;  // the route hands back the pages it has read
-      ASSERT_TRUE(compileInOnePass(copy, true, symbols, &output, nullptr, threads))
+      const std::string pages(text.data(), text.size());  // the route hands back its pages
+      ASSERT_TRUE(compileInOnePass(pages, true, symbols, &output, nullptr, threads))
           << "seed " << seed << "\n"
           << text;
       StringPieces written;

@@ -1,6 +1,8 @@
 // Gathering deferred payloads into batches, and putting the compressed payloads in place.
 #include "driver/deferred_payloads.h"
 
+#include <cstring>
+
 #include "datafile/byte_order.h"
 #include "datafile/format.h"
 
@@ -11,6 +13,8 @@ namespace {
 // compresses in a few microseconds, so single subentries would cost more in handing over.
 constexpr std::size_t kBatchJobs = 4096;
 constexpr std::size_t kBatchBytes = std::size_t{256} * 1024;
+// The bytes of the data file gathered before each write when the payloads are put in place.
+constexpr std::size_t kStaging = std::size_t{1} << 20;
 
 std::uint32_t le32At(std::string_view bytes, std::size_t at) {
   return datafile::decodeLe32(reinterpret_cast<const std::uint8_t*>(bytes.data() + at));
@@ -80,18 +84,37 @@ std::uint64_t DeferredPayloads::Shift::moved(std::uint64_t offset) {
 }
 
 void DeferredPayloads::putTogether(std::string_view written, std::size_t from, PieceSink& sink) {
+  // The pieces (framing, a length, a payload) are mostly a few bytes each: they are gathered
+  // here and handed on in large writes.
+  const std::unique_ptr<char[]> staged = std::make_unique_for_overwrite<char[]>(kStaging);
+  std::size_t used = 0;
+  auto put = [&](std::string_view piece) {
+    if (piece.size() > kStaging - used) {
+      if (used > 0) sink.put(std::string_view(staged.get(), used));
+      used = 0;
+      if (piece.size() >= kStaging / 2) {
+        sink.put(piece);
+        return;
+      }
+    }
+    if (!piece.empty()) std::memcpy(staged.get() + used, piece.data(), piece.size());
+    used += piece.size();
+  };
   std::size_t job = 0;
   for (auto& batch : batches_) {
     for (std::size_t k = 0; k < batch->jobCount(); ++k, ++job) {
       const auto at = static_cast<std::size_t>(positions_[job]);
-      sink.put(written.substr(from, at - datafile::kLengthSize - from));
-      putLe32(sink, sizes_[job]);
-      sink.put(batch->payload(k));
+      put(written.substr(from, at - datafile::kLengthSize - from));
+      char length[datafile::kLengthSize];
+      datafile::encodeLe32(length, sizes_[job]);
+      put(std::string_view(length, sizeof length));
+      put(batch->payload(k));
       from = at;
     }
     batch.reset();  // its payloads are put now
   }
-  sink.put(written.substr(from));
+  put(written.substr(from));
+  if (used > 0) sink.put(std::string_view(staged.get(), used));
 }
 
 void DeferredPayloads::join(std::string_view written, std::ostream& data) {

@@ -10,36 +10,14 @@
 namespace mrnx::driver {
 namespace {
 
-// Gathers small pieces into large writes of the target; a large piece goes as it is.
+// The data file's target; the pieces come in large writes.
 class TargetSink final : public PieceSink {
  public:
   explicit TargetSink(fileio::OutputTarget& target) : target_(target) {}
-  ~TargetSink() { flush(); }
-  TargetSink(const TargetSink&) = delete;
-  TargetSink& operator=(const TargetSink&) = delete;
-
-  void put(std::string_view bytes) override {
-    if (bytes.size() > kSize - used_) {
-      flush();
-      if (bytes.size() >= kSize) {
-        target_.write(bytes);
-        return;
-      }
-    }
-    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
-  }
-
-  void flush() {
-    if (used_ > 0) target_.write(std::string_view(buffer_.get(), used_));
-    used_ = 0;
-  }
+  void put(std::string_view bytes) override { target_.write(bytes); }
 
  private:
-  static constexpr std::size_t kSize = std::size_t(1) << 20;
   fileio::OutputTarget& target_;
-  std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kSize);
-  std::size_t used_ = 0;
 };
 
 }  // namespace

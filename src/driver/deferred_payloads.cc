@@ -83,7 +83,7 @@ std::uint64_t DeferredPayloads::Shift::moved(std::uint64_t offset) {
   return offset + shift_;
 }
 
-void DeferredPayloads::putTogether(std::string_view written, std::size_t from, PieceSink& sink) {
+void DeferredPayloads::putTogether(std::string_view written, std::uint64_t base, PieceSink& sink) {
   // The pieces (framing, a length, a payload) are mostly a few bytes each: they are gathered
   // here and handed on in large writes.
   const std::unique_ptr<char[]> staged = std::make_unique_for_overwrite<char[]>(kStaging);
@@ -100,10 +100,11 @@ void DeferredPayloads::putTogether(std::string_view written, std::size_t from, P
     if (!piece.empty()) std::memcpy(staged.get() + used, piece.data(), piece.size());
     used += piece.size();
   };
+  std::size_t from = 0;
   std::size_t job = 0;
   for (auto& batch : batches_) {
     for (std::size_t k = 0; k < batch->jobCount(); ++k, ++job) {
-      const auto at = static_cast<std::size_t>(positions_[job]);
+      const auto at = static_cast<std::size_t>(positions_[job] - base);
       put(written.substr(from, at - datafile::kLengthSize - from));
       char length[datafile::kLengthSize];
       datafile::encodeLe32(length, sizes_[job]);
@@ -128,7 +129,7 @@ void DeferredPayloads::join(std::string_view written, std::ostream& data) {
   for (std::size_t slot = datafile::kIndexOffset; slot < indexEnd; slot += datafile::kSlotSize) {
     putLe32(sink, shift.moved(le32At(written, slot)));
   }
-  putTogether(written, indexEnd, sink);
+  putTogether(written.substr(indexEnd), indexEnd, sink);
 }
 
 }  // namespace mrnx::driver

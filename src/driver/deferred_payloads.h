@@ -69,10 +69,10 @@ class DeferredPayloads {
     std::uint64_t shift_ = 0;
   };
 
-  // After finish(): puts `written` (the reader's bytes from offset `from` on) into `sink` with
-  // each payload and its length in place. Every payload stands at or after `from`; each batch
+  // After finish(): puts `written`, the reader's bytes from offset `base` on, into `sink` with
+  // each payload and its length in place. Every payload stands at or after `base`; each batch
   // is let go once its payloads are put.
-  void putTogether(std::string_view written, std::size_t from, PieceSink& sink);
+  void putTogether(std::string_view written, std::uint64_t base, PieceSink& sink);
 
   // Waits for every payload and writes into `data` the whole data file: `written` (pass two's
   // bytes: header, index, framing, plain payloads) with the payloads put in. Throws

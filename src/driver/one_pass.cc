@@ -204,6 +204,7 @@ void OnePass::closeEntry() {
 
 bool OnePass::openEntry() {
   closeEntry();
+  blocks_.handOff();  // nothing before an entry's start is patched again
   if (output_.entryStarts.size() == datafile::kMaxFileSize / datafile::kSlotSize) return false;
   output_.entryStarts.push_back(static_cast<std::uint32_t>(blocks_.size()));
   output_.subentryCounts.push_back(0);
@@ -231,7 +232,13 @@ bool OnePass::openSubentry() {
   defineNames_.clear();
   defines_.clear();
   compressed_ = !isPlain(type);
-  body_ = compressed_ ? &compressedBodies_.open(type) : &blocks_;
+  if (compressed_) {
+    // The payloads are put between the blocks at the end: from here on the blocks are held.
+    blocks_.setTaker(nullptr, 0);
+    body_ = &compressedBodies_.open(type);
+  } else {
+    body_ = &blocks_;
+  }
   return true;
 }
 

@@ -61,6 +61,10 @@ class OnePassWatch : public deffile::ConditionWatch {
 // The header and the index of the data file whose entry blocks `output` holds.
 void writeHead(const OnePassOutput& output, OutputBlock* head);
 
+// The entry blocks `output` holds (those not handed off), with the compressed payloads put
+// in their places; the payloads are let go as they are written.
+void putBlocks(OnePassOutput& output, PieceSink& sink);
+
 // The whole data file of `output`, header to last payload; the payloads are let go as they
 // are written.
 void writeDataFile(OnePassOutput& output, PieceSink& sink);

@@ -45,15 +45,21 @@ void writeHead(const OnePassOutput& output, OutputBlock* head) {
   head->used(at);
 }
 
+void putBlocks(OnePassOutput& output, PieceSink& sink) {
+  const std::string_view held = output.blocks.bytes();
+  if (output.payloads == nullptr) {
+    sink.put(held);
+  } else {
+    // The blocks handed off before the first compressed subentry hold no payload.
+    output.payloads->putTogether(held, output.blocks.size() - held.size(), sink);
+  }
+}
+
 void writeDataFile(OnePassOutput& output, PieceSink& sink) {
   OutputBlock head;
   writeHead(output, &head);
   sink.put(head.bytes());
-  if (output.payloads == nullptr) {
-    sink.put(output.blocks.bytes());
-  } else {
-    output.payloads->putTogether(output.blocks.bytes(), 0, sink);
-  }
+  putBlocks(output, sink);
 }
 
 void writeDataFile(OnePassOutput& output, fileio::OutputTarget& target) {

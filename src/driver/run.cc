@@ -3,10 +3,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "driver/ahead_writer.h"
 #include "driver/compression_pool.h"
 #include "driver/definition_input.h"
+#include "driver/entry_guess.h"
 #include "driver/exit_codes.h"
 #include "driver/memory_buffer.h"
 #include "driver/messages.h"
@@ -31,19 +34,39 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 
 // The one-pass route on a mapped definition file: the run's output from pass one's heading to
-// its end. False, with nothing printed, when the two passes must compile the file.
+// its end. False, with nothing printed, when the two passes must compile the file. A target
+// that holds its bytes back gets the entry blocks while they are compiled; any other gets the
+// whole file at the end, as it may not see bytes of a run that is handed on.
 bool compileMapped(const fileio::MappedFile& mapped, const RunOptions& options,
                    fileio::OutputTarget& target, std::ostream& out, unsigned threads, int* rc) {
   const auto bytes = mapped.bytes();
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   OnePassOutput compiled;
-  if (!compileInOnePass(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                        options.compression, options.symbols, &compiled, nullptr, threads)) {
+  std::optional<AheadWriter> ahead;
+  if (target.holdsBack()) {
+    const std::uint64_t entries = guessEntryCount(text);
+    ahead.emplace(target, entries);
+    compiled.blocks.setTaker(&*ahead, aheadStep());
+    // Room that a wrong guess leaves unused is never touched, and so costs no memory.
+    compiled.entryStarts.reserve(entries);
+    compiled.subentryCounts.reserve(entries);
+  }
+  if (!compileInOnePass(text, options.compression, options.symbols, &compiled, nullptr, threads)) {
+    ahead.reset();
+    target.discard();  // the entry blocks written so far
     return false;
   }
   out << kPassOne << kPassTwo;
+  bool written = true;
+  if (ahead) {
+    written = ahead->finish(compiled);
+  } else {
+    writeDataFile(compiled, target);
+  }
+  // The device takes the last bytes while the lines are printed.
   printProgressLines(compiled.subentryCounts, out);
-  writeDataFile(compiled, target);
-  if (!target.commit()) {
+  if (ahead && !ahead->settle()) written = false;
+  if (!written || !target.commit()) {
     say(out, kWriteFailed, options.outputName.c_str());
     *rc = kExitOutOfMemory;
     return true;

@@ -5,6 +5,7 @@
 #ifndef MRNX_FILEIO_OUTPUT_PLATFORM_H_
 #define MRNX_FILEIO_OUTPUT_PLATFORM_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,9 +46,14 @@ void copyOwnerAndMode(Handle temp, const std::string& path);
 
 // Writes every byte at the current position; false on any failed or short write.
 [[nodiscard]] bool writeAll(Handle file, std::string_view bytes);
+// Writes every byte at offset `at`; false as writeAll. Where the next writeAll() writes is
+// then unknown until a truncate() puts the position at the new end.
+[[nodiscard]] bool writeAt(Handle file, std::uint64_t at, std::string_view bytes);
+// Reads `size` bytes at offset `at` into `into`; false unless every one was read.
+[[nodiscard]] bool readAt(Handle file, std::uint64_t at, char* into, std::size_t size);
 // Cuts the file to `size` bytes.
 [[nodiscard]] bool truncate(Handle file, std::uint64_t size);
-// Forces the file's data to the storage device.
+// Forces the file's data to the storage device; safe beside a writeAt() on another thread.
 [[nodiscard]] bool syncFile(Handle file);
 // Releases the handle; false when the system reports a failure in doing so.
 [[nodiscard]] bool closeFile(Handle file);

@@ -1,7 +1,8 @@
 // The output target's platform calls on POSIX systems: lstat and readlink to follow links,
 // O_TMPFILE with linkat for an unnamed temporary file (a named one of fixed length where the
-// file system has no unnamed files; open for reading too, so that its bytes can be copied
-// where it cannot be linked), fsync, and rename to replace a file in one step.
+// file system has no unnamed files; either is open for reading too, so that its bytes can be
+// copied where it cannot be linked, or moved within it), positional writes, fsync, and
+// rename to replace a file in one step.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,7 +99,7 @@ Handle createTemporary(const std::string& path, std::string* named, bool* denied
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     *named = temporaryName(path);
     watchFile(named->c_str());
-    file = open(named->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    file = open(named->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (file >= 0) return file;
     watchFile(nullptr);
     throwIfOutOfMemory();
@@ -127,6 +128,29 @@ bool writeAll(Handle file, std::string_view bytes) {
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return true;
+}
+
+bool writeAt(Handle file, std::uint64_t at, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t wrote = pwrite(fd(file), bytes.data(), bytes.size(), static_cast<off_t>(at));
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+    at += static_cast<std::uint64_t>(wrote);
+  }
+  return true;
+}
+
+bool readAt(Handle file, std::uint64_t at, char* into, std::size_t size) {
+  while (size > 0) {
+    ssize_t got = pread(fd(file), into, size, static_cast<off_t>(at));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    into += got;
+    size -= static_cast<std::size_t>(got);
+    at += static_cast<std::uint64_t>(got);
   }
   return true;
 }

@@ -101,8 +101,8 @@ Handle createTemporary(const std::string& path, std::string* named, bool* denied
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     *named = temporaryName(path);
     // Shared for deletion only: MoveFileExW opens it again to move it.
-    HANDLE h = CreateFileW(widePath(*named).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
-                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(widePath(*named).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                           FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       if (markForDeletion(h, true)) return wrap(h);
       CloseHandle(h);
@@ -142,6 +142,37 @@ bool writeAll(Handle file, std::string_view bytes) {
       return false;
     }
     bytes.remove_prefix(wrote);
+  }
+  return true;
+}
+
+bool writeAt(Handle file, std::uint64_t at, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD chunk = bytes.size() < kLargestWrite ? static_cast<DWORD>(bytes.size()) : kLargestWrite;
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(at);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD wrote = 0;
+    if (!WriteFile(handleOf(file), bytes.data(), chunk, &wrote, &where) || wrote == 0) {
+      return false;
+    }
+    bytes.remove_prefix(wrote);
+    at += wrote;
+  }
+  return true;
+}
+
+bool readAt(Handle file, std::uint64_t at, char* into, std::size_t size) {
+  while (size > 0) {
+    DWORD chunk = size < kLargestWrite ? static_cast<DWORD>(size) : kLargestWrite;
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(at);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD got = 0;
+    if (!ReadFile(handleOf(file), into, chunk, &got, &where) || got == 0) return false;
+    into += got;
+    size -= got;
+    at += got;
   }
   return true;
 }

@@ -64,6 +64,37 @@ void OutputTarget::write(std::string_view bytes) {
   }
 }
 
+void OutputTarget::writeAt(std::uint64_t at, std::string_view bytes) {
+  if (mode_ != Mode::kReplace || failed_ || bytes.empty()) return;
+  if (p::writeAt(file_, at, bytes)) {
+    if (at + bytes.size() > written_) written_ = at + bytes.size();
+  } else {
+    failed_ = true;
+  }
+}
+
+bool OutputTarget::readAt(std::uint64_t at, char* into, std::size_t size) {
+  return mode_ == Mode::kReplace && !failed_ && at + size <= written_ &&
+         p::readAt(file_, at, into, size);
+}
+
+void OutputTarget::cut(std::uint64_t size) {
+  if (mode_ != Mode::kReplace || failed_ || size >= written_) return;
+  if (p::truncate(file_, size)) {
+    written_ = size;
+  } else {
+    failed_ = true;
+  }
+}
+
+bool OutputTarget::syncSoFar() const { return mode_ == Mode::kReplace && p::syncFile(file_); }
+
+void OutputTarget::discard() {
+  if (mode_ != Mode::kReplace) return;
+  failed_ = !p::truncate(file_, 0);
+  written_ = 0;
+}
+
 bool OutputTarget::copyToNamed() {
   // An unnamed file that cannot be given a name here: its bytes are copied into a named
   // temporary file, which then stands in for it.

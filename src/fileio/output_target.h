@@ -11,6 +11,7 @@
 #ifndef MRNX_FILEIO_OUTPUT_TARGET_H_
 #define MRNX_FILEIO_OUTPUT_TARGET_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,6 +41,22 @@ class OutputTarget {
   // Whether written bytes stay out of the output name until commit().
   bool holdsBack() const { return mode_ == Mode::kReplace; }
 
+  // Only where holdsBack(), for a file written out of order: writes `bytes` at offset `at`
+  // (the file grows to hold them; a failure is remembered as by write()), reads back `size`
+  // written bytes at `at`, and cuts the file to `size` bytes. A file written this way takes
+  // write() only after discard().
+  void writeAt(std::uint64_t at, std::string_view bytes);
+  [[nodiscard]] bool readAt(std::uint64_t at, char* into, std::size_t size);
+  void cut(std::uint64_t size);
+
+  // Only where holdsBack(): forces the bytes written so far to the device, so that commit()
+  // has less to wait for. It may run on another thread while writeAt() goes on, and its
+  // failure is the caller's to report: commit() may not see it again.
+  [[nodiscard]] bool syncSoFar() const;
+
+  // Throws away every byte written so far, to write the file afresh.
+  void discard();
+
   // Puts the file written so far in place (a file rewritten in place is cut to its new
   // length). False on any failed write, sync, close or rename; the temporary file is then
   // gone and an earlier file that is replaced is unchanged.
@@ -59,7 +76,7 @@ class OutputTarget {
   std::string finalPath_;                        // where the file goes
   std::string tempName_;                         // the temporary file's name, if it has one
   bool replacesFile_ = false;                    // a regular file of that name existed at open()
-  std::uint64_t written_ = 0;                    // bytes written so far
+  std::uint64_t written_ = 0;                    // the file's length so far
   bool failed_ = false;                          // a write failed
 };
 

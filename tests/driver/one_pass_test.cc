@@ -2,9 +2,10 @@
 // every way a file can be (each fault of pass one and pass two, lines too long, conditions,
 // quotes and escapes, tabs and odd separators, CR LF ends, Ctrl-Z and NUL bytes, every
 // compressed kind with bytes in and outside its set, include files), each compiled by both
-// routes on one thread and on several, must give the same exit code, the same standard output
-// and the same data file or none. The route must also take every sound file itself rather
-// than hand it on.
+// routes, the one-pass route on one thread and on several, must give the same exit code, the
+// same standard output and the same data file or none, whether the route writes its entry
+// blocks ahead a piece at a time or at the end, behind a right or wrong guess of the entry
+// count. The route must also take every sound file itself rather than hand it on.
 #include "driver/one_pass.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 #include "deffile/ascii.h"
 #include "deffile/text_mode.h"
+#include "driver/ahead_writer.h"
 #include "driver/memory_buffer.h"
 #include "driver/pass_one.h"
 #include "driver/pass_two.h"
@@ -264,7 +266,10 @@ TEST_F(OnePassTest, BothRoutesGiveTheSameRunOnGeneratedFiles) {
     std::vector<std::string> args = {"-iin.def", "-oout.dat"};
     if (seed % 4 == 0) args.push_back("-n");
     if (seed % 5 == 0) args.push_back("-dA");
+    // Every other file hands its blocks to the data file entry by entry.
+    setAheadStep(seed % 2 == 0 ? 1 : 0);
     expectSameRuns(args, "seed " + std::to_string(seed));
+    setAheadStep(0);
   }
 }
 
@@ -342,6 +347,43 @@ TEST_F(OnePassTest, BothRoutesRefuseADataFilePastTheGuard) {
       setDataFileLimit(limit);
       expectSameRuns({"-iin.def", "-oout.dat"}, std::string(kind) + std::to_string(limit));
       setDataFileLimit(0);
+    }
+  }
+}
+
+// The blocks written ahead behind a guessed index: a guess too low (entries written in other
+// cases or indented), right, or too high (an ENTRY line after the Ctrl-Z end of the text)
+// moves them, or not, to the same data file the two passes write, handed off entry by entry
+// or at the end, up to the first compressed subentry; a file the route hands on after writing
+// some blocks ahead is written afresh.
+TEST_F(OnePassTest, BlocksWrittenAheadLandWhereTheTwoPassesPutThem) {
+  const std::string entry = "SUBENTRY STRING\nSTRING \"some text\"\nENDSUB\nENDENT\n";
+  const std::string cases[] = {
+      "ENTRY\n" + entry + "entry\n" + entry + "  ENTRY\n" + entry + "Entry\r\n" + entry,
+      "VERSION 3\r\nENTRY\r\n" + entry + "ENTRY\n" + entry + "ENTRY",
+      "ENTRY\n" + entry + "\x1a" + "ENTRY\n" + entry + "ENTRY\n" + entry,
+      "ENTRY\n" + entry + "ENTRY\n" + entry + "ENTRY\nSUBENTRY STRING\nSTRING \"open\"\n",
+      // Blocks handed off until a compressed subentry, held from there on.
+      "ENTRY\n" + entry + "ENTRY\nSUBENTRY STRCMP\nSTRING \"packed\"\nENDSUB\n" + entry +
+          "ENTRY\nSUBENTRY RAWDATACOMPX\nDB 1 2 1 2 1 2\nENDSUB\nENDENT\n",
+  };
+  for (const std::string& text : cases) {
+    std::string def;
+    for (int i = 0; i < 40; ++i) def += text.substr(0, text.find('\x1a'));
+    def += text;
+    write("in.def", def);
+    for (const std::size_t step : {1, 0}) {
+      setAheadStep(step);
+      const Outcome one = compile({"-iin.def", "-oout.dat"}, Route::kOnePassFirst, 1);
+      setAheadStep(0);
+      const Outcome two = compile({"-iin.def", "-oout.dat"}, Route::kTwoPasses, 1);
+      EXPECT_EQ(one.rc, two.rc) << text;
+      EXPECT_EQ(one.output, two.output) << text;
+      EXPECT_TRUE(one.data == two.data) << text;
+      // The fixture's include files, and no temporary file left behind.
+      std::vector<std::string> expected = {"in.def", "include.txt", "upper.txt"};
+      if (two.data != "none") expected.insert(expected.begin() + 2, "out.dat");
+      EXPECT_EQ(files(), expected) << text;
     }
   }
 }

@@ -50,11 +50,13 @@ const Case kCases[] = {
 
 enum class Fault { kAllocOnce, kAllocFrom, kCall };
 
-// What the write shim's failures read as (it fails write with ENOSPC, the rest with EIO).
+// What the write shim's failures read as (it fails write and pwrite with ENOSPC, the rest
+// with EIO).
 const std::string kNoSpace = std::string(std::strerror(ENOSPC)) + "\n";
 const std::string kIoError = std::string(std::strerror(EIO)) + "\n";
 
-constexpr const char* kCalls[] = {"write", "fsync", "rename", "linkat", "close", "ftruncate"};
+constexpr const char* kCalls[] = {"write", "fsync",     "rename", "linkat",
+                                  "close", "ftruncate", "pwrite", "pread"};
 
 // The folder every run starts from: the bundled example, earlier output files, and for the
 // tool the example compiled.

@@ -1,5 +1,6 @@
 // An LD_PRELOAD library that makes one file operation fail on purpose, for the fault loops.
-// MRNX_FAIL_CALL names the operation (write, fsync, rename, linkat, close, ftruncate) and
+// MRNX_FAIL_CALL names the operation (write, fsync, rename, linkat, close, ftruncate, pwrite,
+// pread) and
 // MRNX_FAIL_AT=N fails its Nth call with an I/O error; standard input, output and error are
 // never counted. MRNX_CALL_REPORT=FILE receives each operation's number of calls at the end.
 #include <dlfcn.h>
@@ -13,8 +14,9 @@
 
 namespace {
 
-constexpr const char* kNames[] = {"write", "fsync", "rename", "linkat", "close", "ftruncate"};
-enum Call { kWrite, kFsync, kRename, kLinkat, kClose, kFtruncate, kCalls };
+constexpr const char* kNames[] = {"write", "fsync",     "rename", "linkat",
+                                  "close", "ftruncate", "pwrite", "pread"};
+enum Call { kWrite, kFsync, kRename, kLinkat, kClose, kFtruncate, kPwrite, kPread, kCalls };
 long long calls[kCalls] = {};
 
 // Counts one call of `which`; true when it is to fail.
@@ -24,7 +26,7 @@ bool failNow(Call which) {
   const char* at = std::getenv("MRNX_FAIL_AT");
   if (name == nullptr || at == nullptr || std::strcmp(name, kNames[which]) != 0) return false;
   if (calls[which] != std::atoll(at)) return false;
-  errno = which == kWrite ? ENOSPC : EIO;
+  errno = which == kWrite || which == kPwrite ? ENOSPC : EIO;
   return true;
 }
 
@@ -91,6 +93,18 @@ int ftruncate(int fd, off_t size) {
   static auto next = real<int (*)(int, off_t)>("ftruncate");
   if (fd > 2 && failNow(kFtruncate)) return -1;
   return next(fd, size);
+}
+
+ssize_t pwrite(int fd, const void* bytes, size_t count, off_t at) {
+  static auto next = real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+  if (fd > 2 && failNow(kPwrite)) return -1;
+  return next(fd, bytes, count, at);
+}
+
+ssize_t pread(int fd, void* into, size_t count, off_t at) {
+  static auto next = real<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+  if (fd > 2 && failNow(kPread)) return -1;
+  return next(fd, into, count, at);
 }
 
 }  // extern "C"

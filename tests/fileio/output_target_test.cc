@@ -1,7 +1,8 @@
 // Tests of the output target on its own: nothing appears on disk before commit, a target
 // dropped uncommitted leaves nothing, names of every valid length work, and a file with
 // several hard links or in a folder that takes no new file is rewritten in place, and bytes
-// written piece by piece reach the name as the mode promises.
+// written piece by piece, or out of order where the target holds them back, reach the name as
+// the mode promises.
 #include "fileio/output_target.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,42 @@ TEST_F(OutputTargetTest, PiecesReachTheNameAsEachModePromises) {
   EXPECT_FALSE(device.holdsBack());
   device.write(whole);
   EXPECT_TRUE(device.commit());
+}
+
+// A file written out of order, read back, moved within itself, cut, synced on the way, or
+// thrown away and written afresh, reaches the name with the bytes written last; before the
+// commit the earlier file stays as it was.
+TEST_F(OutputTargetTest, OutOfOrderBytesReachTheNameWhereTheyWereWritten) {
+  const std::string earlier = "earlier bytes";
+  for (bool named : {false, true}) {
+    platform::useNamedTemporariesOnly(named);
+    write("out.dat", earlier);
+    OutputTarget target;
+    ASSERT_TRUE(target.open(path("out.dat")));
+    ASSERT_TRUE(target.holdsBack());
+    target.writeAt(70000, "tail");
+    target.writeAt(3, "middle");
+    target.writeAt(0, "abc");
+    EXPECT_TRUE(target.syncSoFar());
+    char back[6] = {};
+    ASSERT_TRUE(target.readAt(3, back, sizeof back)) << named;
+    EXPECT_EQ(std::string(back, sizeof back), "middle");
+    EXPECT_FALSE(target.readAt(70000, back, sizeof back)) << "past the end";
+    target.cut(9);
+    EXPECT_EQ(read("out.dat"), earlier);
+    ASSERT_TRUE(target.commit());
+    EXPECT_EQ(read("out.dat"), "abcmiddle") << named;
+
+    // A file begun out of order and thrown away is written afresh, at its start.
+    ASSERT_TRUE(target.open(path("out.dat")));
+    target.writeAt(100, "dropped");
+    target.discard();
+    target.write("fresh");
+    ASSERT_TRUE(target.commit());
+    EXPECT_EQ(read("out.dat"), "fresh") << named;
+    EXPECT_EQ(files(), std::vector<std::string>{"out.dat"});
+  }
+  platform::useNamedTemporariesOnly(false);
 }
 
 }  // namespace

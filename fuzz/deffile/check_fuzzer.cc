@@ -1,7 +1,7 @@
 // Fuzz target: arbitrary bytes as a definition file, checked by `mrnxtool check`'s checker
 // and compiled in memory, with compression on and off (-n). Properties: the checker's verdict
 // is the compiler's exit code; it reports an error exactly when the compiler fails; its quick
-// way on mrnxc's one-pass route finds a file clean only when the two passes do; every
+// way on mrnxc's one-pass route reports what the two passes report; every
 // finding has a message and stands within the file it names (the definition file's lines,
 // or an include file's). Runs in the scratch folder of include files the definition target
 // uses, on inputs whose STRFILE names stay in it.
@@ -50,8 +50,18 @@ void checkBesideCompiler(const std::string& text, bool compression,
   require((outcome.errors > 0) == (exitCode != 0),
           "the checker reports an error exactly when the compiler fails");
   // The quick way, mrnxc's one-pass route with the checker's watch, on its own copy.
-  if (mrnx::check::checkInOnePass(std::string(text), settings)) {
-    require(outcome.diagnostics.empty(), "the quick way finds a file clean only when it is");
+  if (const auto quick = mrnx::check::checkInOnePass(std::string(text), settings,
+                                                     mrnx::check::OnePassWay::kShownByTheRoute)) {
+    require(quick->verdict == outcome.verdict && quick->warnings == outcome.warnings &&
+                quick->diagnostics.size() == outcome.diagnostics.size(),
+            "the quick way reports what the two passes report");
+    for (std::size_t i = 0; i < quick->diagnostics.size(); ++i) {
+      const mrnx::check::Diagnostic& a = quick->diagnostics[i];
+      const mrnx::check::Diagnostic& b = outcome.diagnostics[i];
+      require(a.line == b.line && a.column == b.column && a.name == b.name &&
+                  a.message == b.message && a.severity == b.severity,
+              "the quick way's findings are the two passes' own");
+    }
   }
   const long long lines = std::count(prepared.begin(), prepared.end(), '\n') + 1;
   for (const mrnx::check::Diagnostic& d : outcome.diagnostics) {

@@ -57,6 +57,12 @@ class CheckSink final : public driver::DiagnosticSink {
   // once, entries without subentries).
   void passOneEnded(const driver::Skeleton& skeleton);
 
+  // A warning placed elsewhere (by the watch on the one-pass route), counted and switched as
+  // every other.
+  void warnAt(Warning w, long long line, int column, std::string message) {
+    addWarning(w, settings_.definitionName, line, column, std::move(message));
+  }
+
   // After pass two: the data file would pass the 4 GiB guard, which mrnxc reports as a write
   // that failed (exit code 3), unless a fault stopped it before.
   void dataFileTooLarge();

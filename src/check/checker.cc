@@ -1,10 +1,14 @@
 // Both passes of the compiler, run for their diagnostics alone.
 #include "check/checker.h"
 
+#include <atomic>
 #include <ostream>
 #include <streambuf>
+#include <system_error>
+#include <thread>
 
 #include "check/route_watch.h"
+#include "driver/compression_pool.h"
 #include "driver/memory_buffer.h"
 #include "driver/one_pass.h"
 #include "driver/page_release.h"
@@ -63,14 +67,110 @@ CheckOutcome checkDefinition(std::string_view text, const CheckSettings& setting
   });
 }
 
-std::optional<CheckOutcome> checkInOnePass(std::string_view raw, const CheckSettings& settings) {
-  RouteWatch watch(settings);
-  driver::OnePassOutput compiled;  // the data file's blocks are made, and dropped
-  if (!driver::compileInOnePass(raw, settings.compression, *settings.symbols, &compiled, &watch) ||
-      !watch.clean()) {
-    return std::nullopt;
+namespace {
+
+// The route's watch while the checker's watch reads the lines on a thread of its own: asked
+// after every megabyte of text, it stops the route once the other gives up, and tells it how
+// far the route has read.
+class Stop final : public driver::OnePassWatch {
+ public:
+  Stop(std::atomic<bool>& stop, std::atomic<const char*>& read)
+      : OnePassWatch(std::size_t(1) << 20), stop_(stop), read_(read) {}
+  void conditionSymbol(std::string_view) override {}
+  bool lineTaken(const deffile::LineScanner&, driver::SubentryType) override { return going(); }
+  bool includeRead(const char*, std::size_t) override { return going(); }
+  bool textRead(std::string_view text) override {
+    read_.store(text.data() + text.size(), std::memory_order_release);
+    return going();
   }
-  return CheckOutcome{};
+
+ private:
+  bool going() const { return !stop_.load(std::memory_order_relaxed); }
+  std::atomic<bool>& stop_;
+  std::atomic<const char*>& read_;
+};
+
+// The route over `raw`, told by `watch`; true when it compiles the whole file.
+bool compileWatched(std::string_view raw, const CheckSettings& settings,
+                    driver::OnePassWatch& watch) {
+  driver::OnePassOutput compiled;  // the data file's blocks are made, and dropped
+  return driver::compileInOnePass(raw, settings.compression, *settings.symbols, &compiled, &watch);
+}
+
+// Joins the watch's thread however the route ends, stopping it first when the route throws
+// (an exhausted heap), so that no thread is left running.
+class Joined {
+ public:
+  Joined(std::thread& thread, std::atomic<bool>& stop) : thread_(thread), stop_(stop) {}
+  Joined(const Joined&) = delete;
+  Joined& operator=(const Joined&) = delete;
+  ~Joined() {
+    if (!thread_.joinable()) return;
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::thread& thread_;
+  std::atomic<bool>& stop_;
+};
+
+// The route and the watch side by side, each on a thread; false when either gives up. An
+// exhausted heap on the watch's thread is thrown again on the caller's, once both are done.
+bool compileBesideWatch(std::string_view raw, const CheckSettings& settings, RouteWatch& watch) {
+  std::atomic<bool> stop{false};
+  std::atomic<const char*> routeRead{raw.data()};
+  bool scanned = false;
+  bool exhausted = false;
+  std::thread scanning;
+  try {
+    scanning = std::thread([&] {
+      try {
+        scanned = watch.scan(raw, stop, routeRead);
+      } catch (const std::bad_alloc&) {
+        exhausted = true;
+      }
+      if (!scanned) stop = true;
+    });
+  } catch (const std::system_error&) {
+    return compileWatched(raw, settings, watch);  // the route shows the watch its lines
+  } catch (const std::bad_alloc&) {
+    return compileWatched(raw, settings, watch);
+  }
+  bool compiled = false;
+  {
+    const Joined joined(scanning, stop);
+    Stop route(stop, routeRead);
+    compiled = compileWatched(raw, settings, route);
+    if (!compiled) stop = true;
+    scanning.join();
+  }
+  if (exhausted) throw std::bad_alloc();
+  return compiled && scanned;
+}
+
+}  // namespace
+
+std::optional<CheckOutcome> checkInOnePass(std::string_view raw, const CheckSettings& settings,
+                                           OnePassWay way) {
+  RouteWatch watch(settings, raw);
+  const bool whole = way == OnePassWay::kBesideTheRoute ? compileBesideWatch(raw, settings, watch)
+                                                        : compileWatched(raw, settings, watch);
+  if (!whole || !watch.clean()) return std::nullopt;
+  // What the watch placed itself is all there is to report.
+  CheckSink sink(settings, {});
+  for (const RouteWatch::Finding& f : watch.findings()) {
+    sink.warnAt(f.warning, f.line, f.column, f.message);
+  }
+  return CheckOutcome{sink.diagnostics(),  sink.verdict(),   sink.errorCount(),
+                      sink.warningCount(), sink.noteCount(), sink.stopped()};
+}
+
+std::optional<CheckOutcome> checkMappedInOnePass(std::string_view raw,
+                                                 const CheckSettings& settings) {
+  return checkInOnePass(
+      raw, settings,
+      driver::compileThreads() > 1 ? OnePassWay::kBesideTheRoute : OnePassWay::kShownByTheRoute);
 }
 
 }  // namespace mrnx::check

@@ -42,9 +42,18 @@ CheckOutcome checkDefinition(std::string_view text, const CheckSettings& setting
 // The quick way for a sound file: mrnxc's one-pass route over `raw`, the definition file's
 // bytes before text mode, watched for all the checker reports. The outcome of a clean file (no
 // diagnostics, mrnxc compiles it) when the route compiles the whole file and meets nothing to
-// report; nothing when the two passes must check it. Like mrnxc, it lets the system drop the
-// pages of `raw` it has read (a mapped file's come back from the file, a copy's are lost).
-std::optional<CheckOutcome> checkInOnePass(std::string_view raw, const CheckSettings& settings);
+// report; nothing when the two passes must check it. The route shows the watch each line it
+// compiles (kShownByTheRoute), or the watch reads the lines itself on a thread of its own
+// beside the route (kBesideTheRoute, the quicker). Like mrnxc, both let the system drop the
+// pages of `raw` they have read: beside the route, `raw` must be a file's mapping, whose
+// dropped pages come back from the file; the route alone drops only what it is done with.
+enum class OnePassWay { kShownByTheRoute, kBesideTheRoute };
+std::optional<CheckOutcome> checkInOnePass(std::string_view raw, const CheckSettings& settings,
+                                           OnePassWay way);
+
+// The same on a file's mapping, beside the route when there is more than one processor.
+std::optional<CheckOutcome> checkMappedInOnePass(std::string_view raw,
+                                                 const CheckSettings& settings);
 
 }  // namespace mrnx::check
 

@@ -2,12 +2,16 @@
 // include file and the definition text, against the checker's warnings.
 #include "check/route_watch.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "deffile/ascii.h"
 #include "deffile/conditional_filter.h"
 #include "driver/number_rule.h"
+#include "driver/page_release.h"
+#include "driver/size_guard.h"
 #include "driver/subentry_type.h"
+#include "driver/text_file_reader.h"
 
 namespace mrnx::check {
 namespace {
@@ -29,7 +33,8 @@ ValueField recordField(FieldType type) {
 
 }  // namespace
 
-RouteWatch::RouteWatch(const CheckSettings& settings) : settings_(settings) {
+RouteWatch::RouteWatch(const CheckSettings& settings, std::string_view raw)
+    : OnePassWatch(0), settings_(settings), raw_(raw) {
   for (std::size_t i = 0; i < kWarningCount; ++i) {
     on_[i] = settings.warnings.enabled(static_cast<Warning>(i));
   }
@@ -46,20 +51,81 @@ void RouteWatch::conditionSymbol(std::string_view symbol) {
   ++*lastUses_;
 }
 
+bool RouteWatch::scan(std::string_view raw, const std::atomic<bool>& stop,
+                      const std::atomic<const char*>& routeRead) {
+  // Every so often the watch looks at the text it has read, and hands back the pages that the
+  // route too has read (those it is ahead of, the route hands back itself).
+  constexpr std::size_t kStep = std::size_t(4) << 20;
+  deffile::LineScanner lines(raw, *settings_.symbols);
+  lines.watchConditions(this);
+  const char* seen = raw.data();
+  const char* released = raw.data();
+  const auto handBack = [&] {
+    const char* const at = lines.position();
+    if (!textRead(std::string_view(seen, static_cast<std::size_t>(at - seen)))) return false;
+    seen = at;
+    const char* both = routeRead.load(std::memory_order_acquire);
+    if (both > at) both = at;
+    if (both > released) {
+      driver::releasePages(const_cast<char*>(released), static_cast<std::size_t>(both - released));
+      released = both;
+    }
+    return true;
+  };
+  driver::SubentryType open = driver::SubentryType::kInvalid;
+  for (unsigned n = 1;; ++n) {
+    const deffile::LineKind kind = lines.nextTaken();
+    if (kind == deffile::LineKind::kEnd) break;
+    if (kind != deffile::LineKind::kTaken) return false;  // a line too long, a fault
+    const Command command = lines.command();
+    if (command == Command::kSubentry) {
+      open = lines.count() < 2
+                 ? driver::SubentryType::kInvalid
+                 : driver::subentryTypeFromKeyword(lines.token(1), settings_.compression);
+    } else if (command == Command::kEndsub) {
+      open = driver::SubentryType::kInvalid;
+    }
+    if (command == Command::kStrfile && !readInclude(lines)) return false;
+    if (!lineTaken(lines, open)) return false;
+    if (n % 4096 == 0 && stop.load(std::memory_order_relaxed)) return false;
+    if (static_cast<std::size_t>(lines.position() - seen) >= kStep && !handBack()) {
+      return false;
+    }
+  }
+  return handBack();
+}
+
+bool RouteWatch::readInclude(const deffile::LineScanner& line) {
+  // A line the route refuses, or a file it cannot read, make it give up too.
+  if (line.count() != 2) return false;
+  driver::TextFileReader reader;
+  if (!reader.open(std::string(line.token(1)))) return false;
+  char piece[deffile::kIncludeBufferSize];
+  std::uint64_t fed = 0;
+  for (std::size_t n; (n = reader.readLine(piece, sizeof piece)) > 0;) {
+    // Past the 4 GiB guard the route gives up (a file without end stops there).
+    fed += n + 1;
+    if (fed > driver::dataFileLimit() || !includeRead(piece, n)) return false;
+  }
+  return !reader.failed();
+}
+
 bool RouteWatch::lineTaken(const deffile::LineScanner& line, driver::SubentryType open) {
+  // The route takes a line only with the tokens it needs; read by the watch itself, a line
+  // with too few gives up, as the route will.
   switch (line.command()) {
     case Command::kString: ++items_; return true;
     case Command::kEndsub: return subentryEnded();
     case Command::kEntry: return entry();
-    case Command::kSubentry: return subentry(line.token(1), open);
+    case Command::kSubentry: return line.count() >= 2 && subentry(line.token(1), open);
     case Command::kDb: return values(line, ValueField::kByte);
     case Command::kDw: return values(line, ValueField::kWord);
     case Command::kDd: return values(line, ValueField::kLong);
     case Command::kDdu: return values(line, ValueField::kUnsignedLong);
     case Command::kData: return record(line);
-    case Command::kDefine: return define(line.token(1), line.token(2));
+    case Command::kDefine: return line.count() == 3 && define(line.token(1), line.token(2));
     case Command::kFormat: return format(line);
-    case Command::kVersion: return decimalFits(line.token(1));
+    case Command::kVersion: return line.count() == 2 && decimalFits(line.token(1));
     default: return true;  // ENDENT, and STRFILE, whose strings come by includeRead()
   }
 }
@@ -96,7 +162,7 @@ bool RouteWatch::values(const deffile::LineScanner& line, ValueField field) {
   items_ += count - 1;
   if (!values_) return true;
   for (int i = 1; i < count; ++i) {
-    if (!valueFits(line.token(i), field)) return false;
+    if (!valueFits(line, i, field)) return false;
   }
   return true;
 }
@@ -121,11 +187,46 @@ bool RouteWatch::format(const deffile::LineScanner& line) {
   return true;
 }
 
-bool RouteWatch::valueFitsSlowly(std::string_view token, ValueField field) {
+bool RouteWatch::valueFitsSlowly(const deffile::LineScanner& line, int i, ValueField field) {
+  const std::string_view token = line.token(i);
   std::memcpy(token_, token.data(), token.size());  // a token is shorter than its line
   token_[token.size()] = '\0';
   const std::optional<Warning> warning = valueWarning(token_, field);
-  return !warning || !on(*warning);
+  if (!warning || !on(*warning)) return true;
+  // As the checker's sink does: after a ';' token, the tokens of its line are not warned about
+  // again for being no number.
+  const char* end = line.position();
+  if (*warning == Warning::kNotANumber) {
+    if (trapped_ == end) return true;
+    if (token_[0] == ';') trapped_ = end;
+    found(line, i, *warning, notANumberMessage(token_));
+  } else {
+    found(line, i, *warning,
+          overflowMessage(token_, field,
+                          driver::parseNumber(token_, field == ValueField::kUnsignedLong)));
+  }
+  return true;
+}
+
+void RouteWatch::found(const deffile::LineScanner& line, int i, Warning w, std::string message) {
+  // The line as it stands in the text: from the line end before it to its own, if it has one.
+  const char* const text = raw_.data();
+  const char* end = line.position();
+  if (end > text && end[-1] == '\n') --end;
+  const char* start = end;
+  while (start > text && start[-1] != '\n') --start;
+  // Its number: the line ends before it, counted once each, while the text is still there.
+  const auto at = static_cast<std::size_t>(start - text);
+  lineEnds_ += std::count(text + counted_, text + at, '\n');
+  counted_ = at;
+  // Its column: where the line preparer of the two passes puts the token, after text mode.
+  std::string prepared;
+  for (const char* p = start; p < end; ++p) {
+    if (*p != '\r') prepared += *p;
+  }
+  deffile::LinePreparer lines(prepared, *settings_.symbols);
+  (void)lines.readLine();
+  findings_.push_back({w, lineEnds_ + 1, lines.column(i) + 1, std::move(message)});
 }
 
 bool RouteWatch::decimalFitsSlowly(std::string_view value) {
@@ -158,7 +259,7 @@ bool RouteWatch::record(const deffile::LineScanner& line) {
     const std::string_view token = line.token(i);
     const char first = token.empty() ? '\0' : token[0];
     if (deffile::isDecimalDigit(first) || first == '-' || first == '+') {
-      if (values_ && !valueFits(token, recordField(type))) return false;
+      if (values_ && !valueFits(line, i, recordField(type))) return false;
       continue;
     }
     Define* found = nullptr;
@@ -170,7 +271,12 @@ bool RouteWatch::record(const deffile::LineScanner& line) {
     }
     if (found == nullptr) return false;
     found->used = true;
-    if (on(Warning::kOverflow) && !fits(found->value, recordField(type))) return false;
+    if (on(Warning::kOverflow) && !fits(found->value, recordField(type))) {
+      this->found(line, i, Warning::kOverflow,
+                  overflowMessage(
+                      "DEFINE '" + std::string(token) + "' (" + std::to_string(found->value) + ")",
+                      recordField(type), static_cast<std::uint32_t>(found->value)));
+    }
   }
   return true;
 }
@@ -184,6 +290,12 @@ bool RouteWatch::includeRead(const char* piece, std::size_t bytes) {
 }
 
 bool RouteWatch::textRead(std::string_view text) {
+  // The line ends of the text read are counted before its pages go, for the findings after.
+  const auto end = static_cast<std::size_t>(text.data() + text.size() - raw_.data());
+  if (!text.empty() && end > counted_) {
+    lineEnds_ += std::count(raw_.data() + counted_, raw_.data() + end, '\n');
+    counted_ = end;
+  }
   return text.empty() || !on(Warning::kNulByte) ||
          std::memchr(text.data(), '\0', text.size()) == nullptr;
 }

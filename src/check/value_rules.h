@@ -74,6 +74,14 @@ bool plainlyDecimal(std::string_view value);
 // token that is not wholly a number, kOverflow for a number that does not fit.
 std::optional<Warning> valueWarning(const char* token, driver::ValueField field);
 
+// What the value watch says of `token`, which is not wholly a number: a token that starts
+// with ';' gets the hint that comments are whole lines.
+std::string notANumberMessage(const char* token);
+// What it says of a value that does not fit `field`: `what` names it, `stored` is its value
+// as read, whose low bytes the field keeps.
+std::string overflowMessage(const std::string& what, driver::ValueField field,
+                            std::uint32_t stored);
+
 // A DEFINE or VERSION value, which is read as a decimal number only (`rule` says so in its
 // words): false when it is one that fits 32 bits, else true with the warning it raises.
 bool decimalWarning(const char* value, const char* rule, Warning* warning, std::string* message);

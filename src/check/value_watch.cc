@@ -16,24 +16,6 @@ namespace {
 using driver::SubentryType;
 using driver::ValueField;
 
-const char* fieldName(ValueField field) {
-  switch (field) {
-    case ValueField::kByte: return "a byte";
-    case ValueField::kWord: return "a 16-bit word";
-    case ValueField::kLong: return "a signed 32-bit value";
-    case ValueField::kUnsignedLong: return "an unsigned 32-bit value";
-  }
-  return "its field";
-}
-
-std::uint32_t keptBytes(std::uint32_t value, ValueField field) {
-  switch (field) {
-    case ValueField::kByte: return value & 0xFF;
-    case ValueField::kWord: return value & 0xFFFF;
-    default: return value;
-  }
-}
-
 // The seeding mode of an LZW kind, or -1 for every other kind.
 int lzwMode(SubentryType kind) {
   if (kind < SubentryType::kStrCmp || kind > SubentryType::kStrCmpA) return -1;
@@ -59,31 +41,17 @@ std::string shownChar(unsigned char c) {
 
 void CheckSink::warnOverflow(std::size_t kept, int i, ValueField field, std::uint32_t stored,
                              const std::string& what) {
-  warnAtKept(Warning::kOverflow, kept, i,
-             what + " does not fit in " + fieldName(field) + ": " +
-                 std::to_string(keptBytes(stored, field)) + " is stored");
+  warnAtKept(Warning::kOverflow, kept, i, overflowMessage(what, field, stored));
 }
 
 void CheckSink::valueToken(std::size_t kept, int i, const char* token, ValueField field) {
   ++payloadItems_;
   const std::optional<Warning> warning = valueWarning(token, field);
   if (!warning) return;
-  const driver::NumberScan scan = driver::scanNumber(token, driver::numberBase(token));
   if (warning == Warning::kNotANumber) {
     if (kept == commentTrapLine_) return;
-    std::string message;
-    if (token[0] == ';') {
-      commentTrapLine_ = kept;
-      message =
-          "';' starts no comment here: comments are whole lines, so this token and the "
-          "ones after it are read as numbers";
-    } else if (!scan.digits) {
-      message = "'" + std::string(token) + "' is not a number: it is stored as 0";
-    } else {
-      message = "'" + std::string(token) + "' is read as " + std::string(token, scan.end) +
-                ": the rest of the token is ignored";
-    }
-    warnAtKept(Warning::kNotANumber, kept, i, message);
+    if (token[0] == ';') commentTrapLine_ = kept;
+    warnAtKept(Warning::kNotANumber, kept, i, notANumberMessage(token));
     return;
   }
   warnOverflow(kept, i, field, driver::parseNumber(token, field == ValueField::kUnsignedLong),

@@ -87,9 +87,12 @@ class OnePass {
   OnePassOutput& output_;
   OutputBlock& blocks_;
   OnePassWatch* const watch_;  // null for mrnxc
-  // How much text is read between two turns at stepTaken(): kReleaseStep, or 0 with a watch,
-  // which is shown every line there; so mrnxc's loop has no test of its own for a watch.
-  const std::size_t step_ = watch_ == nullptr ? kReleaseStep : 0;
+  // How much text is read between two turns at stepTaken(): kReleaseStep, or less with a watch,
+  // which is shown a line there (0: every line); so mrnxc's loop has no test of its own for a
+  // watch.
+  const std::size_t step_ =
+      watch_ != nullptr && watch_->step() < kReleaseStep ? watch_->step() : kReleaseStep;
+  const char* turned_ = text_.data();  // where the last turn was taken
   // Where the open subentry's payload bytes go: the entry block, or, for a compressed kind,
   // its engine's input in the payload batch.
   OutputBlock* body_ = &blocks_;
@@ -115,7 +118,7 @@ bool OnePass::run() {
     if (kind == deffile::LineKind::kEnd) break;
     if (kind != deffile::LineKind::kTaken || !handleLine()) return false;
     // With a watch, every line takes this turn.
-    if (static_cast<std::size_t>(lines_.position() - released_) >= step_ && !stepTaken()) {
+    if (static_cast<std::size_t>(lines_.position() - turned_) >= step_ && !stepTaken()) {
       return false;
     }
   }
@@ -142,9 +145,10 @@ bool OnePass::releaseRead() {
   return true;
 }
 
-// The turn taken after a line when kReleaseStep more text was read, or after every line with a
-// watch: the watch is shown the line, and the text read is handed back.
+// The turn taken after a line once a step of text was read since the last: the watch is shown
+// the line, and the text read is handed back every kReleaseStep.
 bool OnePass::stepTaken() {
+  turned_ = lines_.position();
   if (watch_ != nullptr &&
       !watch_->lineTaken(lines_, subentryOpen_ ? type_ : SubentryType::kInvalid)) {
     return false;

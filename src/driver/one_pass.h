@@ -39,7 +39,12 @@ struct OnePassOutput {
 // not cover. mrnxc runs the route without a watch.
 class OnePassWatch : public deffile::ConditionWatch {
  public:
-  // Each line the route compiled, in order, and the kind of the subentry open after it.
+  // The most text the route reads between two lines it shows the watch: 0 to be shown every
+  // line; more for a watch that only wants to be asked every so often (the checker's, when it
+  // reads the lines itself on another thread).
+  std::size_t step() const { return step_; }
+  // Each line the route compiled (or, with a step, the line that ended a step), in order, and
+  // the kind of the subentry open after it.
   virtual bool lineTaken(const deffile::LineScanner& line, SubentryType open) = 0;
   // A read of the file a STRFILE line names: `bytes` bytes at `piece`, NUL-terminated.
   virtual bool includeRead(const char* piece, std::size_t bytes) = 0;
@@ -48,7 +53,11 @@ class OnePassWatch : public deffile::ConditionWatch {
   virtual bool textRead(std::string_view text) = 0;
 
  protected:
+  explicit OnePassWatch(std::size_t step) : step_(step) {}
   ~OnePassWatch() = default;
+
+ private:
+  std::size_t step_;
 };
 
 // Compiles `text`, the definition file's bytes before text mode, into *output, telling

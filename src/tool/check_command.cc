@@ -156,7 +156,7 @@ int runCheck(CommandContext& context) {
     int mapError = 0;
     if (mapped.open(name, UINT64_MAX, &mapError) == fileio::MapResult::kOk) {
       const auto bytes = mapped.bytes();
-      quick = check::checkInOnePass(
+      quick = check::checkMappedInOnePass(
           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), settings);
     }
   }

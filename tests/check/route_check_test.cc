@@ -1,14 +1,17 @@
-// The checker's quick way, mrnxc's one-pass route with the checker's watch, against the two
-// passes, which are the reference: on generated definition files, sound or with one condition
-// of each warning (values that are no number or do not fit, DEFINEs given twice or never used,
-// long include lines, NUL bytes, empty subentries and entries, lone IF/IFNOT symbols, a
-// compressed kind under -n), with IF/IFNOT lines, STRFILE includes and -W switches, the quick
-// way may say a file is clean only when the two passes report nothing on it, and must say so
-// for every sound file of plain kinds.
+// The checker's quick way, mrnxc's one-pass route with the checker's watch (shown the lines by
+// the route, or reading them itself beside it), against the two passes, which are the
+// reference: on generated definition files, sound or with one condition of each warning
+// (values that are no number or do not fit, DEFINEs given twice or never used, long include
+// lines, NUL bytes, empty subentries and entries, lone IF/IFNOT symbols, a compressed kind
+// under -n), with IF/IFNOT lines, STRFILE includes, -W switches and --max-errors, whatever the
+// quick way reports is what the two passes report, diagnostic for diagnostic; it takes every
+// sound file of plain kinds, and many with value warnings, which it places itself.
 #include <map>
 #include <random>
 #include <sstream>
 
+#include "deffile/text_mode.h"
+#include "fileio/mapped_file.h"
 #include "tests/check/check_fixture.h"
 
 namespace mrnx::testing {
@@ -19,6 +22,7 @@ struct Generated {
   std::vector<std::string> symbols;
   bool compression = true;
   std::vector<std::string> switches;
+  long long maxErrors = 0;
   bool compressedKind = false;  // a compressed kind with compression on: the two passes check it
 };
 
@@ -42,6 +46,7 @@ class Generator {
     g_.text = out_.str();
     if (spoil && chance(30)) g_.text += std::string("; a NUL \0 here\n", 15);
     switches();
+    if (chance(10)) g_.maxErrors = 1 + pick(2);
     return g_;
   }
 
@@ -147,6 +152,7 @@ class Generator {
     std::string text = command;
     const int values = 1 + pick(4);
     for (int v = 0; v < values; ++v) text += " " + value(command);
+    if (spoilNow()) text += " ; the note 300 is here";  // the comment trap
     payload(text);
   }
 
@@ -210,29 +216,55 @@ std::string described(const check::CheckOutcome& outcome) {
                      std::to_string(outcome.notes) + " notes";
   for (const check::Diagnostic& d : outcome.diagnostics) {
     text += "\n" + d.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + " " +
-            d.name;
+            check::severityName(d.severity) + (d.promoted ? " (promoted) " : " ") + d.name + ": " +
+            d.message;
   }
   return text;
 }
 
 class RouteCheckTest : public CheckFolderTest {
  protected:
-  // The quick way on `g`, with its own copy of the text, whose pages the route may drop.
-  static std::optional<check::CheckOutcome> quickCheck(const Generated& g) {
-    deffile::SymbolList list;
-    for (const std::string& s : g.symbols) list.append().text = s;
+  // The checker's settings for `g`, with its symbols in *list.
+  static check::CheckSettings settingsOf(const Generated& g, deffile::SymbolList* list) {
+    for (const std::string& s : g.symbols) list->append().text = s;
     check::CheckSettings settings;
     settings.definitionName = "mrnxdata.def";
     settings.compression = g.compression;
-    settings.symbols = &list;
+    settings.symbols = list;
+    settings.maxErrors = g.maxErrors;
     std::string error;
     for (const std::string& s : g.switches) EXPECT_TRUE(settings.warnings.take(s, &error)) << error;
-    const std::string raw = g.text;
-    return check::checkInOnePass(raw, settings);
+    return settings;
+  }
+
+  // The two passes on `g`.
+  static check::CheckOutcome twoPasses(const Generated& g) {
+    deffile::SymbolList list;
+    const check::CheckSettings settings = settingsOf(g, &list);
+    std::string prepared = g.text;
+    deffile::applyTextMode(&prepared);
+    return check::checkDefinition(prepared, settings);
+  }
+
+  // The quick way on `g`: shown the lines by the route on a copy of the text, whose pages the
+  // route may drop, or beside the route on the mapped file.
+  static std::optional<check::CheckOutcome> quickCheck(const Generated& g, check::OnePassWay way) {
+    deffile::SymbolList list;
+    const check::CheckSettings settings = settingsOf(g, &list);
+    if (way == check::OnePassWay::kShownByTheRoute) {
+      return check::checkInOnePass(std::string(g.text), settings, way);
+    }
+    writeFile("mrnxdata.def", g.text);
+    fileio::MappedFile mapped;
+    int mapError = 0;
+    EXPECT_EQ(mapped.open("mrnxdata.def", UINT64_MAX, &mapError), fileio::MapResult::kOk);
+    const auto bytes = mapped.bytes();
+    return check::checkInOnePass(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), settings, way);
   }
 };
 
-TEST_F(RouteCheckTest, TellsACleanFileOnlyWhenTheTwoPassesReportNothing) {
+TEST_F(RouteCheckTest, ReportsWhatTheTwoPassesReport) {
   writeFile("plain.txt", "first line\nsecond\n");
   writeFile("empty.txt", "");
   writeFile("long.txt", "short\n" + std::string(300, 'a') + "\n");
@@ -240,19 +272,23 @@ TEST_F(RouteCheckTest, TellsACleanFileOnlyWhenTheTwoPassesReportNothing) {
   writeFile("nul.txt", std::string("ab\0cd\n", 6));
   Generator generator(20261220);
   int quick = 0;
+  int quickWarned = 0;
   int reported = 0;
   std::map<std::string, int> names;  // of the diagnostics the two passes gave
   for (int i = 0; i < 4000; ++i) {
     const Generated g = generator.next(i % 3 != 0);
-    const check::CheckOutcome reference = runCheck(g.text, g.symbols, g.compression, g.switches);
-    const std::optional<check::CheckOutcome> fast = quickCheck(g);
+    const check::CheckOutcome reference = twoPasses(g);
+    // Beside the route, on a thread of its own, in a quarter of the cases.
+    const auto way =
+        i % 4 == 3 ? check::OnePassWay::kBesideTheRoute : check::OnePassWay::kShownByTheRoute;
+    const std::optional<check::CheckOutcome> fast = quickCheck(g, way);
     SCOPED_TRACE("case " + std::to_string(i) + (g.compression ? "" : " -n") + " symbols " +
                  std::to_string(g.symbols.size()) + ":\n" + g.text +
                  "\ntwo passes: " + described(reference));
     const bool clean = reference.diagnostics.empty();
     if (fast) {
       ++quick;
-      EXPECT_TRUE(clean);
+      if (!clean) ++quickWarned;
       EXPECT_EQ(described(*fast), described(reference));
       EXPECT_EQ(fast->stopped, reference.stopped);
     } else if (clean) {
@@ -265,10 +301,31 @@ TEST_F(RouteCheckTest, TellsACleanFileOnlyWhenTheTwoPassesReportNothing) {
   }
   // Both ways are taken in fair numbers, and every warning is among the files handed on.
   EXPECT_GT(quick, 500);
+  EXPECT_GT(quickWarned, 100);
   EXPECT_GT(reported, 1000);
   for (std::size_t w = 0; w < check::kWarningCount; ++w) {
     const std::string name(check::warningInfo(static_cast<check::Warning>(w)).name);
     EXPECT_GT(names[name], 0) << name;
+  }
+}
+
+// Past the stretch of text after which the route hands back the pages it has read (whose
+// contents a copy loses), the findings the watch places still stand at their lines, either way.
+TEST_F(RouteCheckTest, FindingsFarIntoALongFileStandAtTheirLines) {
+  Generated g;
+  long long lines = 0;
+  std::string entry = "ENTRY\nSUBENTRY RAWDATA\nDB 1 2 3\nENDSUB\nENDENT\n";
+  while (g.text.size() < (std::size_t(33) << 20)) {
+    g.text += entry;
+    lines += 5;
+  }
+  g.text += "ENTRY\nSUBENTRY RAWDATA\nDB 1 300\nENDSUB\nENDENT\n";
+  for (const auto way : {check::OnePassWay::kShownByTheRoute, check::OnePassWay::kBesideTheRoute}) {
+    const std::optional<check::CheckOutcome> fast = quickCheck(g, way);
+    ASSERT_TRUE(fast);
+    ASSERT_EQ(fast->diagnostics.size(), 1u);
+    EXPECT_EQ(fast->diagnostics[0].line, lines + 3);
+    EXPECT_EQ(fast->diagnostics[0].column, 6);
   }
 }
 

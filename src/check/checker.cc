@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "check/route_watch.h"
+#include "driver/ahead_writer.h"
 #include "driver/compression_pool.h"
 #include "driver/memory_buffer.h"
 #include "driver/one_pass.h"
@@ -90,10 +91,19 @@ class Stop final : public driver::OnePassWatch {
   std::atomic<const char*>& read_;
 };
 
+// Where the route's entry blocks go for the checker: nowhere, a step at a time, so that they
+// stay few and warm in the cache.
+class Drop final : public driver::BlockTaker {
+ public:
+  void take(std::string_view) override {}
+};
+
 // The route over `raw`, told by `watch`; true when it compiles the whole file.
 bool compileWatched(std::string_view raw, const CheckSettings& settings,
                     driver::OnePassWatch& watch) {
   driver::OnePassOutput compiled;  // the data file's blocks are made, and dropped
+  Drop drop;
+  compiled.blocks.setTaker(&drop, driver::aheadStep());
   return driver::compileInOnePass(raw, settings.compression, *settings.symbols, &compiled, &watch);
 }
 

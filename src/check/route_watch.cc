@@ -25,6 +25,22 @@ bool isPlain(driver::SubentryType type) {
          type == driver::SubentryType::kFormatted;
 }
 
+// The line ends in [from, to), eight bytes at a time: a byte of x is zero exactly where the
+// text holds a line end, the high bit of each byte of `zero` tells which are, and the
+// multiplication adds those bits up in the top byte.
+long long countLineEnds(const char* from, const char* to) {
+  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu;
+  long long count = 0;
+  for (; to - from >= 8; from += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, from, sizeof word);
+    const std::uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Au;
+    const std::uint64_t zero = ~(((x & kLow) + kLow) | x | kLow);
+    count += static_cast<long long>(((zero >> 7) * 0x0101010101010101u) >> 56);  // the flags
+  }
+  return count + std::count(from, to, '\n');
+}
+
 ValueField recordField(FieldType type) {
   return type == FieldType::kChar  ? ValueField::kByte
          : type == FieldType::kInt ? ValueField::kWord
@@ -217,7 +233,7 @@ void RouteWatch::found(const deffile::LineScanner& line, int i, Warning w, std::
   while (start > text && start[-1] != '\n') --start;
   // Its number: the line ends before it, counted once each, while the text is still there.
   const auto at = static_cast<std::size_t>(start - text);
-  lineEnds_ += std::count(text + counted_, text + at, '\n');
+  lineEnds_ += countLineEnds(text + counted_, text + at);
   counted_ = at;
   // Its column: where the line preparer of the two passes puts the token, after text mode.
   std::string prepared;
@@ -293,7 +309,7 @@ bool RouteWatch::textRead(std::string_view text) {
   // The line ends of the text read are counted before its pages go, for the findings after.
   const auto end = static_cast<std::size_t>(text.data() + text.size() - raw_.data());
   if (!text.empty() && end > counted_) {
-    lineEnds_ += std::count(raw_.data() + counted_, raw_.data() + end, '\n');
+    lineEnds_ += countLineEnds(raw_.data() + counted_, raw_.data() + end);
     counted_ = end;
   }
   return text.empty() || !on(Warning::kNulByte) ||

@@ -38,18 +38,25 @@ void requireSound(const std::vector<std::uint8_t>& bytes) {
   require(false, "a data file pass two wrote passes the whole-file check");
 }
 
+class Pieces final : public mrnx::driver::PieceSink {
+ public:
+  void put(std::string_view piece) override { bytes.append(piece); }
+  std::string bytes;
+};
+
 // What the one-pass route makes of the text, when it takes it, is what the two passes make.
 void requireSameAsOnePass(const std::string& text, bool compression,
                           const mrnx::deffile::SymbolList& symbols,
                           const mrnx::fuzz::Compiled& passes) {
   mrnx::driver::OnePassOutput output;
-  if (!mrnx::driver::compileInOnePass(text, compression, symbols, &output)) return;
+  // Its own bytes: the route hands back the pages of the text it has read.
+  const std::string pages(text.data(), text.size());
+  if (!mrnx::driver::compileInOnePass(pages, compression, symbols, &output)) return;
   require(passes.passOne == 0 && passes.passTwo == 0,
           "the one-pass route takes only files both passes compile");
-  mrnx::driver::OutputBlock head;
-  mrnx::driver::writeHead(output, &head);
-  const std::string bytes = std::string(head.bytes()) + std::string(output.blocks.bytes());
-  require(bytes == std::string(passes.bytes.begin(), passes.bytes.end()),
+  Pieces written;
+  mrnx::driver::writeDataFile(output, written);
+  require(written.bytes == std::string(passes.bytes.begin(), passes.bytes.end()),
           "the one-pass route writes the data file of the two passes");
   std::ostringstream printed;
   printed << mrnx::driver::kPassOne << mrnx::driver::kPassTwo;

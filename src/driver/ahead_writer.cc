@@ -37,8 +37,17 @@ void AheadWriter::take(std::string_view bytes) {
   }
 }
 
-bool AheadWriter::finish(const OnePassOutput& output) {
-  take(output.blocks.bytes());
+bool AheadWriter::finish(OnePassOutput& output) {
+  // The payloads go between the blocks not handed off yet.
+  class Taking final : public PieceSink {
+   public:
+    explicit Taking(AheadWriter& writer) : writer_(writer) {}
+    void put(std::string_view bytes) override { writer_.take(bytes); }
+
+   private:
+    AheadWriter& writer_;
+  } taking(*this);
+  putBlocks(output, taking);
   const std::uint64_t blocksAt = datafile::indexEnd(output.entryStarts.size());
   if (blocksAt != blocksAt_ && !moveBlocks(blocksAt)) return false;
   OutputBlock head;

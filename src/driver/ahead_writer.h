@@ -26,10 +26,11 @@ class AheadWriter final : public BlockTaker {
   // Writes the next finished bytes of the entry blocks.
   void take(std::string_view bytes) override;
 
-  // Writes the rest of `output`'s entry blocks and then its header and index in front of
-  // them, the blocks moved first when the guess was wrong, and asks for a last sync in the
-  // background. False when the blocks written could not be read back to be moved.
-  [[nodiscard]] bool finish(const OnePassOutput& output);
+  // Writes the rest of `output`'s entry blocks, with its compressed payloads put in, and then
+  // its header and index in front of them, the blocks moved first when the guess was wrong,
+  // and asks for a last sync in the background. False when the blocks written could not be
+  // read back to be moved.
+  [[nodiscard]] bool finish(OnePassOutput& output);
 
   // Waits for the background syncs; false when one failed. Before the target's commit.
   [[nodiscard]] bool settle() { return sync_.finish(); }

@@ -57,7 +57,7 @@ class BlockWriter {
   // hands its block to the workers.
   void close() {
     if (deferred_ != nullptr) {
-      deferred_->submit(PayloadEngine::kLzss, 0, static_cast<std::streamoff>(writePosition(data_)));
+      deferred_->submit(PayloadEngine::kLzss, 0, writePosition(data_));
     } else if (compressor_) {
       compressor_->compress();
     }
@@ -69,8 +69,10 @@ class BlockWriter {
 
   bool gather(std::uint32_t value, int bytes) {
     if (deferred_->inputSize() + static_cast<std::size_t>(bytes) > kMaxBlock) return false;
-    std::string& input = deferred_->input();
-    for (int k = 0; k < bytes; ++k) input.push_back(static_cast<char>(value >> (8 * k)));
+    OutputBlock& input = deferred_->input();
+    char* at = input.room(4);
+    for (int k = 0; k < bytes; ++k) at[k] = static_cast<char>(value >> (8 * k));
+    input.used(at + bytes);
     return true;
   }
 

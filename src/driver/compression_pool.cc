@@ -19,7 +19,7 @@ unsigned compileThreads() { return usableProcessors(); }
 
 CompressionPool::CompressionPool(unsigned workers) {
   threads_.reserve(workers);
-  spareInputs_.reserve(workers);  // so that a worker never allocates outside its batch
+  spareInputs_.reserve(workers + 1);  // so that a worker never allocates outside its batch
   for (unsigned i = 0; i < workers; ++i) {
     // Without another thread, or the memory to start one, the threads started do the work
     // (none: pass two compresses in line); the data file is the same.
@@ -46,6 +46,12 @@ CompressionPool::~CompressionPool() {
 
 void CompressionPool::submit(PayloadBatch* batch) {
   std::unique_lock<std::mutex> lock(mutex_);
+  if (threads_.empty()) {
+    queue_.push_back(batch);
+    ++unfinished_;
+    compressNext(lock, callerCompressors_);
+    return;
+  }
   // When the workers fall behind (the processors are busy with other work), the caller
   // compresses the oldest waiting batch itself rather than wait: the run is then never slower
   // than compressing in line.
@@ -57,10 +63,10 @@ void CompressionPool::submit(PayloadBatch* batch) {
   workReady_.notify_one();
 }
 
-std::string CompressionPool::spareInput() {
+OutputBlock CompressionPool::spareInput() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (spareInputs_.empty()) return std::string();
-  std::string input = std::move(spareInputs_.back());
+  if (spareInputs_.empty()) return OutputBlock();
+  OutputBlock input = std::move(spareInputs_.back());
   spareInputs_.pop_back();
   input.clear();
   return input;
@@ -85,7 +91,7 @@ void CompressionPool::compressNext(std::unique_lock<std::mutex>& lock,
   } catch (const std::bad_alloc&) {
     compressed = false;  // carried to the caller's thread by finish()
   }
-  std::string input = batch->releaseInput();
+  OutputBlock input = batch->releaseInput();
   lock.lock();
   if (!compressed) outOfMemory_ = true;
   if (spareInputs_.size() < spareInputs_.capacity()) spareInputs_.push_back(std::move(input));

@@ -1,6 +1,7 @@
-// CompressionPool: the worker threads that compress payload batches while pass two reads on.
-// Batches are taken in the order they were handed over; each is compressed by one worker.
-// Used by DeferredPayloads, which owns the batches and the pool.
+// CompressionPool: the worker threads that compress payload batches while the definition file
+// is read on. Batches are taken in the order they were handed over; each is compressed by one
+// worker, or in line by the caller when the pool has no worker. Used by DeferredPayloads,
+// which owns the batches and the pool.
 #ifndef MRNX_DRIVER_COMPRESSION_POOL_H_
 #define MRNX_DRIVER_COMPRESSION_POOL_H_
 
@@ -8,7 +9,6 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,11 +32,11 @@ class CompressionPool {
 
   // Queues `batch`, which must stay alive until finish() or the pool's end. While the queue is
   // full the caller compresses waiting batches itself, so the input gathered ahead of the
-  // workers stays bounded.
+  // workers stays bounded; without workers it compresses `batch` at once.
   void submit(PayloadBatch* batch);
 
   // The input storage of a compressed batch, emptied, or an empty string when none is spare.
-  std::string spareInput();
+  OutputBlock spareInput();
 
   // Compresses the batches still waiting on the caller's thread and waits for those being
   // compressed, until every batch handed over is done. A worker that ran out of memory makes
@@ -56,7 +56,7 @@ class CompressionPool {
   std::size_t unfinished_ = 0;  // queued or being compressed
   bool stopping_ = false;
   bool outOfMemory_ = false;
-  std::vector<std::string> spareInputs_;  // reused so that inputs are not allocated afresh
+  std::vector<OutputBlock> spareInputs_;  // reused so that inputs are not allocated afresh
   lzw::CompressorSet callerCompressors_;  // for the batches the caller compresses itself
   std::vector<std::thread> threads_;
 };

@@ -1,6 +1,8 @@
 // Gathering deferred payloads into batches, and putting the compressed payloads in place.
 #include "driver/deferred_payloads.h"
 
+#include <cstring>
+
 #include "datafile/byte_order.h"
 #include "datafile/format.h"
 
@@ -11,19 +13,29 @@ namespace {
 // compresses in a few microseconds, so single subentries would cost more in handing over.
 constexpr std::size_t kBatchJobs = 4096;
 constexpr std::size_t kBatchBytes = std::size_t{256} * 1024;
-
-void put(std::ostream& data, std::string_view bytes) {
-  data.rdbuf()->sputn(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-void putLe32(std::ostream& data, std::uint64_t value) {
-  char bytes[4];
-  datafile::encodeLe32(bytes, static_cast<std::uint32_t>(value));
-  put(data, std::string_view(bytes, 4));
-}
+// The bytes of the data file gathered before each write when the payloads are put in place.
+constexpr std::size_t kStaging = std::size_t{1} << 20;
 
 std::uint32_t le32At(std::string_view bytes, std::size_t at) {
   return datafile::decodeLe32(reinterpret_cast<const std::uint8_t*>(bytes.data() + at));
+}
+
+// Pass two's data file, written through its stream.
+class StreamSink final : public PieceSink {
+ public:
+  explicit StreamSink(std::ostream& data) : data_(data) {}
+  void put(std::string_view bytes) override {
+    data_.rdbuf()->sputn(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+ private:
+  std::ostream& data_;
+};
+
+void putLe32(PieceSink& sink, std::uint64_t value) {
+  char bytes[4];
+  datafile::encodeLe32(bytes, static_cast<std::uint32_t>(value));
+  sink.put(std::string_view(bytes, 4));
 }
 
 }  // namespace
@@ -34,13 +46,13 @@ DeferredPayloads::DeferredPayloads(unsigned workers)
 DeferredPayloads::DeferredPayloads(Dropping)
     : batch_(std::make_unique<PayloadBatch>(0)), dropping_(true), pool_(0) {}
 
-void DeferredPayloads::submit(PayloadEngine engine, std::uint16_t mode, std::streamoff position) {
+void DeferredPayloads::submit(PayloadEngine engine, std::uint16_t mode, std::uint64_t position) {
   if (dropping_) {
     batch_->input().clear();
     return;
   }
   batch_->addJob(engine, mode);
-  positions_.push_back(static_cast<std::uint64_t>(position));
+  positions_.push_back(position);
   if (batch_->jobCount() >= kBatchJobs || batch_->input().size() >= kBatchBytes) handOver();
 }
 
@@ -51,44 +63,73 @@ void DeferredPayloads::handOver() {
   batch_->input() = pool_.spareInput();
 }
 
-void DeferredPayloads::join(std::string_view written, std::ostream& data) {
+void DeferredPayloads::finish() {
   if (batch_->jobCount() > 0) handOver();
   pool_.finish();
-
-  // The payload sizes, in order, for the index slots.
-  std::vector<std::uint64_t> sizes;
-  sizes.reserve(positions_.size());
+  sizes_.reserve(positions_.size());
   for (const auto& batch : batches_) {
-    for (std::size_t k = 0; k < batch->jobCount(); ++k) sizes.push_back(batch->payload(k).size());
+    faulted_ |= batch->faulted();
+    for (std::size_t k = 0; k < batch->jobCount(); ++k) {
+      sizes_.push_back(static_cast<std::uint32_t>(batch->payload(k).size()));
+      payloadBytes_ += sizes_.back();
+    }
   }
+}
 
-  // Header and index: an entry's offset grows by every payload that stands before it. A
-  // payload at an entry's very offset ends the entry before it.
-  const std::uint32_t entries = le32At(written, datafile::kEntryCountOffset);
-  const std::size_t indexEnd = datafile::kIndexOffset + std::size_t{datafile::kSlotSize} * entries;
-  put(data, written.substr(0, datafile::kIndexOffset));
-  std::uint64_t shift = 0;
-  std::size_t next = 0;
-  for (std::size_t slot = datafile::kIndexOffset; slot < indexEnd; slot += datafile::kSlotSize) {
-    const std::uint64_t offset = le32At(written, slot);
-    while (next < positions_.size() && positions_[next] <= offset) shift += sizes[next++];
-    putLe32(data, offset + shift);
-  }
+std::uint64_t DeferredPayloads::Shift::moved(std::uint64_t offset) {
+  const std::vector<std::uint64_t>& positions = payloads_.positions_;
+  while (next_ < positions.size() && positions[next_] <= offset)
+    shift_ += payloads_.sizes_[next_++];
+  return offset + shift_;
+}
 
-  // The rest: each payload behind its subentry's length field, which takes the payload's size.
-  std::size_t from = indexEnd;
+void DeferredPayloads::putTogether(std::string_view written, std::uint64_t base, PieceSink& sink) {
+  // The pieces (framing, a length, a payload) are mostly a few bytes each: they are gathered
+  // here and handed on in large writes.
+  const std::unique_ptr<char[]> staged = std::make_unique_for_overwrite<char[]>(kStaging);
+  std::size_t used = 0;
+  auto put = [&](std::string_view piece) {
+    if (piece.size() > kStaging - used) {
+      if (used > 0) sink.put(std::string_view(staged.get(), used));
+      used = 0;
+      if (piece.size() >= kStaging / 2) {
+        sink.put(piece);
+        return;
+      }
+    }
+    if (!piece.empty()) std::memcpy(staged.get() + used, piece.data(), piece.size());
+    used += piece.size();
+  };
+  std::size_t from = 0;
   std::size_t job = 0;
   for (auto& batch : batches_) {
     for (std::size_t k = 0; k < batch->jobCount(); ++k, ++job) {
-      const std::size_t at = static_cast<std::size_t>(positions_[job]);
-      put(data, written.substr(from, at - datafile::kLengthSize - from));
-      putLe32(data, sizes[job]);
-      put(data, batch->payload(k));
+      const auto at = static_cast<std::size_t>(positions_[job] - base);
+      put(written.substr(from, at - datafile::kLengthSize - from));
+      char length[datafile::kLengthSize];
+      datafile::encodeLe32(length, sizes_[job]);
+      put(std::string_view(length, sizeof length));
+      put(batch->payload(k));
       from = at;
     }
-    batch.reset();  // its payloads are in the data file now
+    batch.reset();  // its payloads are put now
   }
-  put(data, written.substr(from));
+  put(written.substr(from));
+  if (used > 0) sink.put(std::string_view(staged.get(), used));
+}
+
+void DeferredPayloads::join(std::string_view written, std::ostream& data) {
+  finish();
+  StreamSink sink(data);
+  // Header and index: an entry's offset grows by every payload that stands before it.
+  const std::uint32_t entries = le32At(written, datafile::kEntryCountOffset);
+  const std::size_t indexEnd = datafile::kIndexOffset + std::size_t{datafile::kSlotSize} * entries;
+  sink.put(written.substr(0, datafile::kIndexOffset));
+  Shift shift(*this);
+  for (std::size_t slot = datafile::kIndexOffset; slot < indexEnd; slot += datafile::kSlotSize) {
+    putLe32(sink, shift.moved(le32At(written, slot)));
+  }
+  putTogether(written.substr(indexEnd), indexEnd, sink);
 }
 
 }  // namespace mrnx::driver

@@ -1,9 +1,10 @@
-// DeferredPayloads: pass two's side of compressing on worker threads. A compressed body hands
-// its input bytes here instead of to an engine and writes nothing of its payload; pass two's
-// own bytes (header, index, framing, plain payloads) go to a separate buffer, as if every
-// deferred payload were empty. join() then writes the data file: pass two's bytes with each
-// payload in its place, its subentry's length and every later index slot moved by the payloads
-// before them. Messages and progress lines stay on pass two's thread, in their order.
+// DeferredPayloads: the reading side of compressing away from the reading. A compressed body
+// hands its input bytes here instead of to an engine and writes nothing of its payload; the
+// reader's own bytes (framing, plain payloads) go elsewhere, as if every deferred payload were
+// empty. Once every payload is made, the data file is put together: the reader's bytes with
+// each payload in its place, its subentry's length and every later offset moved by the
+// payloads before them. Messages and progress lines stay on the reading thread, in their order.
+// Used by pass two and by the one-pass route.
 #ifndef MRNX_DRIVER_DEFERRED_PAYLOADS_H_
 #define MRNX_DRIVER_DEFERRED_PAYLOADS_H_
 
@@ -11,18 +12,28 @@
 #include <ios>
 #include <memory>
 #include <ostream>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "driver/compression_pool.h"
+#include "driver/output_block.h"
 #include "driver/payload_jobs.h"
 
 namespace mrnx::driver {
 
+// Where a data file put together goes, piece by piece in order.
+class PieceSink {
+ public:
+  virtual void put(std::string_view bytes) = 0;
+
+ protected:
+  ~PieceSink() = default;
+};
+
 class DeferredPayloads {
  public:
-  // Starts up to `workers` worker threads; workers() gives how many run.
+  // Starts up to `workers` worker threads; workers() gives how many run. With none, each
+  // batch is compressed in line as soon as it is full.
   explicit DeferredPayloads(unsigned workers);
   // For the checker, which makes no data file: each payload's input is gathered, as the
   // faults an engine would meet are found there, and dropped at submit(); no worker starts.
@@ -31,15 +42,41 @@ class DeferredPayloads {
   unsigned workers() const { return pool_.workers(); }
 
   // Where the body being read appends the bytes its engine would be fed.
-  std::string& input() { return batch_->input(); }
+  OutputBlock& input() { return batch_->input(); }
   // The bytes appended for the body being read.
   std::size_t inputSize() const { return batch_->openJobSize(); }
-  // Ends the body: its payload is to stand at `position` of pass two's bytes, right behind
+  // Ends the body: its payload is to stand at `position` of the reader's bytes, right behind
   // the subentry's length field.
-  void submit(PayloadEngine engine, std::uint16_t mode, std::streamoff position);
+  void submit(PayloadEngine engine, std::uint16_t mode, std::uint64_t position);
+
+  // Waits for every payload. Throws std::bad_alloc when a worker ran out of memory.
+  void finish();
+  // After finish(): whether an engine met a fault, and the bytes of every payload.
+  bool faulted() const { return faulted_; }
+  std::uint64_t payloadBytes() const { return payloadBytes_; }
+
+  // After finish(): the offsets of the reader's bytes, given in rising order, moved by the
+  // payloads that stand before them. A payload at the very offset stands before it (it ends
+  // the entry before).
+  class Shift {
+   public:
+    explicit Shift(const DeferredPayloads& payloads) : payloads_(payloads) {}
+    std::uint64_t moved(std::uint64_t offset);
+
+   private:
+    const DeferredPayloads& payloads_;
+    std::size_t next_ = 0;
+    std::uint64_t shift_ = 0;
+  };
+
+  // After finish(): puts `written`, the reader's bytes from offset `base` on, into `sink` with
+  // each payload and its length in place. Every payload stands at or after `base`; each batch
+  // is let go once its payloads are put.
+  void putTogether(std::string_view written, std::uint64_t base, PieceSink& sink);
 
   // Waits for every payload and writes into `data` the whole data file: `written` (pass two's
-  // bytes) with the payloads put in. Throws std::bad_alloc when a worker ran out of memory.
+  // bytes: header, index, framing, plain payloads) with the payloads put in. Throws
+  // std::bad_alloc when a worker ran out of memory.
   void join(std::string_view written, std::ostream& data);
 
  private:
@@ -48,6 +85,9 @@ class DeferredPayloads {
   std::vector<std::unique_ptr<PayloadBatch>> batches_;  // handed over, in order
   std::unique_ptr<PayloadBatch> batch_;                 // being filled
   std::vector<std::uint64_t> positions_;                // of every payload, in order
+  std::vector<std::uint32_t> sizes_;                    // of every payload, after finish()
+  std::uint64_t payloadBytes_ = 0;
+  bool faulted_ = false;
   bool dropping_ = false;
   CompressionPool pool_;  // last: its threads end before the batches they work on go
 };

@@ -1,7 +1,7 @@
-// Compiling a definition file in one reading, and printing what the two passes print.
+// Compiling a definition file in one reading. A compressed subentry's payload bytes go to the
+// payload batches, where its engine's input is gathered, instead of into the entry block.
 #include "driver/one_pass.h"
 
-#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -10,6 +10,7 @@
 #include "deffile/ascii.h"
 #include "deffile/line_reader.h"
 #include "deffile/line_scanner.h"
+#include "driver/compressed_bodies.h"
 #include "driver/field_type.h"
 #include "driver/line_rules.h"
 #include "driver/number_rule.h"
@@ -45,13 +46,14 @@ struct Define {
 class OnePass {
  public:
   OnePass(std::string_view text, bool compression, const deffile::SymbolList& symbols,
-          OnePassOutput& output, OnePassWatch* watch)
+          OnePassOutput& output, OnePassWatch* watch, unsigned threads)
       : text_(text),
         lines_(text, symbols),
         compression_(compression),
         output_(output),
         blocks_(output.blocks),
-        watch_(watch) {
+        watch_(watch),
+        compressedBodies_(output.payloads, threads) {
     if (watch != nullptr) lines_.watchConditions(watch);
   }
 
@@ -65,8 +67,10 @@ class OnePass {
   // body no bigger than the guard allows (the two passes report both).
   bool placed(Command command, int count) const {
     return countFits(command, count) && subentryOpen_ && allows(command, type_) &&
-           blocks_.size() <= limit_;
+           blocks_.size() <= limit_ && body_->size() <= limit_;
   }
+  bool endCompressed();
+  bool finishPayloads();
   bool string();
   bool includeFile();
   bool values(Command command, int count);
@@ -89,6 +93,11 @@ class OnePass {
   const std::size_t step_ =
       watch_ != nullptr && watch_->step() < kReleaseStep ? watch_->step() : kReleaseStep;
   const char* turned_ = text_.data();  // where the last turn was taken
+  // Where the open subentry's payload bytes go: the entry block, or, for a compressed kind,
+  // its engine's input in the payload batch.
+  OutputBlock* body_ = &blocks_;
+  bool compressed_ = false;  // the open subentry is of a compressed kind
+  CompressedBodies compressedBodies_;
   const std::uint64_t limit_ = dataFileLimit();
   const char* released_ = text_.data();  // the pages before this were handed back
   bool entryOpen_ = false;
@@ -116,7 +125,15 @@ bool OnePass::run() {
   // A subentry open at the end is pass two's fault.
   if (subentryOpen_ || !releaseRead()) return false;
   closeEntry();
-  return datafile::indexEnd(output_.entryStarts.size()) + blocks_.size() <= limit_;
+  return finishPayloads();
+}
+
+// Waits for the compressed payloads; an engine's fault, or a data file past the guard with
+// them, is for the two passes to report.
+bool OnePass::finishPayloads() {
+  std::uint64_t payloadBytes;
+  if (!compressedBodies_.finish(&payloadBytes)) return false;
+  return datafile::indexEnd(output_.entryStarts.size()) + blocks_.size() + payloadBytes <= limit_;
 }
 
 // The mapped text already read is not read again: its pages can go, once the watch saw them.
@@ -160,8 +177,12 @@ bool OnePass::handleLine() {
       return openSubentry();
     case Command::kEndsub:
       if (count != 1 || !subentryOpen_) return false;
-      blocks_.patchLe32(lengthAt_, static_cast<std::uint32_t>(blocks_.size() - lengthAt_ -
-                                                              datafile::kLengthSize));
+      if (compressed_) {
+        if (!endCompressed()) return false;
+      } else {
+        blocks_.patchLe32(lengthAt_, static_cast<std::uint32_t>(blocks_.size() - lengthAt_ -
+                                                                datafile::kLengthSize));
+      }
       subentryOpen_ = false;
       formatCount_ = 0;
       return true;
@@ -200,7 +221,7 @@ bool OnePass::openEntry() {
 
 bool OnePass::openSubentry() {
   const SubentryType type = subentryTypeFromKeyword(lines_.token(1), compression_);
-  if (!isPlain(type)) return false;
+  if (type == SubentryType::kInvalid) return false;
   // The entry block's offsets are 32 bits: past the guard the two passes report it.
   if (blocks_.size() > limit_) return false;
   ++output_.subentryCounts.back();
@@ -214,17 +235,37 @@ bool OnePass::openSubentry() {
   fields_.clear();
   defineNames_.clear();
   defines_.clear();
+  compressed_ = !isPlain(type);
+  if (compressed_) {
+    // The payloads are put between the blocks at the end: from here on the blocks are held.
+    blocks_.setTaker(nullptr, 0);
+    body_ = &compressedBodies_.open(type);
+  } else {
+    body_ = &blocks_;
+  }
+  return true;
+}
+
+// The payload goes right behind the subentry's length, which the payload's size fills in.
+bool OnePass::endCompressed() {
+  // A block past 2^32 - 1 bytes is more than its compressor takes.
+  if (compressedBodies_.openSize() > limit_) return false;
+  compressedBodies_.close(blocks_.size());
+  body_ = &blocks_;
+  compressed_ = false;
   return true;
 }
 
 bool OnePass::string() {
   std::string_view text = lines_.token(1);
   if (text == "{}") text = {};
-  char* at = blocks_.room(kLineRoom);
+  // A byte outside an LZW kind's set is the engine's fault, which the two passes report.
+  if (compressedBodies_.rejects(text)) return false;
+  char* at = body_->room(kLineRoom);
   if (!text.empty()) std::memcpy(at, text.data(), text.size());  // {} comes without storage
   at += text.size();
   *at = '\0';
-  blocks_.used(at + 1);
+  body_->used(at + 1);
   return true;
 }
 
@@ -239,17 +280,18 @@ bool OnePass::includeFile() {
     if (watch_ != nullptr && !watch_->includeRead(piece, n)) return false;
     const auto [text, length] = includeString(piece);
     fed += length + 1;
-    if (fed > limit_ || blocks_.size() > limit_) return false;
-    char* at = blocks_.room(text.size() + 1);
+    if (fed > limit_ || blocks_.size() > limit_ || body_->size() > limit_) return false;
+    if (compressedBodies_.rejects(text)) return false;
+    char* at = body_->room(text.size() + 1);
     if (!text.empty()) std::memcpy(at, text.data(), text.size());
     at[text.size()] = '\0';
-    blocks_.used(at + text.size() + 1);
+    body_->used(at + text.size() + 1);
   }
   return !reader.failed();
 }
 
 bool OnePass::values(Command command, int count) {
-  char* at = blocks_.room(kLineRoom);
+  char* at = body_->room(kLineRoom);
   switch (command) {
     case Command::kDb:
       for (int i = 1; i < count; ++i)
@@ -266,7 +308,7 @@ bool OnePass::values(Command command, int count) {
       }
       break;
   }
-  blocks_.used(at);
+  body_->used(at);
   return true;
 }
 
@@ -290,7 +332,7 @@ bool OnePass::format(int count) {
 
 bool OnePass::record(int count) {
   if (formatCount_ == 0 || static_cast<std::size_t>(count - 1) != fields_.size()) return false;
-  char* at = blocks_.room(kLineRoom);
+  char* at = body_->room(kLineRoom);
   for (int i = 1; i < count; ++i) {
     const FieldType field = fields_[i - 1];
     if (field == FieldType::kIgnore) continue;
@@ -320,62 +362,16 @@ bool OnePass::record(int count) {
       at += 4;
     }
   }
-  blocks_.used(at);
+  body_->used(at);
   return true;
 }
 
 }  // namespace
 
 bool compileInOnePass(std::string_view text, bool compression, const deffile::SymbolList& symbols,
-                      OnePassOutput* output, OnePassWatch* watch) {
-  OnePass pass(text, compression, symbols, *output, watch);
+                      OnePassOutput* output, OnePassWatch* watch, unsigned threads) {
+  OnePass pass(text, compression, symbols, *output, watch, threads < 1 ? 1 : threads);
   return pass.run();
-}
-
-void writeHead(const OnePassOutput& output, OutputBlock* head) {
-  const auto entries = static_cast<std::uint32_t>(output.entryStarts.size());
-  const auto blocksAt = static_cast<std::uint32_t>(datafile::indexEnd(entries));
-  char* at = head->room(blocksAt);
-  datafile::encodeLe32(at, static_cast<std::uint32_t>(output.version));
-  datafile::encodeLe32(at + 4, entries);
-  at += datafile::kHeaderSize;
-  for (const std::uint32_t start : output.entryStarts) {
-    datafile::encodeLe32(at, blocksAt + start);
-    at += datafile::kSlotSize;
-  }
-  head->used(at);
-}
-
-void printProgressLines(const std::vector<std::uint32_t>& subentryCounts, std::ostream& out) {
-  constexpr std::size_t kSize = 1 << 16;
-  constexpr std::size_t kLongestLine = 48;  // the prefix buffer and a subentry number
-  char buffer[kSize];
-  std::size_t used = 0;
-  long long entry = 0;
-  for (const std::uint32_t count : subentryCounts) {
-    char prefix[24] = {};
-    char* end = std::to_chars(prefix, prefix + 20, ++entry).ptr;
-    *end++ = ':';
-    const auto prefixSize = static_cast<std::size_t>(end - prefix);
-    for (std::uint64_t m = 1; m <= count; ++m) {
-      if (kSize - used < kLongestLine) {
-        out.write(buffer, static_cast<std::streamsize>(used));
-        used = 0;
-      }
-      char* p = buffer + used;
-      std::memcpy(p, prefix, sizeof prefix);  // the whole buffer: a copy of fixed size
-      p += prefixSize;
-      if (m < 10) {
-        *p++ = static_cast<char>('0' + m);  // most entries have fewer than ten subentries
-      } else {
-        p = std::to_chars(p, p + 12, m).ptr;
-      }
-      *p++ = ' ';
-      *p++ = '\r';
-      used = static_cast<std::size_t>(p - buffer);
-    }
-  }
-  out.write(buffer, static_cast<std::streamsize>(used));
 }
 
 }  // namespace mrnx::driver

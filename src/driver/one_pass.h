@@ -1,22 +1,27 @@
 // The one-pass route of mrnxc: a definition file that both passes would compile without a
 // message is compiled in one reading, each line tokenized once, and its data file and
-// standard output come out byte for byte as the two passes make them. Whatever the route
-// does not cover (any fault of either pass, a compressed kind, an include file it cannot read,
-// a data file past the 4 GiB guard) makes it give up, having printed nothing, so that the two
-// passes compile the file with their own messages. Used by the run, and by the checker, which
-// watches the route for what it would warn about.
+// standard output come out byte for byte as the two passes make them. Compressed payloads
+// are gathered while reading and made in batches on worker threads (in line with one thread),
+// then put in their places. Whatever the route does not cover (any fault of either pass or of
+// an engine, an include file it cannot read, a data file past the 4 GiB guard) makes it give
+// up, having printed nothing, so that the two passes compile the file with their own
+// messages. Used by the run, and by the checker, which watches the route for what it would
+// warn about; one_pass.cc reads, one_pass_output.cc writes.
 #ifndef MRNX_DRIVER_ONE_PASS_H_
 #define MRNX_DRIVER_ONE_PASS_H_
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
 #include "deffile/line_scanner.h"
 #include "deffile/symbols.h"
+#include "driver/deferred_payloads.h"
 #include "driver/output_block.h"
 #include "driver/subentry_type.h"
+#include "fileio/output_target.h"
 
 namespace mrnx::driver {
 
@@ -25,6 +30,8 @@ struct OnePassOutput {
   std::vector<std::uint32_t> subentryCounts;  // one per entry
   std::vector<std::uint32_t> entryStarts;     // where each entry's block starts in `blocks`
   OutputBlock blocks;                         // every entry block, back to back
+  // The compressed payloads, which stand in `blocks` as empty ones; null when there are none.
+  std::unique_ptr<DeferredPayloads> payloads;
 };
 
 // What the route tells a watch (the checker) as it compiles, besides every condition the
@@ -54,14 +61,23 @@ class OnePassWatch : public deffile::ConditionWatch {
 };
 
 // Compiles `text`, the definition file's bytes before text mode, into *output, telling
-// `watch` (when not null) what it meets. False when the two passes must compile the file;
-// *output then holds nothing of use.
+// `watch` (when not null) what it meets and compressing on up to `threads` threads in all.
+// False when the two passes must compile the file; *output then holds nothing of use.
 [[nodiscard]] bool compileInOnePass(std::string_view text, bool compression,
                                     const deffile::SymbolList& symbols, OnePassOutput* output,
-                                    OnePassWatch* watch = nullptr);
+                                    OnePassWatch* watch = nullptr, unsigned threads = 1);
 
 // The header and the index of the data file whose entry blocks `output` holds.
 void writeHead(const OnePassOutput& output, OutputBlock* head);
+
+// The entry blocks `output` holds (those not handed off), with the compressed payloads put
+// in their places; the payloads are let go as they are written.
+void putBlocks(OnePassOutput& output, PieceSink& sink);
+
+// The whole data file of `output`, header to last payload; the payloads are let go as they
+// are written.
+void writeDataFile(OnePassOutput& output, PieceSink& sink);
+void writeDataFile(OnePassOutput& output, fileio::OutputTarget& target);
 
 // Prints pass two's progress line "n:m \r" for every subentry of the file, in order.
 void printProgressLines(const std::vector<std::uint32_t>& subentryCounts, std::ostream& out);

@@ -11,9 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "datafile/byte_order.h"
 
@@ -33,6 +35,22 @@ class OutputBlock {
   OutputBlock() = default;
   OutputBlock(const OutputBlock&) = delete;
   OutputBlock& operator=(const OutputBlock&) = delete;
+  // A block without a taker moves with its bytes.
+  OutputBlock(OutputBlock&& other) noexcept
+      : bytes_(std::move(other.bytes_)),
+        held_(other.held_),
+        capacity_(other.capacity_),
+        handedOff_(other.handedOff_) {
+    other.held_ = other.capacity_ = other.handedOff_ = 0;
+  }
+  OutputBlock& operator=(OutputBlock&& other) noexcept {
+    bytes_ = std::move(other.bytes_);
+    held_ = other.held_;
+    capacity_ = other.capacity_;
+    handedOff_ = other.handedOff_;
+    other.held_ = other.capacity_ = other.handedOff_ = 0;
+    return *this;
+  }
 
   // From now on the bytes go to `taker` about `step` at a time, at handOff().
   void setTaker(BlockTaker* taker, std::size_t step) {
@@ -65,6 +83,14 @@ class OutputBlock {
 
   // Every byte written so far, handed off or held.
   std::size_t size() const { return handedOff_ + held_; }
+  // Forgets what is written, keeping the room (a block without a taker).
+  void clear() { held_ = handedOff_ = 0; }
+  // Appends `text`.
+  void append(std::string_view text) {
+    char* at = room(text.size());
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());  // {} comes without storage
+    used(at + text.size());
+  }
   // The bytes held: all of them unless some were handed off.
   std::string_view bytes() const { return std::string_view(bytes_.get(), held_); }
   // Writes `v` over the four bytes at position `at`, among the bytes held.

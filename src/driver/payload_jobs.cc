@@ -1,23 +1,30 @@
-// Compressing a batch of payload jobs with the same engine objects and calls that pass two makes
-// in line, so every payload comes out byte for byte the same.
+// Compressing a batch of payload jobs with the engines that pass two runs in line, fed the same
+// bytes, so every payload comes out byte for byte the same.
 #include "driver/payload_jobs.h"
 
 #include <cstring>
+#include <memory>
 #include <ostream>
 
+#include "datafile/byte_order.h"
+#include "datafile/format.h"
 #include "driver/memory_buffer.h"
-#include "lzss/file_compressor_x.h"
+#include "driver/size_guard.h"
+#include "lzss/compression_engine_x.h"
+#include "lzss/small_block_encoder.h"
+#include "lzw/small_string_encoder.h"
 #include "lzw/string_compressor.h"
 
 namespace mrnx::driver {
 namespace {
 
 // The LZSS codec over bytes held in memory: a job's input, delivered as the string list or the
-// block of the subentry would deliver it.
-class SpanCompressorX final : public lzss::FileCompressorX {
+// block of the subentry would deliver it. Its stream goes straight to `out`, which has room
+// for the longest stream of the input (lzss::longestStream), without a stream layer per byte.
+class SpanCompressorX final : public lzss::CompressionEngineX {
  public:
-  SpanCompressorX(std::ostream* outFile, std::string_view bytes)
-      : FileCompressorX(outFile), next_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+  SpanCompressorX(std::string_view bytes, std::uint8_t* out)
+      : next_(bytes.data()), end_(bytes.data() + bytes.size()), out_(out) {}
 
   bool getByte(std::uint8_t& byte) override {
     if (next_ == end_) return false;
@@ -25,6 +32,9 @@ class SpanCompressorX final : public lzss::FileCompressorX {
     return true;
   }
   bool atEnd() override { return next_ == end_; }
+  void putByte(std::uint8_t byte) override { *out_++ = byte; }
+  // Where the stream written so far ends.
+  const std::uint8_t* end() const { return out_; }
 
  protected:
   std::size_t getBytes(std::uint8_t* dst, std::size_t max) override {
@@ -38,16 +48,70 @@ class SpanCompressorX final : public lzss::FileCompressorX {
  private:
   const char* next_;
   const char* end_;
+  std::uint8_t* out_;
 };
 
-// Feeds the strings of `bytes` (each ended by its zero byte) as the body handler feeds them
-// while it reads the lines; the codes depend on the bytes alone, not on how they are split.
-void compressLzw(lzw::CompressorSet& compressors, std::ostream& out, std::uint16_t mode,
-                 std::string_view bytes) {
+// Room for a job's codes before they are put behind their count, grown as jobs need.
+class StreamRoom {
+ public:
+  std::uint8_t* get(std::size_t need) {
+    if (size_ < need) {
+      bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(need);
+      size_ = need;
+    }
+    return bytes_.get();
+  }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> bytes_;
+  std::size_t size_ = 0;
+};
+
+// A payload as both engines' sinks write it: the 4-byte count of bytes fed (in 32 bits, as
+// the engines keep it), then the codes from `stream` to `end`.
+void putPayload(MemoryBuffer& out, std::size_t fed, const std::uint8_t* stream,
+                const std::uint8_t* end) {
+  char header[datafile::kLengthSize];
+  datafile::encodeLe32(header, static_cast<std::uint32_t>(fed));
+  out.append(header, sizeof header);
+  out.append(reinterpret_cast<const char*>(stream), static_cast<std::size_t>(end - stream));
+}
+
+// An LZSS job. Most subentries are small enough for the small-block encoder; the engine codes
+// the rest.
+void compressLzss(MemoryBuffer& out, std::string_view bytes, StreamRoom& room) {
+  std::uint8_t* stream = room.get(lzss::longestStream(bytes.size()));
+  const auto* input = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const std::uint8_t* end;
+  if (bytes.size() <= lzss::kSmallBlockLimit) {
+    end = lzss::encodeSmallBlock(input, bytes.size(), stream);
+  } else {
+    SpanCompressorX engine(bytes, stream);
+    engine.encode();
+    end = engine.end();
+  }
+  putPayload(out, bytes.size(), stream, end);
+}
+
+// An LZW job: the strings of `bytes`, each ended by its zero byte, as the body handler feeds
+// them while it reads the lines (the codes depend on the bytes alone, not on how they are
+// split). Short inputs go through the small-input encoder, the rest through the thread's
+// engine. False when a byte lies outside the mode's set; the payload is then of no use.
+bool compressLzw(lzw::CompressorSet& compressors, MemoryBuffer& buffer, std::ostream& out,
+                 std::uint16_t mode, std::string_view bytes, StreamRoom& room) {
+  const auto* input = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  if (bytes.size() <= lzw::kSmallStringsLimit) {
+    std::uint8_t* stream = room.get(lzw::longestSmallCodes(bytes.size()));
+    const std::uint8_t* end = lzw::encodeSmallStrings(mode, input, bytes.size(), stream);
+    if (end == nullptr) return false;
+    putPayload(buffer, bytes.size(), stream, end);
+    return true;
+  }
   lzw::StringCompressor& engine = compressors.start(&out, mode);
-  engine.encodeStrings(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  engine.encodeStrings(std::span(input, bytes.size()));
+  if (engine.status() != 0) return false;
   engine.finish();
+  return true;
 }
 
 }  // namespace
@@ -59,20 +123,23 @@ void PayloadBatch::addJob(PayloadEngine engine, std::uint16_t mode) {
 void PayloadBatch::compress(lzw::CompressorSet& compressors) {
   MemoryBuffer buffer;
   std::ostream out(&buffer);
+  StreamRoom room;
   std::size_t start = 0;
+  const std::string_view input = input_.bytes();
   for (PayloadJob& job : jobs_) {
-    const std::string_view bytes(input_.data() + start, job.inputEnd - start);
+    const std::string_view bytes = input.substr(start, job.inputEnd - start);
     if (job.engine == PayloadEngine::kLzw) {
-      compressLzw(compressors, out, job.mode, bytes);
+      faulted_ |= !compressLzw(compressors, buffer, out, job.mode, bytes, room);
     } else {
-      SpanCompressorX engine(&out, bytes);
-      engine.compress();
+      compressLzss(buffer, bytes, room);
     }
     job.payloadEnd = buffer.bytes().size();
     start = job.inputEnd;
   }
-  if (out.bad()) throw std::bad_alloc();  // the only way writing into memory fails
-  payloads_ = buffer.bytes();             // the buffer grows in large steps; this is the exact size
+  // Past the data file guard the buffer refuses bytes, and the run reports the data file as
+  // too large; any other failed write into memory is the heap's.
+  if (out.bad() && !limitPassed()) throw std::bad_alloc();
+  payloads_ = buffer.bytes();  // the buffer grows in large steps; this is the exact size
 }
 
 std::string_view PayloadBatch::payload(std::size_t k) const {

@@ -1,7 +1,8 @@
 // Payload jobs: compressed subentries whose engine work runs away from pass two. A batch holds
 // the input bytes of several subentries back to back; compressing it gives their payloads back
 // to back, each byte for byte what its engine writes into the data file when it runs in line.
-// Filled by DeferredPayloads on pass two's thread, compressed by a CompressionPool worker.
+// Filled by DeferredPayloads on the reading thread (pass two's or the one-pass route's),
+// compressed by a CompressionPool worker or in line.
 #ifndef MRNX_DRIVER_PAYLOAD_JOBS_H_
 #define MRNX_DRIVER_PAYLOAD_JOBS_H_
 
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/output_block.h"
 #include "lzw/compressor_set.h"
 
 namespace mrnx::driver {
@@ -34,7 +36,7 @@ class PayloadBatch {
   explicit PayloadBatch(std::size_t jobs) { jobs_.reserve(jobs); }
 
   // The input of every job, back to back: the job being gathered appends at the end.
-  std::string& input() { return input_; }
+  OutputBlock& input() { return input_; }
   // Ends the job whose input was appended since the last job ended.
   void addJob(PayloadEngine engine, std::uint16_t mode);
   std::size_t jobCount() const { return jobs_.size(); }
@@ -46,16 +48,20 @@ class PayloadBatch {
   // Runs every job's engine into the payloads, the LZW ones from `compressors`, which belongs
   // to the calling thread. Called once.
   void compress(lzw::CompressorSet& compressors);
+  // Whether an engine met a fault (an LZW byte outside its mode's set); the payloads are
+  // then of no use. Valid after compress().
+  bool faulted() const { return faulted_; }
   // Gives up the input (after compress), to be refilled by a later batch without allocating.
-  std::string releaseInput() { return std::move(input_); }
+  OutputBlock releaseInput() { return std::move(input_); }
 
   // The payload of job `k`, valid after compress().
   std::string_view payload(std::size_t k) const;
 
  private:
-  std::string input_;
+  OutputBlock input_;
   std::vector<PayloadJob> jobs_;
   std::string payloads_;
+  bool faulted_ = false;
 };
 
 }  // namespace mrnx::driver

@@ -38,7 +38,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 // that holds its bytes back gets the entry blocks while they are compiled; any other gets the
 // whole file at the end, as it may not see bytes of a run that is handed on.
 bool compileMapped(const fileio::MappedFile& mapped, const RunOptions& options,
-                   fileio::OutputTarget& target, std::ostream& out, int* rc) {
+                   fileio::OutputTarget& target, std::ostream& out, unsigned threads, int* rc) {
   const auto bytes = mapped.bytes();
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   OnePassOutput compiled;
@@ -51,7 +51,7 @@ bool compileMapped(const fileio::MappedFile& mapped, const RunOptions& options,
     compiled.entryStarts.reserve(entries);
     compiled.subentryCounts.reserve(entries);
   }
-  if (!compileInOnePass(text, options.compression, options.symbols, &compiled)) {
+  if (!compileInOnePass(text, options.compression, options.symbols, &compiled, nullptr, threads)) {
     ahead.reset();
     target.discard();  // the entry blocks written so far
     return false;
@@ -61,10 +61,7 @@ bool compileMapped(const fileio::MappedFile& mapped, const RunOptions& options,
   if (ahead) {
     written = ahead->finish(compiled);
   } else {
-    OutputBlock head;
-    writeHead(compiled, &head);
-    target.write(head.bytes());
-    target.write(compiled.blocks.bytes());
+    writeDataFile(compiled, target);
   }
   // The device takes the last bytes while the lines are printed.
   printProgressLines(compiled.subentryCounts, out);
@@ -116,8 +113,9 @@ int runCompiler(int argc, const char* const* argv, std::ostream& out, unsigned t
     return kExitCannotOpen;
   }
   if (onePass) {
-    if (int rc; compileMapped(mapped, options, target, out, &rc)) return rc;
+    if (int rc; compileMapped(mapped, options, target, out, threads, &rc)) return rc;
     mapped = fileio::MappedFile();
+    clearLimitPassed();  // a payload batch of the route may have passed the guard
     if (!readDefinitionFile(input, &text)) {
       say(out, kCannotRead, input.c_str());
       return kExitCannotOpen;

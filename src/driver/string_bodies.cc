@@ -3,6 +3,8 @@
 // the data file as matches end. STRCMPX collects its strings and compresses them all at
 // ENDSUB. Every subentry gets a fresh engine; nothing carries over. When payloads are made on
 // worker threads, both compressed kinds only gather their bytes here.
+#include <cstring>
+
 #include "driver/bodies.h"
 #include "driver/data_file_writes.h"
 #include "driver/deferred_payloads.h"
@@ -49,20 +51,22 @@ class LzssSink final : public StringSink {
 // byte that would set the engine's status.
 class DeferredStringSink final : public StringSink {
  public:
-  DeferredStringSink(std::string& input, std::uint8_t classBit)
+  DeferredStringSink(OutputBlock& input, std::uint8_t classBit)
       : input_(input), classBit_(classBit) {}
   void take(std::string_view text) override {
     if (classBit_ != lzw::kClassAny) {
       for (char c : text)
         rejected_ |= (lzw::charClass[static_cast<std::uint8_t>(c)] & classBit_) == 0;
     }
-    input_.append(text);
-    input_.push_back('\0');
+    char* at = input_.room(text.size() + 1);
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());  // {} comes without storage
+    at[text.size()] = '\0';
+    input_.used(at + text.size() + 1);
   }
   bool rejected() const { return rejected_; }
 
  private:
-  std::string& input_;
+  OutputBlock& input_;
   const std::uint8_t classBit_;
   bool rejected_ = false;
 };
@@ -82,8 +86,7 @@ int deferStringBody(PassTwoContext& context, SubentryType type) {
   if (int rc = readStringBody(context, sink, internalError); rc != kExitOk) return rc;
   if (sink.rejected()) return context.fail(Fault::kCompressionError, -1);
   context.deferred->submit(lzw ? PayloadEngine::kLzw : PayloadEngine::kLzss,
-                           lzw ? seedingMode(type) : 0,
-                           static_cast<std::streamoff>(writePosition(context.data)));
+                           lzw ? seedingMode(type) : 0, writePosition(context.data));
   return kExitOk;
 }
 

@@ -7,12 +7,23 @@ namespace mrnx::lzss {
 
 Match SmallWindowSearch::find(const std::uint8_t* window, int windowFill,
                               const std::uint8_t* lookahead, int count) const {
+  Match best;
+  if (!seen(lookahead[0]) || !seen(lookahead[1])) return best;
+  // Only a position whose next byte (modulo the fill) is the second waiting byte can give a
+  // match of two or more: the first set, and the second moved down one place.
+  const std::uint64_t* firsts = positionsOf_[lookahead[0]];
+  const std::uint64_t* seconds = positionsOf_[lookahead[1]];
+  const int last = windowFill - 1;  // the position followed by position 0
+  const bool lastFits = window[last] == lookahead[0] && window[0] == lookahead[1];
   // Candidates are visited in increasing position, so the longest match at the lowest
   // position wins, as in the scan.
-  Match best;
-  const std::uint64_t* words = positionsOf_[lookahead[0]];
-  for (int w = 0; w < kWords; ++w) {
-    for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
+  const int words = (windowFill + 63) >> 6;  // the words that hold filled positions
+  for (int w = 0; w < words; ++w) {
+    std::uint64_t next = seconds[w] >> 1;
+    if (w + 1 < words) next |= seconds[w + 1] << 63;
+    std::uint64_t bits = firsts[w] & next;
+    if (lastFits && last >> 6 == w) bits |= std::uint64_t{1} << (last & 63);
+    for (; bits != 0; bits &= bits - 1) {
       const int i = w * 64 + std::countr_zero(bits);
       int length;
       if (i + kLookaheadSize <= windowFill) {

@@ -21,19 +21,35 @@ class SmallWindowSearch {
   void record(int first, const std::uint8_t* bytes, int count) {
     for (int k = 0; k < count; ++k) {
       const int p = first + k;
-      positionsOf_[bytes[k]][p >> 6] |= std::uint64_t{1} << (p & 63);
+      std::uint64_t* positions = positionsOf(bytes[k]);
+      positions[p >> 6] |= std::uint64_t{1} << (p & 63);
     }
   }
 
   // The token for the `count` (2..16) waiting bytes in `lookahead` (readable for 16 bytes) on
-  // a window of `windowFill` bytes, every one of them recorded.
+  // a window of `windowFill` bytes, every one of them recorded; a match shorter than
+  // kMinMatchLength comes back with length 0.
   Match find(const std::uint8_t* window, int windowFill, const std::uint8_t* lookahead,
              int count) const;
 
  private:
   static constexpr int kWords = (kIndexFromFill + kLookaheadSize + 63) / 64;
+
+  bool seen(std::uint8_t b) const { return (seen_[b >> 6] >> (b & 63) & 1) != 0; }
+  // The positions of `b`, cleared when `b` is first recorded: a new search sets up 32 bytes
+  // instead of a set for every byte value, as subentries hold few of them.
+  std::uint64_t* positionsOf(std::uint8_t b) {
+    if (!seen(b)) {
+      seen_[b >> 6] |= std::uint64_t{1} << (b & 63);
+      for (std::uint64_t& word : positionsOf_[b]) word = 0;
+    }
+    return positionsOf_[b];
+  }
+
+  // Bit b of the words: byte value b was recorded, so its set below is in use.
+  std::uint64_t seen_[4] = {};
   // Bit p of positionsOf_[b] is set when window position p holds b.
-  std::uint64_t positionsOf_[256][kWords] = {};
+  std::uint64_t positionsOf_[256][kWords];
 };
 
 }  // namespace mrnx::lzss

@@ -1,11 +1,11 @@
 // The one-pass route against the two passes: generated definition files, sound and faulty in
 // every way a file can be (each fault of pass one and pass two, lines too long, conditions,
-// quotes and escapes, tabs and odd separators, CR LF ends, Ctrl-Z and NUL bytes, compressed
-// kinds and include files the route hands on), each compiled by both routes, must give the
-// same exit code, the same standard output and the same data file or none, whether the route
-// writes its entry blocks ahead a piece at a time or at the end, behind a right or wrong guess
-// of the entry count. The route must also take every sound plain file itself rather than hand
-// it on.
+// quotes and escapes, tabs and odd separators, CR LF ends, Ctrl-Z and NUL bytes, every
+// compressed kind with bytes in and outside its set, include files), each compiled by both
+// routes, the one-pass route on one thread and on several, must give the same exit code, the
+// same standard output and the same data file or none, whether the route writes its entry
+// blocks ahead a piece at a time or at the end, behind a right or wrong guess of the entry
+// count. The route must also take every sound file itself rather than hand it on.
 #include "driver/one_pass.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +32,12 @@ namespace {
 // text mode or the tokenizer treats apart.
 class Generator {
  public:
-  explicit Generator(unsigned seed) : random_(seed) {}
+  explicit Generator(unsigned seed, int maxEntries = 6) : random_(seed), maxEntries_(maxEntries) {}
 
   std::string file(bool spoil) {
     std::vector<std::string> lines;
     if (pick(2) == 0) lines.push_back("VERSION " + number());
-    const int entries = pick(6);
+    const int entries = pick(maxEntries_);
     for (int n = 0; n < entries; ++n) entry(&lines);
     if (spoil) {
       const int faults = 1 + pick(2);
@@ -103,7 +103,11 @@ class Generator {
                                          "\"tab\there\"",
                                          "\"a\\\"b\"",
                                          "'"};
-    return oneOf(kTexts);
+    // Texts inside the sets of the LZW kinds: capitals and the marks of STRCMPK, letters
+    // only for STRCMPA, printable text for STRCMPT.
+    static const char* const kInSets[] = {
+        "WORD", "KEY_7!", "#ROOM_12", "Letters", "x", "\"A door, ajar.\"", "Z"};
+    return pick(2) == 0 ? oneOf(kInSets) : oneOf(kTexts);
   }
   std::string fieldType() { return keyword(oneOf({"CHAR", "INT", "LONG", "IGNORE"})); }
 
@@ -120,7 +124,7 @@ class Generator {
                                               "STRCMPX", "RAWDATACOMPX", "FORMATTEDCOMPX"};
     const int family = pick(3);
     std::string kind = family == 0 ? "STRING" : family == 1 ? "RAWDATA" : "FORMATTED";
-    if (pick(10) == 0) kind = oneOf(kCompressed);
+    if (pick(5) < 2) kind = oneOf(kCompressed);
     std::vector<std::string> head = {keyword("SUBENTRY"), keyword(kind)};
     if (pick(10) == 0) head.push_back("extra");
     lines->push_back(line(head));
@@ -145,8 +149,9 @@ class Generator {
     } else {
       for (int i = 0; i < body; ++i) {
         if (strings) {
-          lines->push_back(pick(12) == 0 ? line({keyword("STRFILE"), "include.txt"})
-                                         : line({keyword("STRING"), text()}));
+          lines->push_back(pick(12) == 0
+                               ? line({keyword("STRFILE"), pick(2) ? "include.txt" : "upper.txt"})
+                               : line({keyword("STRING"), text()}));
           continue;
         }
         std::vector<std::string> values = {keyword(oneOf({"DB", "DW", "DD", "DDU"}))};
@@ -211,6 +216,13 @@ class Generator {
   }
 
   std::mt19937 random_;
+  int maxEntries_;
+};
+
+class StringPieces final : public PieceSink {
+ public:
+  void put(std::string_view bytes) override { text.append(bytes); }
+  std::string text;
 };
 
 class OnePassTest : public ScratchFolder {
@@ -221,16 +233,33 @@ class OnePassTest : public ScratchFolder {
     std::string data;  // the data file, or "none"
   };
 
-  Outcome compile(const std::vector<std::string>& args, Route route) {
+  void SetUp() override {
+    ScratchFolder::SetUp();
+    write("include.txt", "first\nsecond line\n{}\n");
+    write("upper.txt", "ALPHA\nBETA_2!\n");
+  }
+
+  Outcome compile(const std::vector<std::string>& args, Route route, unsigned threads) {
     std::filesystem::remove(dir_ / "out.dat");
-    const int rc = run(args, 1, route);
+    const int rc = run(args, threads, route);
     const bool made = std::filesystem::exists(dir_ / "out.dat");
     return {rc, output_, made ? read("out.dat") : "none"};
+  }
+
+  // The run of `args` by the two passes on one thread, against the one-pass route on one
+  // thread and on several.
+  void expectSameRuns(const std::vector<std::string>& args, const std::string& what) {
+    const Outcome two = compile(args, Route::kTwoPasses, 1);
+    for (const unsigned threads : {1u, 3u}) {
+      const Outcome one = compile(args, Route::kOnePassFirst, threads);
+      ASSERT_EQ(one.rc, two.rc) << what << " threads " << threads << "\n" << read("in.def");
+      ASSERT_EQ(one.output, two.output) << what << " threads " << threads << "\n" << read("in.def");
+      ASSERT_EQ(one.data, two.data) << what << " threads " << threads << "\n" << read("in.def");
+    }
   }
 };
 
 TEST_F(OnePassTest, BothRoutesGiveTheSameRunOnGeneratedFiles) {
-  write("include.txt", "first\nsecond line\n{}\n");
   for (unsigned seed = 1; seed <= 400; ++seed) {
     Generator generator(seed);
     write("in.def", generator.file(seed % 3 != 0));
@@ -239,37 +268,94 @@ TEST_F(OnePassTest, BothRoutesGiveTheSameRunOnGeneratedFiles) {
     if (seed % 5 == 0) args.push_back("-dA");
     // Every other file hands its blocks to the data file entry by entry.
     setAheadStep(seed % 2 == 0 ? 1 : 0);
-    const Outcome one = compile(args, Route::kOnePassFirst);
+    expectSameRuns(args, "seed " + std::to_string(seed));
     setAheadStep(0);
-    const Outcome two = compile(args, Route::kTwoPasses);
-    ASSERT_EQ(one.rc, two.rc) << "seed " << seed << "\n" << read("in.def");
-    ASSERT_EQ(one.output, two.output) << "seed " << seed << "\n" << read("in.def");
-    ASSERT_EQ(one.data, two.data) << "seed " << seed << "\n" << read("in.def");
   }
 }
 
-// The data file guard: a file past the limit is refused the same way by both routes.
+// A file of every kind of subentry, thousands of them, which fill many payload batches that
+// the workers compress in any order; `fault` spoils one line near its end.
+std::string mixedFile(int entries, const std::string& fault) {
+  std::mt19937 random(static_cast<unsigned>(entries));
+  const auto value = [&random](int n) {
+    return std::to_string(random() % static_cast<unsigned>(n));
+  };
+  std::string def = "VERSION 3\n";
+  for (int i = 0; i < entries; ++i) {
+    def += "ENTRY\nSUBENTRY STRCMP\nSTRING \"entry " + value(1000) + ", the door\"\nENDSUB\n";
+    def += "SUBENTRY STRCMPK\nSTRING KEY_" + value(90) +
+           "!\nSTRING #ROOM\nSTRFILE upper.txt\nENDSUB\n";
+    def += "SUBENTRY STRCMPT\nSTRING \"A door opens (" + value(50) + ").\"\nENDSUB\n";
+    def += "SUBENTRY STRCMPA\nSTRING DoorOpens\nENDSUB\n";
+    def += "SUBENTRY STRCMPX\nSTRING \"the door " + value(9) + "\"\nSTRFILE include.txt\nENDSUB\n";
+    def += "SUBENTRY RAWDATACOMPX\nDB";
+    for (int k = 0; k < 24; ++k) def += " " + value(5);
+    def += "\nDW " + value(70000) + "\nENDSUB\n";
+    def += "SUBENTRY FORMATTEDCOMPX\nDEFINE big 70000\nFORMAT CHAR INT LONG\n";
+    def += "DATA " + value(100) + " big -" + value(100) + "\nENDSUB\n";
+    def += "SUBENTRY STRING\nSTRING plain\nENDSUB\n";
+    if (i % 400 == 7) {
+      // Bodies longer than the small encoders take: the engines code them.
+      for (const char* kind : {"STRCMP", "STRCMPX"}) {
+        def += std::string("SUBENTRY ") + kind + "\n";
+        for (int k = 0; k < 90; ++k) def += "STRING \"line " + value(40) + " of a long body\"\n";
+        def += "ENDSUB\n";
+      }
+      def += "SUBENTRY RAWDATACOMPX\n";
+      for (int k = 0; k < 40; ++k) def += "DD " + value(9) + " " + value(70000) + "\n";
+      def += "ENDSUB\n";
+    }
+    if (i == entries - 3) def += fault;
+    def += "ENDENT\n";
+  }
+  return def;
+}
+
+TEST_F(OnePassTest, BothRoutesGiveTheSameRunOnLargeFiles) {
+  // Sound; a byte outside STRCMPK's set; an engine fed nothing; a fault of pass two.
+  for (const char* fault : {"", "SUBENTRY STRCMPK\nSTRING lower\nENDSUB\n",
+                            "SUBENTRY STRCMPT\nENDSUB\nSUBENTRY RAWDATACOMPX\nENDSUB\n",
+                            "SUBENTRY FORMATTEDCOMPX\nFORMAT INT\nDATA nosuch\nENDSUB\n"}) {
+    write("in.def", mixedFile(3000, fault));
+    expectSameRuns({"-iin.def", "-oout.dat"}, fault);
+    if (*fault != '\0') continue;
+    // The route takes the sound file itself, on one thread and on several.
+    const std::filesystem::path home = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    for (const unsigned threads : {1u, 4u}) {
+      OnePassOutput output;
+      const std::string text = read("in.def");  // read again: the route hands back its pages
+      EXPECT_TRUE(compileInOnePass(text, true, deffile::SymbolList(), &output, nullptr, threads));
+      StringPieces written;
+      writeDataFile(output, written);
+      EXPECT_EQ(written.text, read("out.dat"));
+    }
+    std::filesystem::current_path(home);
+  }
+}
+
+// The data file guard: a file past the limit is refused the same way by both routes, plain
+// and compressed, and so is a compressed file whose payloads pass it.
 TEST_F(OnePassTest, BothRoutesRefuseADataFilePastTheGuard) {
-  std::string def = "ENTRY\nSUBENTRY RAWDATA\n";
-  for (int i = 0; i < 40; ++i) def += "DD 1 2 3 4\n";
-  def += "ENDSUB\nENDENT\n";
-  write("in.def", def);
-  for (const std::uint64_t limit : {100u, 600u, 700u}) {
-    setDataFileLimit(limit);
-    const Outcome one = compile({"-iin.def", "-oout.dat"}, Route::kOnePassFirst);
-    const Outcome two = compile({"-iin.def", "-oout.dat"}, Route::kTwoPasses);
-    setDataFileLimit(0);
-    EXPECT_EQ(one.rc, two.rc) << limit;
-    EXPECT_EQ(one.output, two.output) << limit;
-    EXPECT_EQ(one.data, two.data) << limit;
+  for (const char* kind : {"RAWDATA", "RAWDATACOMPX"}) {
+    std::string def = "ENTRY\nSUBENTRY STRCMP\nSTRING \"a few words\"\nENDSUB\n";
+    def += std::string("SUBENTRY ") + kind + "\n";
+    for (int i = 0; i < 40; ++i) def += "DD 1 2 3 " + std::to_string(i * 7919) + "\n";
+    def += "ENDSUB\nENDENT\n";
+    write("in.def", def);
+    for (const std::uint64_t limit : {100u, 200u, 300u, 700u}) {
+      setDataFileLimit(limit);
+      expectSameRuns({"-iin.def", "-oout.dat"}, std::string(kind) + std::to_string(limit));
+      setDataFileLimit(0);
+    }
   }
 }
 
 // The blocks written ahead behind a guessed index: a guess too low (entries written in other
 // cases or indented), right, or too high (an ENTRY line after the Ctrl-Z end of the text)
 // moves them, or not, to the same data file the two passes write, handed off entry by entry
-// or at the end; a file the route hands on after writing some blocks ahead is written
-// afresh.
+// or at the end, up to the first compressed subentry; a file the route hands on after writing
+// some blocks ahead is written afresh.
 TEST_F(OnePassTest, BlocksWrittenAheadLandWhereTheTwoPassesPutThem) {
   const std::string entry = "SUBENTRY STRING\nSTRING \"some text\"\nENDSUB\nENDENT\n";
   const std::string cases[] = {
@@ -277,6 +363,9 @@ TEST_F(OnePassTest, BlocksWrittenAheadLandWhereTheTwoPassesPutThem) {
       "VERSION 3\r\nENTRY\r\n" + entry + "ENTRY\n" + entry + "ENTRY",
       "ENTRY\n" + entry + "\x1a" + "ENTRY\n" + entry + "ENTRY\n" + entry,
       "ENTRY\n" + entry + "ENTRY\n" + entry + "ENTRY\nSUBENTRY STRING\nSTRING \"open\"\n",
+      // Blocks handed off until a compressed subentry, held from there on.
+      "ENTRY\n" + entry + "ENTRY\nSUBENTRY STRCMP\nSTRING \"packed\"\nENDSUB\n" + entry +
+          "ENTRY\nSUBENTRY RAWDATACOMPX\nDB 1 2 1 2 1 2\nENDSUB\nENDENT\n",
   };
   for (const std::string& text : cases) {
     std::string def;
@@ -285,23 +374,25 @@ TEST_F(OnePassTest, BlocksWrittenAheadLandWhereTheTwoPassesPutThem) {
     write("in.def", def);
     for (const std::size_t step : {1, 0}) {
       setAheadStep(step);
-      const Outcome one = compile({"-iin.def", "-oout.dat"}, Route::kOnePassFirst);
+      const Outcome one = compile({"-iin.def", "-oout.dat"}, Route::kOnePassFirst, 1);
       setAheadStep(0);
-      const Outcome two = compile({"-iin.def", "-oout.dat"}, Route::kTwoPasses);
+      const Outcome two = compile({"-iin.def", "-oout.dat"}, Route::kTwoPasses, 1);
       EXPECT_EQ(one.rc, two.rc) << text;
       EXPECT_EQ(one.output, two.output) << text;
       EXPECT_TRUE(one.data == two.data) << text;
-      std::vector<std::string> expected = {"in.def"};
-      if (two.data != "none") expected.push_back("out.dat");
+      // The fixture's include files, and no temporary file left behind.
+      std::vector<std::string> expected = {"in.def", "include.txt", "upper.txt"};
+      if (two.data != "none") expected.insert(expected.begin() + 2, "out.dat");
       EXPECT_EQ(files(), expected) << text;
     }
   }
 }
 
-// Every sound file of plain kinds is the route's own: it compiles it, to the bytes the two
-// passes write, instead of handing it on.
-TEST(OnePass, TakesEverySoundPlainFile) {
+// Every sound file is the route's own: it compiles it, to the bytes the two passes write,
+// instead of handing it on.
+TEST(OnePass, TakesEverySoundFile) {
   int taken = 0;
+  int compressed = 0;
   for (unsigned seed = 1; seed <= 300; ++seed) {
     Generator generator(seed);
     const std::string text = generator.file(false);
@@ -310,20 +401,27 @@ TEST(OnePass, TakesEverySoundPlainFile) {
     std::ostringstream messages;
     Skeleton skeleton;
     deffile::applyTextMode(&working);
-    if (runPassOne(&working, false, symbols, &skeleton, messages) != 0) continue;
+    if (runPassOne(&working, true, symbols, &skeleton, messages) != 0) continue;
     MemoryBuffer data;
     if (runPassTwo(skeleton, data, messages, 1) != 0) continue;
     std::string lowered = text;
     for (char& c : lowered) c = deffile::asciiLower(c);
     if (lowered.find("strfile") != std::string::npos) continue;
-    OnePassOutput output;
-    ASSERT_TRUE(compileInOnePass(text, false, symbols, &output)) << "seed " << seed << "\n" << text;
-    OutputBlock head;
-    writeHead(output, &head);
-    EXPECT_EQ(std::string(head.bytes()) + std::string(output.blocks.bytes()), data.bytes());
+    for (const unsigned threads : {1u, 2u}) {
+      OnePassOutput output;
+      const std::string pages(text.data(), text.size());  // the route hands back its pages
+      ASSERT_TRUE(compileInOnePass(pages, true, symbols, &output, nullptr, threads))
+          << "seed " << seed << "\n"
+          << text;
+      StringPieces written;
+      writeDataFile(output, written);
+      EXPECT_EQ(written.text, data.bytes()) << "seed " << seed << "\n" << text;
+      if (threads == 1) compressed += output.payloads != nullptr;
+    }
     ++taken;
   }
   EXPECT_GT(taken, 100);
+  EXPECT_GT(compressed, 30);
 }
 
 }  // namespace

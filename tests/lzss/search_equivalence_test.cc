@@ -37,6 +37,26 @@ TEST(SearchEquivalenceTest, EveryShortInputOverTwoLetters) {
   }
 }
 
+// Subentry-sized inputs, searched while the window is small: every length up to past the fill
+// where the index takes over, over alphabets that give many equal pairs, and matches that
+// wrap from the last filled position to the first.
+TEST(SearchEquivalenceTest, SmallWindowsOfEveryLength) {
+  for (int alphabet : {2, 3, 7, 40}) {
+    for (std::size_t n = 2; n <= 300; ++n) {
+      expectSameTokens(
+          testing::randomBytes(n, alphabet, static_cast<std::uint32_t>(n * 31 + alphabet)),
+          "alphabet " + std::to_string(alphabet) + " n " + std::to_string(n));
+    }
+  }
+  for (std::size_t period = 1; period <= 20; ++period) {
+    for (std::size_t n = period; n <= period + 40; ++n) {
+      Bytes input(n);
+      for (std::size_t k = 0; k < n; ++k) input[k] = static_cast<std::uint8_t>('a' + k % period);
+      expectSameTokens(input, "period " + std::to_string(period) + " n " + std::to_string(n));
+    }
+  }
+}
+
 TEST(SearchEquivalenceTest, RandomAlphabets) {
   for (int alphabet : {1, 2, 3, 4, 16, 256}) {
     for (std::uint32_t seed = 1; seed <= 3; ++seed) {

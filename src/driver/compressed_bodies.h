@@ -1,0 +1,57 @@
+// CompressedBodies: the one-pass route's compressed subentries. The payload bytes of such a
+// subentry are its engine's input, gathered in the payload batches as the lines are read, a
+// byte outside an LZW kind's set found as each string is read; at ENDSUB the batches take the
+// subentry as a job, to be compressed on the workers (in line with one thread), and the
+// route's entry block keeps an empty payload in its place. Used by the one-pass route.
+#ifndef MRNX_DRIVER_COMPRESSED_BODIES_H_
+#define MRNX_DRIVER_COMPRESSED_BODIES_H_
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "driver/deferred_payloads.h"
+#include "driver/output_block.h"
+#include "driver/subentry_type.h"
+#include "lzw/char_class.h"
+
+namespace mrnx::driver {
+
+class CompressedBodies {
+ public:
+  // Payloads go to *payloads, made at the first compressed subentry with a worker for each
+  // of `threads` but the reading one.
+  CompressedBodies(std::unique_ptr<DeferredPayloads>& payloads, unsigned threads)
+      : payloads_(payloads), threads_(threads) {}
+
+  // Opens a subentry of compressed kind `type`; its payload bytes go where this returns.
+  OutputBlock& open(SubentryType type);
+  // Whether `text`, a string of the open subentry, holds a byte outside its LZW kind's set:
+  // the engine's fault, which the two passes report. False while none is open.
+  bool rejects(std::string_view text) const {
+    if (classBit_ == lzw::kClassAny) return false;
+    std::uint8_t all = classBit_;
+    for (const char c : text) all &= lzw::charClass[static_cast<std::uint8_t>(c)];
+    return all == 0;
+  }
+  // The bytes gathered for the open subentry.
+  std::size_t openSize() const { return payloads_->inputSize(); }
+  // Closes the open subentry, whose payload stands at `position` of the entry blocks, right
+  // behind its length field.
+  void close(std::uint64_t position);
+
+  // Waits for every payload; false when an engine met a fault. *bytes: what they add to the
+  // data file.
+  bool finish(std::uint64_t* bytes);
+
+ private:
+  std::unique_ptr<DeferredPayloads>& payloads_;
+  const unsigned threads_;
+  PayloadEngine engine_ = PayloadEngine::kLzw;  // of the open subentry
+  std::uint16_t mode_ = 0;                      // an LZW kind's seeding mode
+  std::uint8_t classBit_ = lzw::kClassAny;      // and the class bit of that mode's set
+};
+
+}  // namespace mrnx::driver
+
+#endif  // MRNX_DRIVER_COMPRESSED_BODIES_H_

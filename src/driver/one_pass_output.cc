@@ -1,0 +1,110 @@
+// What the one-pass route gives out: the data file (header, index and entry blocks, with the
+// compressed payloads put in their places) and the progress lines of pass two.
+#include <charconv>
+#include <cstring>
+
+#include "datafile/byte_order.h"
+#include "datafile/format.h"
+#include "driver/one_pass.h"
+
+namespace mrnx::driver {
+namespace {
+
+// The data file's target; the pieces come in large writes.
+class TargetSink final : public PieceSink {
+ public:
+  explicit TargetSink(fileio::OutputTarget& target) : target_(target) {}
+  void put(std::string_view bytes) override { target_.write(bytes); }
+
+ private:
+  fileio::OutputTarget& target_;
+};
+
+}  // namespace
+
+void writeHead(const OnePassOutput& output, OutputBlock* head) {
+  const auto entries = static_cast<std::uint32_t>(output.entryStarts.size());
+  const auto blocksAt = static_cast<std::uint32_t>(datafile::indexEnd(entries));
+  char* at = head->room(blocksAt);
+  datafile::encodeLe32(at, static_cast<std::uint32_t>(output.version));
+  datafile::encodeLe32(at + 4, entries);
+  at += datafile::kHeaderSize;
+  if (output.payloads == nullptr) {
+    for (const std::uint32_t start : output.entryStarts) {
+      datafile::encodeLe32(at, blocksAt + start);
+      at += datafile::kSlotSize;
+    }
+  } else {
+    // An entry starts later by every payload before it.
+    DeferredPayloads::Shift shift(*output.payloads);
+    for (const std::uint32_t start : output.entryStarts) {
+      datafile::encodeLe32(at, static_cast<std::uint32_t>(blocksAt + shift.moved(start)));
+      at += datafile::kSlotSize;
+    }
+  }
+  head->used(at);
+}
+
+void putBlocks(OnePassOutput& output, PieceSink& sink) {
+  const std::string_view held = output.blocks.bytes();
+  if (output.payloads == nullptr) {
+    sink.put(held);
+  } else {
+    // The blocks handed off before the first compressed subentry hold no payload.
+    output.payloads->putTogether(held, output.blocks.size() - held.size(), sink);
+  }
+}
+
+void writeDataFile(OnePassOutput& output, PieceSink& sink) {
+  OutputBlock head;
+  writeHead(output, &head);
+  sink.put(head.bytes());
+  putBlocks(output, sink);
+}
+
+void writeDataFile(OnePassOutput& output, fileio::OutputTarget& target) {
+  if (output.payloads == nullptr) {
+    // The blocks go in one write: nothing to put in between.
+    OutputBlock head;
+    writeHead(output, &head);
+    target.write(head.bytes());
+    target.write(output.blocks.bytes());
+    return;
+  }
+  TargetSink sink(target);
+  writeDataFile(output, sink);
+}
+
+void printProgressLines(const std::vector<std::uint32_t>& subentryCounts, std::ostream& out) {
+  constexpr std::size_t kSize = 1 << 16;
+  constexpr std::size_t kLongestLine = 48;  // the prefix buffer and a subentry number
+  char buffer[kSize];
+  std::size_t used = 0;
+  long long entry = 0;
+  for (const std::uint32_t count : subentryCounts) {
+    char prefix[24] = {};
+    char* end = std::to_chars(prefix, prefix + 20, ++entry).ptr;
+    *end++ = ':';
+    const auto prefixSize = static_cast<std::size_t>(end - prefix);
+    for (std::uint64_t m = 1; m <= count; ++m) {
+      if (kSize - used < kLongestLine) {
+        out.write(buffer, static_cast<std::streamsize>(used));
+        used = 0;
+      }
+      char* p = buffer + used;
+      std::memcpy(p, prefix, sizeof prefix);  // the whole buffer: a copy of fixed size
+      p += prefixSize;
+      if (m < 10) {
+        *p++ = static_cast<char>('0' + m);  // most entries have fewer than ten subentries
+      } else {
+        p = std::to_chars(p, p + 12, m).ptr;
+      }
+      *p++ = ' ';
+      *p++ = '\r';
+      used = static_cast<std::size_t>(p - buffer);
+    }
+  }
+  out.write(buffer, static_cast<std::streamsize>(used));
+}
+
+}  // namespace mrnx::driver

@@ -1,0 +1,86 @@
+// The small-input encoder against StringCompressor, which defines the codes: inputs of every
+// length up to the encoder's limit in every seeding, short strings with much reuse, text,
+// bytes spread over the whole set (codes widen early), single repeated bytes (long matches),
+// and a byte outside the set at every place of a short input.
+#include "lzw/small_string_encoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace mrnx::lzw::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The payload the small encoder gives (count, then codes), or "rejected".
+std::string small(std::uint16_t mode, const Bytes& input) {
+  Bytes payload(4 + longestSmallCodes(input.size()));
+  const auto n = static_cast<std::uint32_t>(input.size());
+  for (int k = 0; k < 4; ++k)
+    payload[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(n >> (8 * k));
+  const std::uint8_t* end =
+      encodeSmallStrings(mode, input.data(), input.size(), payload.data() + 4);
+  if (end == nullptr) return "rejected";
+  payload.resize(static_cast<std::size_t>(end - payload.data()));
+  return hex(payload);
+}
+
+std::string engine(std::uint16_t mode, const Bytes& input) {
+  std::uint16_t status = 0;
+  const Bytes payload = compressBytes(mode, input, &status);
+  return status != 0 ? "rejected" : hex(payload);
+}
+
+// A subentry's input always ends with a string's zero byte.
+void expectEngineCodes(std::uint16_t mode, Bytes input, const std::string& what) {
+  if (input.empty() || input.back() != 0) input.push_back(0);
+  if (input.size() > kSmallStringsLimit)
+    input.erase(input.begin(), input.end() - kSmallStringsLimit);
+  ASSERT_EQ(small(mode, input), engine(mode, input)) << what << " mode " << mode;
+}
+
+TEST(SmallStringEncoderTest, GivesTheEngineCodesInEverySeeding) {
+  for (std::uint16_t mode = 0; mode <= 4; ++mode) {
+    for (std::uint32_t seed = 1; seed <= 2; ++seed) {
+      for (std::size_t n = 0; n <= 300; n += (n < 40 ? 1 : 13)) {
+        expectEngineCodes(mode, shortStrings(mode, n, seed * 101 + static_cast<std::uint32_t>(n)),
+                          "short strings n " + std::to_string(n));
+        expectEngineCodes(mode, longText(mode, n, seed * 103 + static_cast<std::uint32_t>(n)),
+                          "text n " + std::to_string(n));
+        expectEngineCodes(mode, randomBytes(mode, n, seed * 107 + static_cast<std::uint32_t>(n)),
+                          "random n " + std::to_string(n));
+      }
+      for (const std::size_t n : {kSmallStringsLimit - 1, kSmallStringsLimit}) {
+        expectEngineCodes(mode, randomBytes(mode, n, seed), "random n " + std::to_string(n));
+        expectEngineCodes(mode, longText(mode, n, seed), "text n " + std::to_string(n));
+      }
+    }
+    const Bytes seeded = seededBytes(mode);
+    for (const std::size_t n : {1u, 2u, 3u, 17u, 200u, 1024u}) {
+      expectEngineCodes(mode, Bytes(n, seeded.front()), "a run of " + std::to_string(n));
+      Bytes run(n, seeded.back());
+      run.back() = 0;
+      expectEngineCodes(mode, run, "a string of one byte, " + std::to_string(n));
+    }
+  }
+}
+
+TEST(SmallStringEncoderTest, RejectsAByteOutsideTheSetWhereverItStands) {
+  for (std::uint16_t mode = 1; mode <= 3; ++mode) {
+    const Bytes input = longText(mode, 40, mode);
+    for (std::size_t at = 0; at + 1 < input.size(); ++at) {
+      Bytes spoilt = input;
+      spoilt[at] = mode == 2 ? 0x80 : '~';
+      spoilt.back() = 0;
+      EXPECT_EQ(small(mode, spoilt), "rejected") << "mode " << mode << " at " << at;
+      EXPECT_EQ(engine(mode, spoilt), "rejected") << "mode " << mode << " at " << at;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mrnx::lzw::testing

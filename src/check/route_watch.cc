@@ -69,8 +69,9 @@ void RouteWatch::conditionSymbol(std::string_view symbol) {
 
 bool RouteWatch::scan(std::string_view raw, const std::atomic<bool>& stop,
                       const std::atomic<const char*>& routeRead) {
-  // Every so often the watch looks at the text it has read, and hands back the pages that the
-  // route too has read (those it is ahead of, the route hands back itself).
+  // Every so often the watch looks at the text it has read for NUL bytes, and hands back the
+  // pages that the route too has read (those it is ahead of, the route hands back itself). The
+  // line ends before a finding are counted when it is found: a mapped file's pages come back.
   constexpr std::size_t kStep = std::size_t(4) << 20;
   deffile::LineScanner lines(raw, *settings_.symbols);
   lines.watchConditions(this);
@@ -78,7 +79,7 @@ bool RouteWatch::scan(std::string_view raw, const std::atomic<bool>& stop,
   const char* released = raw.data();
   const auto handBack = [&] {
     const char* const at = lines.position();
-    if (!textRead(std::string_view(seen, static_cast<std::size_t>(at - seen)))) return false;
+    if (!nulFree(std::string_view(seen, static_cast<std::size_t>(at - seen)))) return false;
     seen = at;
     const char* both = routeRead.load(std::memory_order_acquire);
     if (both > at) both = at;
@@ -312,6 +313,10 @@ bool RouteWatch::textRead(std::string_view text) {
     lineEnds_ += countLineEnds(raw_.data() + counted_, raw_.data() + end);
     counted_ = end;
   }
+  return nulFree(text);
+}
+
+bool RouteWatch::nulFree(std::string_view text) const {
   return text.empty() || !on(Warning::kNulByte) ||
          std::memchr(text.data(), '\0', text.size()) == nullptr;
 }

@@ -64,6 +64,8 @@ class RouteWatch final : public driver::OnePassWatch {
   };
 
   bool on(Warning w) const { return on_[static_cast<std::size_t>(w)]; }
+  // Whether `text` holds no NUL byte, or the warning about one is off.
+  bool nulFree(std::string_view text) const;
   // The reads of the file a STRFILE line names, as includeRead() is shown them by the route.
   bool readInclude(const deffile::LineScanner& line);
   // The lines that need more than a count; out of line, so that the others stay quick.

@@ -2,9 +2,9 @@
 # Times `mrnxtool check` beside mrnxc on generated definition files of about 100 MB with
 # conditional lines, pair by pair, and prints the wall and processor seconds and peak memory
 # of both with the ratios (the goal: check takes no longer than compiling): a clean file of
-# plain kinds and the same with a value that is no number in every thousandth entry (both of
-# which check takes on mrnxc's one-pass route, placing those warnings itself), and the clean
-# file with compressed kinds (which the two passes check, running no compression engine).
+# plain kinds, the same with compressed kinds, and the plain one with a value that is no
+# number in every thousandth entry (all of which check takes on mrnxc's one-pass route,
+# placing those warnings itself).
 # Check reads the lines on a second processor beside the route when it may use one: pin one
 # processor (taskset -c N) to time it without, two to time it with.
 #   bench/check_speed.sh [path/to/mrnxc] [path/to/mrnxtool] [entries]   (BENCH_RUNS=N runs)

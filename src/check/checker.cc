@@ -104,7 +104,9 @@ bool compileWatched(std::string_view raw, const CheckSettings& settings,
   driver::OnePassOutput compiled;  // the data file's blocks are made, and dropped
   Drop drop;
   compiled.blocks.setTaker(&drop, driver::aheadStep());
-  return driver::compileInOnePass(raw, settings.compression, *settings.symbols, &compiled, &watch);
+  // Compressed payloads are made on worker threads, as mrnxc makes them.
+  return driver::compileInOnePass(raw, settings.compression, *settings.symbols, &compiled, &watch,
+                                  driver::compileThreads());
 }
 
 // Joins the watch's thread however the route ends, stopping it first when the route throws

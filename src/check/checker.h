@@ -1,7 +1,8 @@
 // The checker: runs mrnxc's own pass one and pass two over a definition file with the
 // checker's sink, the data file made in memory and dropped, and gives every fault, every
-// warning and the verdict mrnxc would reach. A sound file goes first by mrnxc's one-pass
-// route with the checker's watch on it, which tells a clean file without the two passes.
+// warning and the verdict mrnxc would reach. A file goes first by mrnxc's one-pass route with
+// the checker's watch on it, which tells a sound file's few value warnings, or that it has
+// none, without the two passes.
 // Used by `mrnxtool check` and its tests.
 #ifndef MRNX_CHECK_CHECKER_H_
 #define MRNX_CHECK_CHECKER_H_
@@ -40,13 +41,14 @@ CheckOutcome checkDefinition(std::string* text, const CheckSettings& settings,
 CheckOutcome checkDefinition(std::string_view text, const CheckSettings& settings);
 
 // The quick way for a sound file: mrnxc's one-pass route over `raw`, the definition file's
-// bytes before text mode, watched for all the checker reports. The outcome of a clean file (no
-// diagnostics, mrnxc compiles it) when the route compiles the whole file and meets nothing to
-// report; nothing when the two passes must check it. The route shows the watch each line it
-// compiles (kShownByTheRoute), or the watch reads the lines itself on a thread of its own
-// beside the route (kBesideTheRoute, the quicker). Like mrnxc, both let the system drop the
-// pages of `raw` they have read: beside the route, `raw` must be a file's mapping, whose
-// dropped pages come back from the file; the route alone drops only what it is done with.
+// bytes before text mode, watched for all the checker reports. The outcome (mrnxc compiles
+// the file; the warnings about value tokens the watch placed, if any) when the route compiles
+// the whole file and meets nothing else to report; nothing when the two passes must check it. The
+// route shows the watch each line it compiles (kShownByTheRoute), or the watch reads the lines
+// itself on a thread of its own beside the route (kBesideTheRoute, the quicker). Like mrnxc, both
+// let the system drop the pages of `raw` they have read: beside the route, `raw` must be a file's
+// mapping, whose dropped pages come back from the file; the route alone drops only what it is done
+// with.
 enum class OnePassWay { kShownByTheRoute, kBesideTheRoute };
 std::optional<CheckOutcome> checkInOnePass(std::string_view raw, const CheckSettings& settings,
                                            OnePassWay way);

@@ -20,11 +20,6 @@ using deffile::Command;
 using driver::FieldType;
 using driver::ValueField;
 
-bool isPlain(driver::SubentryType type) {
-  return type == driver::SubentryType::kString || type == driver::SubentryType::kRawData ||
-         type == driver::SubentryType::kFormatted;
-}
-
 // The line ends in [from, to), eight bytes at a time: a byte of x is zero exactly where the
 // text holds a line end, the high bit of each byte of `zero` tells which are, and the
 // multiplication adds those bits up in the top byte.
@@ -159,7 +154,6 @@ bool RouteWatch::subentry(std::string_view keyword, driver::SubentryType type) {
   items_ = 0;
   defineNames_.clear();
   defines_.clear();
-  if (!isPlain(type)) return false;
   // Under -n a compressed kind is compiled plain, which the checker notes.
   return settings_.compression || !on(Warning::kUncompressed) ||
          driver::subentryTypeFromKeyword(keyword, true) == type;

@@ -1,11 +1,11 @@
 // RouteWatch: what the checker looks for in a definition file that mrnxc's one-pass route
 // compiles: every condition that could make the checker report something (each enabled
-// warning; a compressed kind too, which the two passes check quicker, as the checker runs no
-// compression engine). It is shown the lines the route compiles, or reads them itself with the
-// route's scanner (on a thread of its own beside the route), and gives up at the first such
-// condition, so that the two passes check the file; a file that the route compiles to its end
-// and the watch passes through is clean. Each test is the checker's own rule, or stricter.
-// Used by the checker.
+// warning). It is shown the lines the route compiles, or reads them itself with the route's
+// scanner (on a thread of its own beside the route). Value tokens that are no number or do not
+// fit it places itself, as findings; at any other condition it gives up, so that the two
+// passes check the file. A file that the route compiles to its end and the watch passes
+// through has its findings and nothing else to report. Each test is the checker's own rule,
+// or stricter. Used by the checker.
 #ifndef MRNX_CHECK_ROUTE_WATCH_H_
 #define MRNX_CHECK_ROUTE_WATCH_H_
 

@@ -23,7 +23,6 @@ struct Generated {
   bool compression = true;
   std::vector<std::string> switches;
   long long maxErrors = 0;
-  bool compressedKind = false;  // a compressed kind with compression on: the two passes check it
 };
 
 class Generator {
@@ -101,12 +100,11 @@ class Generator {
     static const char* const kRaw[] = {"RAWDATA", "RAWDATACOMPX"};
     static const char* const kFormatted[] = {"FORMATTED", "FORMATTEDCOMPX"};
     const int kind = pick(3);
-    // Mostly plain kinds, which the route covers; a compressed one compiles plain under -n.
-    const bool compressed = chance(g_.compression ? 3 : 25);
+    // Compressed kinds too, which compile plain under -n.
+    const bool compressed = chance(25);
     const char* keyword = kind == 0   ? (compressed ? kStrings[1 + pick(5)] : kStrings[0])
                           : kind == 1 ? kRaw[compressed ? 1 : 0]
                                       : kFormatted[compressed ? 1 : 0];
-    if (compressed && g_.compression) g_.compressedKind = true;
     line(std::string("SUBENTRY ") + (chance(10) ? lowered(keyword) : keyword));
     const bool empty = spoilNow();
     const int lines = empty ? 0 : 1 + pick(4);
@@ -291,9 +289,8 @@ TEST_F(RouteCheckTest, ReportsWhatTheTwoPassesReport) {
       if (!clean) ++quickWarned;
       EXPECT_EQ(described(*fast), described(reference));
       EXPECT_EQ(fast->stopped, reference.stopped);
-    } else if (clean) {
-      // Only a compressed kind, which the two passes check quicker, is handed on clean.
-      EXPECT_TRUE(g.compressedKind);
+    } else {
+      EXPECT_FALSE(clean) << "a clean file is handed to the two passes";
     }
     if (!clean) ++reported;
     for (const check::Diagnostic& d : reference.diagnostics) ++names[d.name];

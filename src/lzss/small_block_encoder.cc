@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "lzss/match.h"
+#include "lzss/pair_search.h"
 
 namespace mrnx::lzss {
 namespace {
@@ -31,43 +32,6 @@ class PositionSets {
   std::uint64_t positions_[256][kWords];
 };
 
-// The longest match of the `count` (2..16) bytes of `ahead` in the first `fill` bytes of the
-// block, at its lowest position; length 0 when no two bytes match. As SmallWindowSearch::find.
-Match search(const std::uint8_t* block, int fill, const PositionSets& sets,
-             const std::uint8_t* ahead, int count) {
-  Match best;
-  const std::uint64_t* firsts = sets.of(ahead[0]);
-  const std::uint64_t* seconds = sets.of(ahead[1]);
-  const int last = fill - 1;  // followed by position 0
-  const bool lastFits = block[last] == ahead[0] && block[0] == ahead[1];
-  const int words = (fill + 63) >> 6;
-  for (int w = 0; w < words; ++w) {
-    std::uint64_t next = seconds[w] >> 1;
-    if (w + 1 < words) next |= seconds[w + 1] << 63;
-    std::uint64_t bits = firsts[w] & next;
-    if (lastFits && last >> 6 == w) bits |= std::uint64_t{1} << (last & 63);
-    for (; bits != 0; bits &= bits - 1) {
-      const int i = w * 64 + std::countr_zero(bits);
-      int length;
-      if (i + kLookaheadSize <= fill) {
-        length = commonLength(block + i, ahead, count);
-      } else {
-        length = 1;
-        for (int j = i + 1; length < count; ++length, ++j) {
-          if (j == fill) j = 0;
-          if (block[j] != ahead[length]) break;
-        }
-      }
-      if (length > best.length) {
-        best.position = i;
-        best.length = length;
-        if (length == count) return best;
-      }
-    }
-  }
-  return best;
-}
-
 }  // namespace
 
 std::uint8_t* encodeSmallBlock(const std::uint8_t* bytes, std::size_t n, std::uint8_t* out) {
@@ -85,7 +49,8 @@ std::uint8_t* encodeSmallBlock(const std::uint8_t* bytes, std::size_t n, std::ui
     }
     Match match;
     if (count >= kMinMatchLength && pos > 0) {
-      match = search(bytes, static_cast<int>(pos), sets, ahead, count);
+      match = findFromPairs(bytes, static_cast<int>(pos), sets.of(ahead[0]), sets.of(ahead[1]),
+                            ahead, count);
     }
     int covered = 1;
     if (match.length >= kMinMatchLength) {

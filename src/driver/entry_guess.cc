@@ -18,8 +18,6 @@ namespace mrnx::driver {
 namespace {
 
 constexpr std::string_view kEntry = "ENTRY";
-// The text read between two hand-backs of its pages.
-constexpr std::size_t kReleaseStep = std::size_t(32) << 20;
 
 // Whether the line starting at `at` (a line start) is ENTRY alone.
 bool isEntryLine(std::string_view text, std::size_t at) {

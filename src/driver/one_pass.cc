@@ -28,8 +28,6 @@ using deffile::Command;
 // The most bytes one line writes: a string of 88 characters and its zero byte, or 43 values
 // of four bytes.
 constexpr std::size_t kLineRoom = 256;
-// The definition text read between two hand-backs of its pages.
-constexpr std::size_t kReleaseStep = std::size_t(32) << 20;
 
 bool isPlain(SubentryType type) {
   return type == SubentryType::kString || type == SubentryType::kRawData ||

@@ -14,6 +14,10 @@ namespace mrnx::driver {
 // the platform offers no such call it does nothing.
 void releasePages(char* begin, std::size_t size);
 
+// How much of a mapped definition text a reading goes through between two hand-backs of the
+// pages it has read.
+inline constexpr std::size_t kReleaseStep = std::size_t(32) << 20;
+
 }  // namespace mrnx::driver
 
 #endif  // MRNX_DRIVER_PAGE_RELEASE_H_

@@ -54,12 +54,15 @@ void PayloadStream::addBytes(std::string_view bytes) {
   }
   // The reader writes only what needs no worker: with workers busy on the batch that the
   // writing waits for, the one that finishes it writes.
-  const PayloadBatch* next = batch_ != nullptr && nextJob_ < batch_->jobCount() ? batch_.get()
-                             : batches_.empty()                                 ? nullptr
-                                                                                : batches_.front().get();
+  const PayloadBatch* next = waitingFor();
   const bool write = !workers_ || next == nullptr || next->compressed();
   lock.unlock();
   if (write) advance();
+}
+
+const PayloadBatch* PayloadStream::waitingFor() const {
+  if (batch_ != nullptr && nextJob_ < batch_->jobCount()) return batch_.get();
+  return batches_.empty() ? nullptr : batches_.front().get();
 }
 
 std::unique_ptr<PayloadBatch> PayloadStream::spareBatch() {

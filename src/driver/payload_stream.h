@@ -55,6 +55,8 @@ class PayloadStream {
   };
   enum class Written { kPiece, kBatch, kBlocked };
 
+  // The batch of the next job to write, or null; with `mutex_` held, while no thread writes.
+  const PayloadBatch* waitingFor() const;
   void advance();
   void writeReady(std::unique_lock<std::mutex>& lock);
   Written writePiece(const PayloadBatch* batch);
@@ -66,15 +68,14 @@ class PayloadStream {
   std::vector<std::uint64_t>& positions_;
   std::vector<std::uint32_t>& sizes_;
 
-  std::mutex mutex_;  // guards what follows, up to the writer's own state
-  std::deque<Piece> pieces_;                             // handed over, not yet written
-  std::deque<std::unique_ptr<PayloadBatch>> batches_;    // handed over, not yet written
-  std::vector<std::unique_ptr<PayloadBatch>> spare_;     // written, to be filled again
-  std::vector<std::string> sparePieces_;                 // written, their room kept
-  std::uint64_t handed_;                                 // the offset the next piece starts at
-  const PayloadBatch* waitingOn_ = nullptr;              // the writer stopped at its next job
-  bool writing_ = false;                                 // a thread is writing
-  bool again_ = false;                                   // something came while it was
+  std::mutex mutex_;          // guards what follows, up to the writer's own state
+  std::deque<Piece> pieces_;  // handed over, not yet written
+  std::deque<std::unique_ptr<PayloadBatch>> batches_;  // handed over, not yet written
+  std::vector<std::unique_ptr<PayloadBatch>> spare_;   // written, to be filled again
+  std::vector<std::string> sparePieces_;               // written, their room kept
+  std::uint64_t handed_;                               // the offset the next piece starts at
+  bool writing_ = false;                               // a thread is writing
+  bool again_ = false;                                 // something came while it was
   bool stopped_ = false;
   std::uint64_t payloadBytes_ = 0;
   bool faulted_ = false;

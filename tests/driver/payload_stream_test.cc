@@ -48,7 +48,7 @@ ReaderRun randomRun(unsigned seed, int faultAt) {
     // A subentry's type and its length, filled in when written.
     run.reader += std::string("tl\0\0\0\0", 6);
     ReaderRun::Job job{pick(2) == 0 ? PayloadEngine::kLzss : PayloadEngine::kLzw,
-                 static_cast<std::uint16_t>(1), "", run.reader.size()};
+                       static_cast<std::uint16_t>(1), "", run.reader.size()};
     const int strings = 1 + pick(j % 9 == 0 ? 80 : 4);  // now and then past the small encoders
     for (int s = 0; s < strings; ++s) job.input += "STRING_" + std::to_string(pick(500)) + '\0';
     if (j == faultAt) {

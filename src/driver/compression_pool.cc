@@ -12,24 +12,31 @@ namespace {
 // Batches waiting per worker before submit waits: enough to keep every worker busy while pass
 // two reads on, few enough that the input gathered ahead stays small.
 constexpr std::size_t kQueuedPerWorker = 4;
+// Batches waiting, with every worker busy, before another worker starts: a worker more than
+// the reading needs only wakes on other processors and takes batches cold.
+constexpr std::size_t kWaitingForMore = 2;
 
 }  // namespace
 
 unsigned compileThreads() { return usableProcessors(); }
 
-CompressionPool::CompressionPool(unsigned workers, BatchDone* done) : done_(done) {
+CompressionPool::CompressionPool(unsigned workers, BatchDone* done)
+    : done_(done), mostWorkers_(workers) {
   threads_.reserve(workers);
   spareInputs_.reserve(workers + 1);  // so that a worker never allocates outside its batch
-  for (unsigned i = 0; i < workers; ++i) {
-    // Without another thread, or the memory to start one, the threads started do the work
-    // (none: pass two compresses in line); the data file is the same.
-    try {
-      threads_.emplace_back([this] { work(); });
-    } catch (const std::system_error&) {
-      break;
-    } catch (const std::bad_alloc&) {
-      break;
-    }
+  startWorker();                      // the others as the batches pile up
+}
+
+void CompressionPool::startWorker() {
+  if (threads_.size() == mostWorkers_) return;
+  // Without another thread, or the memory to start one, the threads started do the work
+  // (none: the caller compresses in line); the data file is the same.
+  try {
+    threads_.emplace_back([this] { work(); });
+  } catch (const std::system_error&) {
+    mostWorkers_ = threads_.size();
+  } catch (const std::bad_alloc&) {
+    mostWorkers_ = threads_.size();
   }
 }
 
@@ -51,6 +58,11 @@ void CompressionPool::submit(PayloadBatch* batch) {
     ++unfinished_;
     compressNext(lock, callerCompressors_);
     return;
+  }
+  if (queue_.size() >= kWaitingForMore && threads_.size() < mostWorkers_) {
+    lock.unlock();
+    startWorker();
+    lock.lock();
   }
   // When the workers fall behind (the processors are busy with other work), the caller
   // compresses the oldest waiting batch itself rather than wait: the run is then never slower

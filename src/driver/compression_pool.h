@@ -32,7 +32,8 @@ class BatchDone {
 
 class CompressionPool {
  public:
-  // Starts up to `workers` threads; fewer when the system refuses more (workers() tells).
+  // Works on up to `workers` threads: one at first, another whenever batches pile up while
+  // every one is busy; fewer when the system refuses more (workers() tells how many run).
   // `done`, when not null, is told of every batch compressed, before finish() can return.
   explicit CompressionPool(unsigned workers, BatchDone* done = nullptr);
   // Drops the batches not yet started, waits for those being compressed and ends the threads.
@@ -60,6 +61,8 @@ class CompressionPool {
   // with `lock` released meanwhile.
   void compressNext(std::unique_lock<std::mutex>& lock, lzw::CompressorSet& compressors);
   void work();
+  // Starts another worker, unless `mostWorkers_` run.
+  void startWorker();
 
   std::mutex mutex_;
   std::condition_variable workReady_;  // a batch was queued, or the pool is stopping
@@ -69,6 +72,7 @@ class CompressionPool {
   bool stopping_ = false;
   bool outOfMemory_ = false;
   BatchDone* const done_;
+  std::size_t mostWorkers_;
   std::vector<OutputBlock> spareInputs_;  // reused so that inputs are not allocated afresh
   lzw::CompressorSet callerCompressors_;  // for the batches the caller compresses itself
   std::vector<std::thread> threads_;

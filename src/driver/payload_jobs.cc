@@ -122,14 +122,16 @@ void PayloadBatch::compress(lzw::CompressorSet& compressors) {
   StreamRoom room;
   std::size_t start = 0;
   const std::string_view input = input_.bytes();
-  for (PayloadJob& job : jobs_) {
+  payloadEnds_.clear();
+  payloadEnds_.reserve(jobs_.size());
+  for (const PayloadJob& job : jobs_) {
     const std::string_view bytes = input.substr(start, job.inputEnd - start);
     if (job.engine == PayloadEngine::kLzw) {
       faulted_ |= !compressLzw(compressors, buffer, out, job.mode, bytes, room);
     } else {
       compressLzss(buffer, bytes, room);
     }
-    job.payloadEnd = buffer.bytes().size();
+    payloadEnds_.push_back(buffer.bytes().size());
     start = job.inputEnd;
   }
   // Past the data file guard the buffer refuses bytes, and the run reports the data file as
@@ -139,8 +141,8 @@ void PayloadBatch::compress(lzw::CompressorSet& compressors) {
 }
 
 std::string_view PayloadBatch::payload(std::size_t k) const {
-  const std::size_t start = k == 0 ? 0 : jobs_[k - 1].payloadEnd;
-  return std::string_view(payloads_).substr(start, jobs_[k].payloadEnd - start);
+  const std::size_t start = k == 0 ? 0 : payloadEnds_[k - 1];
+  return std::string_view(payloads_).substr(start, payloadEnds_[k] - start);
 }
 
 }  // namespace mrnx::driver

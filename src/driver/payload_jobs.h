@@ -24,12 +24,13 @@ namespace mrnx::driver {
 // or the block).
 enum class PayloadEngine : std::uint8_t { kLzw, kLzss };
 
+// What the reader writes of a job; the thread that compresses it writes apart, so that the
+// reader never writes where that thread wrote last.
 struct PayloadJob {
-  PayloadEngine engine;
-  std::uint16_t mode;      // the LZW seeding mode
   std::uint64_t position;  // where the payload stands in the reader's bytes
   std::size_t inputEnd;    // the job's input ends here in the batch's input
-  std::size_t payloadEnd;  // the job's payload ends here in the batch's payloads
+  std::uint16_t mode;      // the LZW seeding mode
+  PayloadEngine engine;
 };
 
 class PayloadBatch {
@@ -42,7 +43,7 @@ class PayloadBatch {
   // Ends the job whose input was appended since the last job ended; its payload is to stand
   // at `position` of the reader's bytes.
   void addJob(PayloadEngine engine, std::uint16_t mode, std::uint64_t position) {
-    jobs_.push_back(PayloadJob{engine, mode, position, input_.size(), 0});
+    jobs_.push_back(PayloadJob{position, input_.size(), mode, engine});
   }
   std::size_t jobCount() const { return jobs_.size(); }
   std::uint64_t position(std::size_t k) const { return jobs_[k].position; }
@@ -72,6 +73,7 @@ class PayloadBatch {
   // Forgets the jobs and their payloads, keeping the room for jobs, to be filled again.
   void empty() {
     jobs_.clear();
+    payloadEnds_.clear();
     payloads_.clear();
     faulted_ = false;
     compressed_.store(false, std::memory_order_relaxed);
@@ -80,6 +82,7 @@ class PayloadBatch {
  private:
   OutputBlock input_;
   std::vector<PayloadJob> jobs_;
+  std::vector<std::size_t> payloadEnds_;  // where each job's payload ends in the payloads
   std::string payloads_;
   bool faulted_ = false;
   std::atomic<bool> compressed_ = false;

@@ -6,6 +6,7 @@
 #ifndef MRNX_DRIVER_COMPRESSED_BODIES_H_
 #define MRNX_DRIVER_COMPRESSED_BODIES_H_
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -17,6 +18,14 @@
 
 namespace mrnx::driver {
 
+// The engine, LZW seeding mode and class bit of each compressed kind, by SubentryType.
+struct KindEngine {
+  PayloadEngine engine;
+  std::uint16_t mode;
+  std::uint8_t classBit;
+};
+extern const std::array<KindEngine, 11> kindEngines;
+
 class CompressedBodies {
  public:
   // Payloads go to *payloads, made at the first compressed subentry with a worker for each
@@ -27,7 +36,14 @@ class CompressedBodies {
   // Opens a subentry of compressed kind `type`; its payload bytes go where this returns. At
   // the first, entry blocks that go to a taker are handed to the payloads instead, which
   // hand them on with the payloads put in.
-  OutputBlock& open(SubentryType type, OutputBlock& blocks);
+  OutputBlock& open(SubentryType type, OutputBlock& blocks) {
+    if (live_ == nullptr) start(blocks);
+    const KindEngine& kind = kindEngines[static_cast<std::size_t>(type)];
+    engine_ = kind.engine;
+    mode_ = kind.mode;
+    classBit_ = kind.classBit;
+    return live_->input();
+  }
   // Whether `text`, a string of the open subentry, holds a byte outside its LZW kind's set:
   // the engine's fault, which the two passes report. False while none is open.
   bool rejects(std::string_view text) const {
@@ -37,17 +53,24 @@ class CompressedBodies {
     return all == 0;
   }
   // The bytes gathered for the open subentry.
-  std::size_t openSize() const { return payloads_->inputSize(); }
+  std::size_t openSize() const { return live_->inputSize(); }
   // Closes the open subentry, whose payload stands at `position` of the entry blocks, right
   // behind its length field.
-  void close(std::uint64_t position);
+  void close(std::uint64_t position) {
+    live_->submit(engine_, mode_, position);
+    classBit_ = lzw::kClassAny;
+  }
 
   // Waits for every payload; false when an engine met a fault. *bytes: what they add to the
   // data file.
   bool finish(std::uint64_t* bytes);
 
  private:
+  // Makes the payloads, at the first compressed subentry.
+  void start(OutputBlock& blocks);
+
   std::unique_ptr<DeferredPayloads>& payloads_;
+  DeferredPayloads* live_ = nullptr;  // what payloads_ holds, once made
   const unsigned threads_;
   PayloadEngine engine_ = PayloadEngine::kLzw;  // of the open subentry
   std::uint16_t mode_ = 0;                      // an LZW kind's seeding mode

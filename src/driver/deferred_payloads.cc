@@ -43,10 +43,17 @@ void putLe32(PieceSink& sink, std::uint64_t value) {
 }  // namespace
 
 DeferredPayloads::DeferredPayloads(unsigned workers)
-    : batch_(std::make_unique<PayloadBatch>(batchJobs)), pool_(workers, this) {}
+    : batch_(std::make_unique<PayloadBatch>(batchJobs)),
+      jobLimit_(batchJobs),
+      byteLimit_(batchBytes),
+      pool_(workers, this) {}
 
 DeferredPayloads::DeferredPayloads(Dropping)
-    : batch_(std::make_unique<PayloadBatch>(0)), dropping_(true), pool_(0) {}
+    : batch_(std::make_unique<PayloadBatch>(0)),
+      dropping_(true),
+      jobLimit_(batchJobs),
+      byteLimit_(batchBytes),
+      pool_(0) {}
 
 DeferredPayloads::~DeferredPayloads() {
   if (stream_ != nullptr) stream_->stop();
@@ -72,15 +79,6 @@ void DeferredPayloads::endStream(std::string_view held) {
   stream_->drain();
 }
 
-void DeferredPayloads::submit(PayloadEngine engine, std::uint16_t mode, std::uint64_t position) {
-  if (dropping_) {
-    batch_->input().clear();
-    return;
-  }
-  batch_->addJob(engine, mode, position);
-  if (batch_->jobCount() >= batchJobs || batch_->input().size() >= batchBytes) handOver();
-}
-
 void DeferredPayloads::handOver() {
   PayloadBatch* const handed = batch_.get();
   if (stream_ != nullptr) {
@@ -90,7 +88,7 @@ void DeferredPayloads::handOver() {
     batches_.push_back(std::move(batch_));
   }
   pool_.submit(handed);
-  if (batch_ == nullptr) batch_ = std::make_unique<PayloadBatch>(batchJobs);
+  if (batch_ == nullptr) batch_ = std::make_unique<PayloadBatch>(jobLimit_);
   batch_->input() = pool_.spareInput();
 }
 

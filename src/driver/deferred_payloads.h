@@ -63,7 +63,14 @@ class DeferredPayloads final : public BlockTaker, BatchDone {
   std::size_t inputSize() const { return batch_->openJobSize(); }
   // Ends the body: its payload is to stand at `position` of the reader's bytes, right behind
   // the subentry's length field.
-  void submit(PayloadEngine engine, std::uint16_t mode, std::uint64_t position);
+  void submit(PayloadEngine engine, std::uint16_t mode, std::uint64_t position) {
+    if (dropping_) {
+      batch_->input().clear();
+      return;
+    }
+    batch_->addJob(engine, mode, position);
+    if (batch_->jobCount() >= jobLimit_ || batch_->input().size() >= byteLimit_) handOver();
+  }
 
   // Waits for every payload. Throws std::bad_alloc when a worker ran out of memory.
   void finish();
@@ -111,6 +118,8 @@ class DeferredPayloads final : public BlockTaker, BatchDone {
   std::uint64_t payloadBytes_ = 0;
   bool faulted_ = false;
   bool dropping_ = false;
+  const std::size_t jobLimit_;             // a batch is handed over at this many jobs
+  const std::size_t byteLimit_;            // or input bytes
   std::unique_ptr<PayloadStream> stream_;  // when streaming
   CompressionPool pool_;  // last: its threads end before the batches and the stream go
 };

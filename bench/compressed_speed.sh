@@ -3,6 +3,8 @@
 # each LZW kind and STRCMPX, RAWDATACOMPX and FORMATTEDCOMPX blocks) beside the same file under
 # -n, pair by pair, and reports the ratio of the two (the goal: a compressed compile within
 # 1.3x of the -n compile) and the peak memory of each.
+# The same pair on one core (the first the script may run on, or ONE_CORE=N) gives the whole
+# engine work beside the reading, which the threaded compile spreads over the other cores.
 #   bench/compressed_speed.sh [path/to/mrnxc] [entries]   (default 200000; BENCH_RUNS=N sets
 #   the number of pairs, default 3)
 set -euo pipefail
@@ -10,6 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/bench_lib.sh"
 mrnxc=${1:-$here/../build/src/driver/mrnxc}
 entries=${2:-200000}
+one_core=${ONE_CORE:-$(taskset -cp $$ | sed 's/.*: //; s/[-,].*//')}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -60,5 +63,10 @@ printf '%-14s %8.3f %8.1f %10.1f %9.1f %7.2f\n' compressed "$a_s" "$(echo "$(mb 
 printf '%-14s %8.3f %8.1f %10.1f %9.1f %7.2f\n' "plain (-n)" "$b_s" "$(echo "$(mb "$bytes") / $b_s" | bc -l)" \
   "$(mb "$(stat -c %s "$work/plain.dat")")" "$(echo "$b_peak / 1024" | bc -l)" \
   "$(echo "$b_peak * 1024 / $bytes" | bc -l)"
-printf 'goal 3: compressed compile %.2fx the -n compile on %d cores (ceiling 1.3: %s)\n' "$ratio" \
-  "$(nproc)" "$(verdict "$ratio" le 1.3)"
+threaded_ratio=$ratio
+cores=$(nproc)
+measure_pair /dev/null /dev/null -- taskset -c "$one_core" "$mrnxc" "-i$work/mixed.def" \
+  "-o$work/packed.dat" -- taskset -c "$one_core" "$mrnxc" "-i$work/mixed.def" "-o$work/plain.dat" -n
+printf 'on one core (%s): compressed %.3f s, -n %.3f s, %.2fx\n' "$one_core" "$a_s" "$b_s" "$ratio"
+printf 'goal 3: compressed compile %.2fx the -n compile on %d cores (ceiling 1.3: %s)\n' \
+  "$threaded_ratio" "$cores" "$(verdict "$threaded_ratio" le 1.3)"

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -45,10 +46,10 @@ std::string reference(std::uint16_t mode, const Bytes& input) {
   for (const std::uint8_t b : input) ref.encodeByte(b);
   if (ref.status() != 0) return "rejected";
   if (!input.empty()) ref.finish();
-  Bytes payload(4);
-  for (int k = 0; k < 4; ++k)
-    payload[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(input.size() >> (8 * k));
-  payload.insert(payload.end(), ref.codeBytes().begin(), ref.codeBytes().end());
+  std::uint8_t count[4];
+  for (int k = 0; k < 4; ++k) count[k] = static_cast<std::uint8_t>(input.size() >> (8 * k));
+  Bytes payload = ref.codeBytes();
+  payload.insert(payload.begin(), std::begin(count), std::end(count));
   return hex(payload);
 }
 

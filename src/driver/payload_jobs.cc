@@ -3,7 +3,7 @@
 #include "driver/payload_jobs.h"
 
 #include <cstring>
-#include <memory>
+#include <new>
 #include <ostream>
 
 #include "datafile/byte_order.h"
@@ -51,98 +51,87 @@ class SpanCompressorX final : public lzss::CompressionEngineX {
   std::uint8_t* out_;
 };
 
-// Room for a job's codes before they are put behind their count, grown as jobs need.
-class StreamRoom {
- public:
-  std::uint8_t* get(std::size_t need) {
-    if (size_ < need) {
-      bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(need);
-      size_ = need;
-    }
-    return bytes_.get();
-  }
-
- private:
-  std::unique_ptr<std::uint8_t[]> bytes_;
-  std::size_t size_ = 0;
-};
-
-// A payload as both engines' sinks write it: the 4-byte count of bytes fed (in 32 bits, as
-// the engines keep it), then the codes from `stream` to `end`.
-void putPayload(MemoryBuffer& out, std::size_t fed, const std::uint8_t* stream,
-                const std::uint8_t* end) {
-  char header[datafile::kLengthSize];
-  datafile::encodeLe32(header, static_cast<std::uint32_t>(fed));
-  out.append(header, sizeof header);
-  out.append(reinterpret_cast<const char*>(stream), static_cast<std::size_t>(end - stream));
+// Room at the end of `out` for a payload of at most `codes` code bytes behind its 4-byte count.
+std::uint8_t* codeRoom(OutputBlock& out, std::size_t codes) {
+  return reinterpret_cast<std::uint8_t*>(out.room(datafile::kLengthSize + codes)) +
+         datafile::kLengthSize;
 }
 
-// An LZSS job. Most subentries are small enough for the small-block encoder; the engine codes
-// the rest.
-void compressLzss(MemoryBuffer& out, std::string_view bytes, StreamRoom& room) {
-  std::uint8_t* stream = room.get(lzss::longestStream(bytes.size()));
+// Ends a payload begun at codeRoom() as both engines' sinks write it: the 4-byte count of
+// bytes fed (in 32 bits, as the engines keep it), then the codes, which end at `end`.
+void endPayload(OutputBlock& out, std::uint8_t* codes, std::size_t fed, const std::uint8_t* end) {
+  char* count = reinterpret_cast<char*>(codes) - datafile::kLengthSize;
+  datafile::encodeLe32(count, static_cast<std::uint32_t>(fed));
+  out.used(reinterpret_cast<const char*>(end));
+}
+
+// An LZSS job, coded straight behind the payloads before it. Most subentries are small enough
+// for the small-block encoder; the engine codes the rest.
+void compressLzss(OutputBlock& out, std::string_view bytes) {
+  std::uint8_t* codes = codeRoom(out, lzss::longestStream(bytes.size()));
   const auto* input = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const std::uint8_t* end;
   if (bytes.size() <= lzss::kSmallBlockLimit) {
-    end = lzss::encodeSmallBlock(input, bytes.size(), stream);
+    end = lzss::encodeSmallBlock(input, bytes.size(), codes);
   } else {
-    SpanCompressorX engine(bytes, stream);
+    SpanCompressorX engine(bytes, codes);
     engine.encode();
     end = engine.end();
   }
-  putPayload(out, bytes.size(), stream, end);
+  endPayload(out, codes, bytes.size(), end);
 }
 
 // An LZW job: the strings of `bytes`, each ended by its zero byte, as the body handler feeds
 // them while it reads the lines (the codes depend on the bytes alone, not on how they are
-// split). Short inputs go through the small-input encoder, the rest through the thread's
-// engine. False when a byte lies outside the mode's set; the payload is then of no use.
-bool compressLzw(lzw::CompressorSet& compressors, MemoryBuffer& buffer, std::ostream& out,
-                 std::uint16_t mode, std::string_view bytes, StreamRoom& room) {
+// split). Short inputs go through the small-input encoder straight behind the payloads
+// before, the rest through the thread's engine and its stream, which the data file guard
+// bounds. False when a byte lies outside the mode's set; the payload is then of no use.
+bool compressLzw(lzw::CompressorSet& compressors, OutputBlock& out, std::uint16_t mode,
+                 std::string_view bytes) {
   const auto* input = reinterpret_cast<const std::uint8_t*>(bytes.data());
   if (bytes.size() <= lzw::kSmallStringsLimit) {
-    std::uint8_t* stream = room.get(lzw::longestSmallCodes(bytes.size()));
-    const std::uint8_t* end = compressors.smallEncoder().encode(mode, input, bytes.size(), stream);
+    std::uint8_t* codes = codeRoom(out, lzw::longestSmallCodes(bytes.size()));
+    const std::uint8_t* end = compressors.smallEncoder().encode(mode, input, bytes.size(), codes);
     if (end == nullptr) return false;
-    putPayload(buffer, bytes.size(), stream, end);
+    endPayload(out, codes, bytes.size(), end);
     return true;
   }
-  lzw::StringCompressor& engine = compressors.start(&out, mode);
+  MemoryBuffer buffer;
+  std::ostream stream(&buffer);
+  lzw::StringCompressor& engine = compressors.start(&stream, mode);
   engine.encodeStrings(std::span(input, bytes.size()));
   if (engine.status() != 0) return false;
   engine.finish();
+  // Past the data file guard the buffer refuses bytes, and the run reports the data file as
+  // too large; any other failed write into memory is the heap's.
+  if (stream.bad() && !limitPassed()) throw std::bad_alloc();
+  out.append(buffer.bytes());
   return true;
 }
 
 }  // namespace
 
 void PayloadBatch::compress(lzw::CompressorSet& compressors) {
-  MemoryBuffer buffer;
-  std::ostream out(&buffer);
-  StreamRoom room;
-  std::size_t start = 0;
-  const std::string_view input = input_.bytes();
+  payloads_.clear();
   payloadEnds_.clear();
   payloadEnds_.reserve(jobs_.size());
+  std::size_t start = 0;
+  const std::string_view input = input_.bytes();
   for (const PayloadJob& job : jobs_) {
     const std::string_view bytes = input.substr(start, job.inputEnd - start);
     if (job.engine == PayloadEngine::kLzw) {
-      faulted_ |= !compressLzw(compressors, buffer, out, job.mode, bytes, room);
+      faulted_ |= !compressLzw(compressors, payloads_, job.mode, bytes);
     } else {
-      compressLzss(buffer, bytes, room);
+      compressLzss(payloads_, bytes);
     }
-    payloadEnds_.push_back(buffer.bytes().size());
+    payloadEnds_.push_back(payloads_.size());
     start = job.inputEnd;
   }
-  // Past the data file guard the buffer refuses bytes, and the run reports the data file as
-  // too large; any other failed write into memory is the heap's.
-  if (out.bad() && !limitPassed()) throw std::bad_alloc();
-  payloads_ = buffer.bytes();  // the buffer grows in large steps; this is the exact size
 }
 
 std::string_view PayloadBatch::payload(std::size_t k) const {
   const std::size_t start = k == 0 ? 0 : payloadEnds_[k - 1];
-  return std::string_view(payloads_).substr(start, payloadEnds_[k] - start);
+  return payloads_.bytes().substr(start, payloadEnds_[k] - start);
 }
 
 }  // namespace mrnx::driver

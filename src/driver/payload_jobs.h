@@ -83,7 +83,7 @@ class PayloadBatch {
   OutputBlock input_;
   std::vector<PayloadJob> jobs_;
   std::vector<std::size_t> payloadEnds_;  // where each job's payload ends in the payloads
-  std::string payloads_;
+  OutputBlock payloads_;                  // every job's payload, back to back
   bool faulted_ = false;
   std::atomic<bool> compressed_ = false;
 };

@@ -17,7 +17,7 @@ KindEngine engineOf(SubentryType type) {
 
 }  // namespace
 
-const std::array<KindEngine, 11> kindEngines = [] {
+const std::array<KindEngine, 11> kKindEngines = [] {
   std::array<KindEngine, 11> all{};
   for (std::size_t t = 0; t < all.size(); ++t) all[t] = engineOf(SubentryType(t));
   return all;

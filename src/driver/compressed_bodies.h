@@ -24,7 +24,7 @@ struct KindEngine {
   std::uint16_t mode;
   std::uint8_t classBit;
 };
-extern const std::array<KindEngine, 11> kindEngines;
+extern const std::array<KindEngine, 11> kKindEngines;
 
 class CompressedBodies {
  public:
@@ -38,7 +38,7 @@ class CompressedBodies {
   // hand them on with the payloads put in.
   OutputBlock& open(SubentryType type, OutputBlock& blocks) {
     if (live_ == nullptr) start(blocks);
-    const KindEngine& kind = kindEngines[static_cast<std::size_t>(type)];
+    const KindEngine& kind = kKindEngines[static_cast<std::size_t>(type)];
     engine_ = kind.engine;
     mode_ = kind.mode;
     classBit_ = kind.classBit;

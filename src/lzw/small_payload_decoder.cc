@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+#include "lzw/code_bits.h"
+
 namespace mrnx::lzw {
 
 SmallPayloadDecoder::SmallPayloadDecoder() = default;
@@ -26,9 +28,7 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
   std::uint32_t widthLimit = 1u << width;
   std::uint32_t remaining = count;
   std::uint16_t cursor = kNoNode;
-  std::uint64_t bits = 0;
-  std::uint32_t held = 0;
-  std::size_t readPos = 0;
+  CodeReader reader{codes};
   const std::size_t base = out->size();
   std::size_t end = base;  // the decoded bytes end here; out holds room beyond
   DecodeRun run;
@@ -48,19 +48,12 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
   };
 
   while (remaining > 0) {
-    run.codeStart = readPos;
-    while (held < width) {
-      if (readPos >= codes.size()) {
-        run.streamEnded = true;
-        break;
-      }
-      bits |= std::uint64_t{codes[readPos++]} << held;
-      held += 8;
+    run.codeStart = reader.readPos;
+    std::uint32_t code;
+    if (!reader.take(width, &code)) {
+      run.streamEnded = true;
+      break;
     }
-    if (run.streamEnded) break;
-    const auto code = static_cast<std::uint32_t>(bits & ((std::uint64_t{1} << width) - 1));
-    bits >>= width;
-    held -= width;
     if (code >= next) {
       run.fault = DecodeFault::kUnknownCode;
       break;
@@ -111,8 +104,8 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
   }
 
   out->resize(end);
-  run.readPos = readPos;
-  run.spareBits = static_cast<std::uint32_t>(bits);
+  run.readPos = reader.readPos;
+  run.spareBits = static_cast<std::uint32_t>(reader.bits);
   return run;
 }
 

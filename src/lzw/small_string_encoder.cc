@@ -33,7 +33,7 @@ SmallStringEncoder::Chain SmallStringEncoder::runChain(Chain at, const std::uint
   const std::uint16_t* const top = dictionary_.topLevel(kMode);
   std::uint32_t* const rows = dictionary_.rows();
   const std::uint8_t* p = at.p;
-  Codes codes = at.codes;
+  CodeWriter codes = at.codes;
   std::uint16_t cur = at.cur;
   // The next code to give, with the generation.
   std::uint32_t next = current | at.next;
@@ -78,7 +78,7 @@ std::uint8_t* SmallStringEncoder::encodeIn(const std::uint8_t* bytes, std::size_
   const std::uint32_t seeded = d.seedCount(kMode);
   const std::uint16_t* const top = d.topLevel(kMode);
   std::uint32_t next = seeded;  // the next code to give
-  Codes codes{out, 0, 0, d.seedWidth(kMode)};
+  CodeWriter codes{out, 0, 0, d.seedWidth(kMode)};
 
   auto childOf = [&](std::uint32_t hint, std::uint16_t parent, std::uint8_t b) {
     return d.childOf(hint, parent, b, seeded);

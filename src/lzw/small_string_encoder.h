@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "lzw/code_bits.h"
 #include "lzw/small_dictionary.h"
 
 namespace mrnx::lzw {
@@ -37,36 +38,11 @@ class SmallStringEncoder {
                        std::uint8_t* out);
 
  private:
-  // The code stream being written: codes go into a 64-bit word, the first in the lowest
-  // bits, which gives its low 32 bits to the output whenever it holds as many.
-  struct Codes {
-    std::uint8_t* out;
-    std::uint64_t bits;
-    std::uint32_t held;   // below 32 between codes
-    std::uint32_t width;  // of the next code
-    void put(std::uint32_t code) {
-      bits |= std::uint64_t{code} << held;
-      held += width;
-      if (held >= 32) {
-        for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>(bits >> (8 * k));
-        out += 4;
-        bits >>= 32;
-        held -= 32;
-      }
-    }
-    // The bits that wait, in whole bytes, the last one filled with zero bits.
-    std::uint8_t* finish() {
-      for (; held > 0; held = held > 8 ? held - 8 : 0, bits >>= 8) {
-        *out++ = static_cast<std::uint8_t>(bits);
-      }
-      return out;
-    }
-  };
   // Where encodeIn stands at a byte: the byte `p`, the code stream, the next code to give,
   // the match and the learning cursor; ok is false once a byte lies outside the set.
   struct Chain {
     const std::uint8_t* p;
-    Codes codes;
+    CodeWriter codes;
     std::uint32_t next;
     std::uint16_t cur;
     std::uint16_t cursor;

@@ -117,6 +117,9 @@ void PayloadBatch::compress(lzw::CompressorSet& compressors) {
   payloadEnds_.reserve(jobs_.size());
   std::size_t start = 0;
   const std::string_view input = input_.bytes();
+  // Room for what short payloads mostly take, so that the block seldom grows: a code of at
+  // most 12 bits a byte of input and each payload's count.
+  payloads_.reserve(input.size() * 3 / 2 + jobs_.size() * (datafile::kLengthSize + 2));
   for (const PayloadJob& job : jobs_) {
     const std::string_view bytes = input.substr(start, job.inputEnd - start);
     if (job.engine == PayloadEngine::kLzw) {

@@ -334,6 +334,20 @@ TEST_F(OnePassTest, BothRoutesGiveTheSameRunOnLargeFiles) {
   }
 }
 
+// The progress lines of a file whose entry numbers pass 9, 99 and 999, and whose subentry
+// numbers pass 9, as both routes print them.
+TEST_F(OnePassTest, BothRoutesPrintTheSameProgressLines) {
+  std::string def;
+  for (int i = 0; i < 1002; ++i) {
+    def += "ENTRY\n";
+    const int subentries = i % 97 == 3 ? 12 : i % 3;
+    for (int m = 0; m < subentries; ++m) def += "SUBENTRY STRING\nSTRING x\nENDSUB\n";
+    def += "ENDENT\n";
+  }
+  write("in.def", def);
+  expectSameRuns({"-iin.def", "-oout.dat"}, "progress lines");
+}
+
 // The data file guard: a file past the limit is refused the same way by both routes, plain
 // and compressed, and so is a compressed file whose payloads pass it.
 TEST_F(OnePassTest, BothRoutesRefuseADataFilePastTheGuard) {

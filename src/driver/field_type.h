@@ -14,20 +14,20 @@ enum class FieldType : std::uint16_t { kLong = 0, kInt = 1, kChar = 2, kIgnore =
 
 // The type a FORMAT field token names, in any case; false for any other token.
 inline bool fieldTypeFromKeyword(std::string_view keyword, FieldType* type) {
+  using deffile::capitalsWord;
   using deffile::foldedWord;
-  constexpr auto word = deffile::capitalsWord;
   const char* const text = keyword.data();
   FieldType found;
   switch (keyword.size()) {
     case 3:
-      if (foldedWord<3>(text) != word("INT")) return false;
+      if (foldedWord<3>(text) != capitalsWord("INT")) return false;
       found = FieldType::kInt;
       break;
     case 4: {
       const std::uint64_t w = foldedWord<4>(text);
-      if (w == word("CHAR")) {
+      if (w == capitalsWord("CHAR")) {
         found = FieldType::kChar;
-      } else if (w == word("LONG")) {
+      } else if (w == capitalsWord("LONG")) {
         found = FieldType::kLong;
       } else {
         return false;
@@ -35,7 +35,7 @@ inline bool fieldTypeFromKeyword(std::string_view keyword, FieldType* type) {
       break;
     }
     case 6:
-      if (foldedWord<6>(text) != word("IGNORE")) return false;
+      if (foldedWord<6>(text) != capitalsWord("IGNORE")) return false;
       found = FieldType::kIgnore;
       break;
     default: return false;

@@ -28,39 +28,42 @@ constexpr KindName kKinds[] = {
 }  // namespace
 
 SubentryType subentryTypeFromKeyword(std::string_view keyword, bool compression) {
+  using deffile::capitalsWord;
   using deffile::foldedWord;
-  constexpr auto word = deffile::capitalsWord;
   // By length first, then a word or two of the keyword against those of that length.
   const char* const text = keyword.data();
   int kind = -1;
   switch (keyword.size()) {
     case 6: {
       const std::uint64_t w = foldedWord<6>(text);
-      kind = w == word("STRING") ? 0 : w == word("STRCMP") ? 2 : -1;
+      kind = w == capitalsWord("STRING") ? 0 : w == capitalsWord("STRCMP") ? 2 : -1;
       break;
     }
     case 7: {
       const std::uint64_t w = foldedWord<7>(text);
-      kind = w == word("RAWDATA")   ? 1
-             : w == word("STRCMPK") ? 3
-             : w == word("STRCMPT") ? 4
-             : w == word("STRCMPA") ? 5
-             : w == word("STRCMPX") ? 6
-                                    : -1;
+      kind = w == capitalsWord("RAWDATA")   ? 1
+             : w == capitalsWord("STRCMPK") ? 3
+             : w == capitalsWord("STRCMPT") ? 4
+             : w == capitalsWord("STRCMPA") ? 5
+             : w == capitalsWord("STRCMPX") ? 6
+                                            : -1;
       break;
     }
     case 9:
-      if (foldedWord<8>(text) == word("FORMATTE") && foldedWord<1>(text + 8) == word("D")) {
+      if (foldedWord<8>(text) == capitalsWord("FORMATTE") &&
+          foldedWord<1>(text + 8) == capitalsWord("D")) {
         kind = 7;
       }
       break;
     case 12:
-      if (foldedWord<8>(text) == word("RAWDATAC") && foldedWord<4>(text + 8) == word("OMPX")) {
+      if (foldedWord<8>(text) == capitalsWord("RAWDATAC") &&
+          foldedWord<4>(text + 8) == capitalsWord("OMPX")) {
         kind = 9;
       }
       break;
     case 14:
-      if (foldedWord<8>(text) == word("FORMATTE") && foldedWord<6>(text + 8) == word("DCOMPX")) {
+      if (foldedWord<8>(text) == capitalsWord("FORMATTE") &&
+          foldedWord<6>(text + 8) == capitalsWord("DCOMPX")) {
         kind = 8;
       }
       break;

@@ -8,8 +8,10 @@
 #include "datafile/byte_order.h"
 #include "datafile/format.h"
 #include "deffile/ascii.h"
+#include "deffile/common_lines.h"
 #include "deffile/line_reader.h"
 #include "deffile/line_scanner.h"
+#include "driver/common_values.h"
 #include "driver/compressed_bodies.h"
 #include "driver/field_type.h"
 #include "driver/line_rules.h"
@@ -58,9 +60,18 @@ class OnePass {
   bool run();
 
  private:
-  bool handleLine();
+  // What the quick reading of a common line did: declined it, which leaves the line to the
+  // scanner, took it, or gave up, as handleLine() would have. Everything a line runs through
+  // is inlined into run(), which a call per line would slow down markedly.
+  enum class Quick { kDeclined, kTaken, kFailed };
+
+  [[gnu::always_inline]] inline Quick commonLine();
+  template <int width>
+  [[gnu::always_inline]] inline Quick commonValues(const char* values);
+  [[gnu::always_inline]] inline bool handleLine();
   bool openEntry();
-  bool openSubentry();
+  bool openSubentry(std::string_view keyword);
+  bool endSubentry();
   // Whether a data line of `command` with `count` tokens stands where pass one allows it, in a
   // body no bigger than the guard allows (the two passes report both).
   bool placed(Command command, int count) const {
@@ -69,7 +80,7 @@ class OnePass {
   }
   bool endCompressed();
   bool finishPayloads();
-  bool string();
+  bool string(std::string_view text);
   bool includeFile();
   bool values(Command command, int count);
   bool format(int count);
@@ -111,10 +122,17 @@ class OnePass {
 bool OnePass::run() {
   // Plain payloads are seldom longer than their lines: room for that moves nothing later.
   blocks_.reserve(text_.size() + kLineRoom);
+  // A watch is shown the scanner's tokens of each line: only without one are common lines
+  // read quickly.
+  const bool quick = watch_ == nullptr;
   for (;;) {
-    const deffile::LineKind kind = lines_.nextTaken();
-    if (kind == deffile::LineKind::kEnd) break;
-    if (kind != deffile::LineKind::kTaken || !handleLine()) return false;
+    const Quick done = quick ? commonLine() : Quick::kDeclined;
+    if (done == Quick::kFailed) return false;
+    if (done == Quick::kDeclined) {
+      const deffile::LineKind kind = lines_.nextTaken();
+      if (kind == deffile::LineKind::kEnd) break;
+      if (kind != deffile::LineKind::kTaken || !handleLine()) return false;
+    }
     // With a watch, every line takes this turn.
     if (static_cast<std::size_t>(lines_.position() - turned_) >= step_ && !stepTaken()) {
       return false;
@@ -172,20 +190,12 @@ bool OnePass::handleLine() {
       return true;
     case Command::kSubentry:
       if (!entryOpen_ || count < 2 || subentryOpen_) return false;
-      return openSubentry();
+      return openSubentry(lines_.token(1));
     case Command::kEndsub:
       if (count != 1 || !subentryOpen_) return false;
-      if (compressed_) {
-        if (!endCompressed()) return false;
-      } else {
-        blocks_.patchLe32(lengthAt_, static_cast<std::uint32_t>(blocks_.size() - lengthAt_ -
-                                                                datafile::kLengthSize));
-      }
-      subentryOpen_ = false;
-      formatCount_ = 0;
-      return true;
+      return endSubentry();
     // Each data command on its own, so that its rules fold to the tests it needs.
-    case Command::kString: return placed(Command::kString, count) && string();
+    case Command::kString: return placed(Command::kString, count) && string(lines_.token(1));
     case Command::kDb: return placed(Command::kDb, count) && values(Command::kDb, count);
     case Command::kDw: return placed(Command::kDw, count) && values(Command::kDw, count);
     case Command::kDd: return placed(Command::kDd, count) && values(Command::kDd, count);
@@ -197,6 +207,73 @@ bool OnePass::handleLine() {
     case Command::kUnknown: break;
   }
   return false;
+}
+
+// The common lines, under the rules handleLine() applies to them: a line those rules refuse
+// is declined too, for handleLine() to refuse it.
+OnePass::Quick OnePass::commonLine() {
+  using deffile::textWord;
+  const char* const p = lines_.position();
+  if (lines_.end() - p < deffile::detail::kPlainReach) return Quick::kDeclined;
+  const std::uint64_t word = deffile::detail::wordAt(p);
+  const char* next;
+  bool done = true;
+  if (const deffile::BareLine bare = deffile::bareLine(word); bare.size != 0) {
+    next = p + bare.size;
+    if (bare.command == Command::kEntry) {
+      if (subentryOpen_) return Quick::kDeclined;
+      done = openEntry();
+    } else if (bare.command == Command::kEndsub) {
+      if (!subentryOpen_) return Quick::kDeclined;
+      done = endSubentry();
+    } else {
+      if (subentryOpen_ || !entryOpen_) return Quick::kDeclined;
+      entryOpen_ = false;
+    }
+  } else if (word == textWord("SUBENTRY") && p[8] == ' ') {
+    const std::size_t size = deffile::subentryKind(p + 9);
+    if (size == 0 || !entryOpen_ || subentryOpen_) return Quick::kDeclined;
+    next = p + 9 + size + 1;
+    done = openSubentry(std::string_view(p + 9, size));
+  } else if (word == textWord("STRING \"") || word == textWord("STRING {")) {
+    if (!subentryOpen_ || !holdsStrings(type_) || blocks_.size() > limit_ ||
+        body_->size() > limit_) {
+      return Quick::kDeclined;
+    }
+    std::string_view text;
+    if (p[7] == '{') {
+      if (p[8] != '}' || p[9] != '\n') return Quick::kDeclined;
+      next = p + 10;
+      text = "{}";
+    } else if (!deffile::quotedString(p + 8, &text, &next)) {
+      return Quick::kDeclined;
+    }
+    done = string(text);
+  } else {
+    switch (deffile::firstBytes(word, 3)) {
+      case textWord("DB "): return commonValues<1>(p + 3);
+      case textWord("DW "): return commonValues<2>(p + 3);
+      case textWord("DD "): return commonValues<4>(p + 3);
+      case textWord("DDU"): return p[3] == ' ' ? commonValues<4>(p + 4) : Quick::kDeclined;
+      default: return Quick::kDeclined;
+    }
+  }
+  if (!done) return Quick::kFailed;
+  lines_.moveTo(next);
+  return Quick::kTaken;
+}
+
+template <int width>
+OnePass::Quick OnePass::commonValues(const char* values) {
+  if (!subentryOpen_ || !holdsRawData(type_) || blocks_.size() > limit_ || body_->size() > limit_) {
+    return Quick::kDeclined;
+  }
+  const char* next;
+  char* const end = driver::commonValues<width>(values, body_->room(kLineRoom), &next);
+  if (end == nullptr) return Quick::kDeclined;
+  body_->used(end);
+  lines_.moveTo(next);
+  return Quick::kTaken;
 }
 
 void OnePass::closeEntry() {
@@ -217,8 +294,8 @@ bool OnePass::openEntry() {
   return true;
 }
 
-bool OnePass::openSubentry() {
-  const SubentryType type = subentryTypeFromKeyword(lines_.token(1), compression_);
+bool OnePass::openSubentry(std::string_view keyword) {
+  const SubentryType type = subentryTypeFromKeyword(keyword, compression_);
   if (type == SubentryType::kInvalid) return false;
   // The entry block's offsets are 32 bits: past the guard the two passes report it.
   if (blocks_.size() > limit_) return false;
@@ -244,6 +321,18 @@ bool OnePass::openSubentry() {
   return true;
 }
 
+bool OnePass::endSubentry() {
+  if (compressed_) {
+    if (!endCompressed()) return false;
+  } else {
+    blocks_.patchLe32(
+        lengthAt_, static_cast<std::uint32_t>(blocks_.size() - lengthAt_ - datafile::kLengthSize));
+  }
+  subentryOpen_ = false;
+  formatCount_ = 0;
+  return true;
+}
+
 // The payload goes right behind the subentry's length, which the payload's size fills in.
 bool OnePass::endCompressed() {
   // A block past 2^32 - 1 bytes is more than its compressor takes.
@@ -254,8 +343,7 @@ bool OnePass::endCompressed() {
   return true;
 }
 
-bool OnePass::string() {
-  std::string_view text = lines_.token(1);
+bool OnePass::string(std::string_view text) {
   if (text == "{}") text = {};
   // A byte outside an LZW kind's set is the engine's fault, which the two passes report.
   if (compressedBodies_.rejects(text)) return false;

@@ -51,7 +51,9 @@ TEST(FieldTypeTest, KeywordsInAnyCaseAndNearMisses) {
     FieldType found = FieldType::kLong;
     const bool known = byTable(keyword, &expected);
     ASSERT_EQ(fieldTypeFromKeyword(keyword, &found), known) << keyword;
-    if (known) EXPECT_EQ(found, expected) << keyword;
+    if (known) {
+      EXPECT_EQ(found, expected) << keyword;
+    }
   }
   FieldType type;
   for (const char* other : {"", "I", "IN", "CHARS", "IGNORED", "LONGLONG", "INT\x80", "\x80NT"}) {

@@ -348,6 +348,33 @@ TEST_F(OnePassTest, BothRoutesPrintTheSameProgressLines) {
   expectSameRuns({"-iin.def", "-oout.dat"}, "progress lines");
 }
 
+// The common lines the route reads straight from the text, at the longest a line may be and
+// one byte past it, far from the end of the text and near it: both routes take or refuse the
+// same lines.
+TEST_F(OnePassTest, BothRoutesReadCommonLinesUpToTheLongestLine) {
+  const auto values = [](const char* keyword, std::size_t length) {
+    std::string line = keyword;
+    while (line.size() + 2 <= length) line += " 7";
+    if (line.size() < length) line += "0";  // the last value takes the odd byte
+    return line;
+  };
+  const auto quoted = [](std::size_t length) {
+    return "STRING \"" + std::string(length - 9, 'q') + "\"";
+  };
+  for (const std::size_t length : {86u, 87u, 88u, 89u, 90u}) {
+    for (const bool nearEnd : {false, true}) {
+      std::string def = "ENTRY\nSUBENTRY RAWDATA\n" + values("DB", length) + "\n" +
+                        values("DW", length) + "\n" + values("DDU", length) + "\nENDSUB\n" +
+                        "SUBENTRY STRING\n" + quoted(length) + "\nENDSUB\nENDENT\n";
+      if (!nearEnd) {
+        for (int i = 0; i < 8; ++i) def += "ENTRY\nSUBENTRY STRING\nSTRING {}\nENDSUB\nENDENT\n";
+      }
+      write("in.def", def);
+      expectSameRuns({"-iin.def", "-oout.dat"}, "line length " + std::to_string(length));
+    }
+  }
+}
+
 // The data file guard: a file past the limit is refused the same way by both routes, plain
 // and compressed, and so is a compressed file whose payloads pass it.
 TEST_F(OnePassTest, BothRoutesRefuseADataFilePastTheGuard) {

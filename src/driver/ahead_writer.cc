@@ -13,6 +13,8 @@ namespace {
 // Small enough to stay in the processor's cache between hand-offs, big enough that the
 // writes cost little.
 constexpr std::size_t kStep = std::size_t(1) << 20;
+// Smaller with payloads streamed in, so that the workers write soon after they compress.
+constexpr std::size_t kStreamStep = std::size_t(1) << 16;
 // The bytes written between two background syncs.
 constexpr std::uint64_t kSyncStep = std::uint64_t(8) << 20;
 // The piece in which blocks are moved within the file.
@@ -23,6 +25,7 @@ std::size_t stepForTests = 0;
 }  // namespace
 
 std::size_t aheadStep() { return stepForTests != 0 ? stepForTests : kStep; }
+std::size_t streamStep() { return stepForTests != 0 ? stepForTests : kStreamStep; }
 void setAheadStep(std::size_t step) { stepForTests = step; }
 
 AheadWriter::AheadWriter(fileio::OutputTarget& target, std::uint64_t guessedEntries)

@@ -45,9 +45,11 @@ class AheadWriter final : public BlockTaker {
   BackgroundSync sync_;
 };
 
-// The bytes an OutputBlock gathers before it hands them to the writer.
+// The bytes an OutputBlock gathers before it hands them to the writer; with compressed
+// payloads streamed in, the bytes it gathers before it hands them to the payloads.
 std::size_t aheadStep();
-// For tests: makes `step` the hand-off size (0 restores the real one).
+std::size_t streamStep();
+// For tests: makes `step` both hand-off sizes (0 restores the real ones).
 void setAheadStep(std::size_t step);
 
 }  // namespace mrnx::driver

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "datafile/format.h"
+#include "driver/ahead_writer.h"
 
 namespace mrnx::driver {
 
@@ -34,8 +35,14 @@ const KindEngine& engineFor(SubentryType type) {
 
 }  // namespace
 
-OutputBlock& CompressedBodies::open(SubentryType type) {
-  if (payloads_ == nullptr) payloads_ = std::make_unique<DeferredPayloads>(threads_ - 1);
+OutputBlock& CompressedBodies::open(SubentryType type, OutputBlock& blocks) {
+  if (payloads_ == nullptr) {
+    payloads_ = std::make_unique<DeferredPayloads>(threads_ - 1);
+    if (BlockTaker* taker = blocks.taker(); taker != nullptr) {
+      payloads_->streamTo(*taker, blocks.size() - blocks.bytes().size());
+      blocks.setTaker(payloads_.get(), streamStep());
+    }
+  }
   const KindEngine& kind = engineFor(type);
   engine_ = kind.engine;
   mode_ = kind.mode;

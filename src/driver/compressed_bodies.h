@@ -24,8 +24,10 @@ class CompressedBodies {
   CompressedBodies(std::unique_ptr<DeferredPayloads>& payloads, unsigned threads)
       : payloads_(payloads), threads_(threads) {}
 
-  // Opens a subentry of compressed kind `type`; its payload bytes go where this returns.
-  OutputBlock& open(SubentryType type);
+  // Opens a subentry of compressed kind `type`; its payload bytes go where this returns. At
+  // the first, entry blocks that go to a taker are handed to the payloads instead, which
+  // hand them on with the payloads put in.
+  OutputBlock& open(SubentryType type, OutputBlock& blocks);
   // Whether `text`, a string of the open subentry, holds a byte outside its LZW kind's set:
   // the engine's fault, which the two passes report. False while none is open.
   bool rejects(std::string_view text) const {

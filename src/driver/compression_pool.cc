@@ -17,7 +17,7 @@ constexpr std::size_t kQueuedPerWorker = 4;
 
 unsigned compileThreads() { return usableProcessors(); }
 
-CompressionPool::CompressionPool(unsigned workers) {
+CompressionPool::CompressionPool(unsigned workers, BatchDone* done) : done_(done) {
   threads_.reserve(workers);
   spareInputs_.reserve(workers + 1);  // so that a worker never allocates outside its batch
   for (unsigned i = 0; i < workers; ++i) {
@@ -86,12 +86,17 @@ void CompressionPool::compressNext(std::unique_lock<std::mutex>& lock,
   lock.unlock();
   workDone_.notify_all();
   bool compressed = true;
+  OutputBlock input;
   try {
     batch->compress(compressors);
+    input = batch->releaseInput();
+    const std::size_t bytes = batch->payloadBytes();
+    const bool faulted = batch->faulted();
+    batch->markCompressed();  // from here on it may be another thread's
+    if (done_ != nullptr) done_->batchDone(bytes, faulted);
   } catch (const std::bad_alloc&) {
     compressed = false;  // carried to the caller's thread by finish()
   }
-  OutputBlock input = batch->releaseInput();
   lock.lock();
   if (!compressed) outOfMemory_ = true;
   if (spareInputs_.size() < spareInputs_.capacity()) spareInputs_.push_back(std::move(input));

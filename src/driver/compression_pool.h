@@ -19,10 +19,22 @@ namespace mrnx::driver {
 // The threads a compile uses by default: one per processor the process may run on.
 [[nodiscard]] unsigned compileThreads();
 
+// Told of each batch as soon as it is compressed, on the thread that compressed it: the bytes
+// of its payloads, and whether an engine met a fault. The batch itself may be another
+// thread's by then.
+class BatchDone {
+ public:
+  virtual void batchDone(std::size_t payloadBytes, bool faulted) = 0;
+
+ protected:
+  ~BatchDone() = default;
+};
+
 class CompressionPool {
  public:
   // Starts up to `workers` threads; fewer when the system refuses more (workers() tells).
-  explicit CompressionPool(unsigned workers);
+  // `done`, when not null, is told of every batch compressed, before finish() can return.
+  explicit CompressionPool(unsigned workers, BatchDone* done = nullptr);
   // Drops the batches not yet started, waits for those being compressed and ends the threads.
   ~CompressionPool();
   CompressionPool(const CompressionPool&) = delete;
@@ -56,6 +68,7 @@ class CompressionPool {
   std::size_t unfinished_ = 0;  // queued or being compressed
   bool stopping_ = false;
   bool outOfMemory_ = false;
+  BatchDone* const done_;
   std::vector<OutputBlock> spareInputs_;  // reused so that inputs are not allocated afresh
   lzw::CompressorSet callerCompressors_;  // for the batches the caller compresses itself
   std::vector<std::thread> threads_;

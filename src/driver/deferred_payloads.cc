@@ -13,6 +13,8 @@ namespace {
 // compresses in a few microseconds, so single subentries would cost more in handing over.
 constexpr std::size_t kBatchJobs = 4096;
 constexpr std::size_t kBatchBytes = std::size_t{256} * 1024;
+std::size_t batchJobs = kBatchJobs;
+std::size_t batchBytes = kBatchBytes;
 // The bytes of the data file gathered before each write when the payloads are put in place.
 constexpr std::size_t kStaging = std::size_t{1} << 20;
 
@@ -41,35 +43,77 @@ void putLe32(PieceSink& sink, std::uint64_t value) {
 }  // namespace
 
 DeferredPayloads::DeferredPayloads(unsigned workers)
-    : batch_(std::make_unique<PayloadBatch>(kBatchJobs)), pool_(workers) {}
+    : batch_(std::make_unique<PayloadBatch>(batchJobs)), pool_(workers, this) {}
 
 DeferredPayloads::DeferredPayloads(Dropping)
     : batch_(std::make_unique<PayloadBatch>(0)), dropping_(true), pool_(0) {}
+
+DeferredPayloads::~DeferredPayloads() {
+  if (stream_ != nullptr) stream_->stop();
+}
+
+void DeferredPayloads::setBatchSizeForTests(std::size_t jobs, std::size_t bytes) {
+  batchJobs = jobs != 0 ? jobs : kBatchJobs;
+  batchBytes = bytes != 0 ? bytes : kBatchBytes;
+}
+
+void DeferredPayloads::streamTo(BlockTaker& out, std::uint64_t base) {
+  stream_ = std::make_unique<PayloadStream>(out, base, pool_.workers() > 0, positions_, sizes_);
+}
+
+void DeferredPayloads::take(std::string_view bytes) {
+  // Every payload that stands in these bytes is handed over before them.
+  if (batch_->jobCount() > 0) handOver();
+  stream_->addBytes(bytes);
+}
+
+void DeferredPayloads::endStream(std::string_view held) {
+  stream_->addBytes(held);
+  stream_->drain();
+}
 
 void DeferredPayloads::submit(PayloadEngine engine, std::uint16_t mode, std::uint64_t position) {
   if (dropping_) {
     batch_->input().clear();
     return;
   }
-  batch_->addJob(engine, mode);
-  positions_.push_back(position);
-  if (batch_->jobCount() >= kBatchJobs || batch_->input().size() >= kBatchBytes) handOver();
+  batch_->addJob(engine, mode, position);
+  if (batch_->jobCount() >= batchJobs || batch_->input().size() >= batchBytes) handOver();
 }
 
 void DeferredPayloads::handOver() {
-  pool_.submit(batch_.get());
-  batches_.push_back(std::move(batch_));
-  batch_ = std::make_unique<PayloadBatch>(kBatchJobs);
+  PayloadBatch* const handed = batch_.get();
+  if (stream_ != nullptr) {
+    stream_->addBatch(std::move(batch_));
+    batch_ = stream_->spareBatch();
+  } else {
+    batches_.push_back(std::move(batch_));
+  }
+  pool_.submit(handed);
+  if (batch_ == nullptr) batch_ = std::make_unique<PayloadBatch>(batchJobs);
   batch_->input() = pool_.spareInput();
+}
+
+void DeferredPayloads::batchDone(std::size_t bytes, bool faulted) {
+  if (stream_ != nullptr) stream_->batchDone(bytes, faulted);
 }
 
 void DeferredPayloads::finish() {
   if (batch_->jobCount() > 0) handOver();
   pool_.finish();
-  sizes_.reserve(positions_.size());
+  if (stream_ != nullptr) {
+    faulted_ = stream_->faulted();
+    payloadBytes_ = stream_->payloadBytes();
+    return;
+  }
+  std::size_t jobs = 0;
+  for (const auto& batch : batches_) jobs += batch->jobCount();
+  positions_.reserve(jobs);
+  sizes_.reserve(jobs);
   for (const auto& batch : batches_) {
     faulted_ |= batch->faulted();
     for (std::size_t k = 0; k < batch->jobCount(); ++k) {
+      positions_.push_back(batch->position(k));
       sizes_.push_back(static_cast<std::uint32_t>(batch->payload(k).size()));
       payloadBytes_ += sizes_.back();
     }

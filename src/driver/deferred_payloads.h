@@ -3,8 +3,10 @@
 // reader's own bytes (framing, plain payloads) go elsewhere, as if every deferred payload were
 // empty. Once every payload is made, the data file is put together: the reader's bytes with
 // each payload in its place, its subentry's length and every later offset moved by the
-// payloads before them. Messages and progress lines stay on the reading thread, in their order.
-// Used by pass two and by the one-pass route.
+// payloads before them; or, for the one-pass route writing ahead, the reader's bytes are
+// handed on as they are finished and written with the payloads as each batch is made.
+// Messages and progress lines stay on the reading thread, in their order. Used by pass two
+// and by the one-pass route.
 #ifndef MRNX_DRIVER_DEFERRED_PAYLOADS_H_
 #define MRNX_DRIVER_DEFERRED_PAYLOADS_H_
 
@@ -18,6 +20,7 @@
 #include "driver/compression_pool.h"
 #include "driver/output_block.h"
 #include "driver/payload_jobs.h"
+#include "driver/payload_stream.h"
 
 namespace mrnx::driver {
 
@@ -30,7 +33,7 @@ class PieceSink {
   ~PieceSink() = default;
 };
 
-class DeferredPayloads {
+class DeferredPayloads final : public BlockTaker, BatchDone {
  public:
   // Starts up to `workers` worker threads; workers() gives how many run. With none, each
   // batch is compressed in line as soon as it is full.
@@ -39,7 +42,20 @@ class DeferredPayloads {
   // faults an engine would meet are found there, and dropped at submit(); no worker starts.
   struct Dropping {};
   explicit DeferredPayloads(Dropping);
+  // Writes nothing more when streaming; the workers end.
+  ~DeferredPayloads();
+  DeferredPayloads(const DeferredPayloads&) = delete;
+  DeferredPayloads& operator=(const DeferredPayloads&) = delete;
   unsigned workers() const { return pool_.workers(); }
+
+  // Before the first submit(): the reader's bytes from offset `base` on come to take() as
+  // they are finished, and go into `out` with the payloads put in, as soon as they are made.
+  void streamTo(BlockTaker& out, std::uint64_t base);
+  bool streamed() const { return stream_ != nullptr; }
+  // When streaming: the reader's next finished bytes; no body is open.
+  void take(std::string_view bytes) override;
+  // When streaming, after finish(): the reader's last bytes, `held`; every byte is written.
+  void endStream(std::string_view held);
 
   // Where the body being read appends the bytes its engine would be fed.
   OutputBlock& input() { return batch_->input(); }
@@ -69,9 +85,9 @@ class DeferredPayloads {
     std::uint64_t shift_ = 0;
   };
 
-  // After finish(): puts `written`, the reader's bytes from offset `base` on, into `sink` with
-  // each payload and its length in place. Every payload stands at or after `base`; each batch
-  // is let go once its payloads are put.
+  // After finish(), when not streaming: puts `written`, the reader's bytes from offset `base`
+  // on, into `sink` with each payload and its length in place. Every payload stands at or
+  // after `base`; each batch is let go once its payloads are put.
   void putTogether(std::string_view written, std::uint64_t base, PieceSink& sink);
 
   // Waits for every payload and writes into `data` the whole data file: `written` (pass two's
@@ -79,17 +95,24 @@ class DeferredPayloads {
   // std::bad_alloc when a worker ran out of memory.
   void join(std::string_view written, std::ostream& data);
 
+  // For tests: a batch is handed over at `jobs` jobs or `bytes` input bytes (0, 0 restores
+  // the real sizes).
+  static void setBatchSizeForTests(std::size_t jobs, std::size_t bytes);
+
  private:
   void handOver();
+  void batchDone(std::size_t bytes, bool faulted) override;
 
-  std::vector<std::unique_ptr<PayloadBatch>> batches_;  // handed over, in order
-  std::unique_ptr<PayloadBatch> batch_;                 // being filled
-  std::vector<std::uint64_t> positions_;                // of every payload, in order
-  std::vector<std::uint32_t> sizes_;                    // of every payload, after finish()
+  // Handed over, in order (the stream's, when streaming).
+  std::vector<std::unique_ptr<PayloadBatch>> batches_;
+  std::unique_ptr<PayloadBatch> batch_;   // being filled
+  std::vector<std::uint64_t> positions_;  // of every payload, in order, after finish()
+  std::vector<std::uint32_t> sizes_;      // of every payload, after finish()
   std::uint64_t payloadBytes_ = 0;
   bool faulted_ = false;
   bool dropping_ = false;
-  CompressionPool pool_;  // last: its threads end before the batches they work on go
+  std::unique_ptr<PayloadStream> stream_;  // when streaming
+  CompressionPool pool_;  // last: its threads end before the batches and the stream go
 };
 
 }  // namespace mrnx::driver

@@ -312,9 +312,7 @@ bool OnePass::openSubentry(std::string_view keyword) {
   defines_.clear();
   compressed_ = !isPlain(type);
   if (compressed_) {
-    // The payloads are put between the blocks at the end: from here on the blocks are held.
-    blocks_.setTaker(nullptr, 0);
-    body_ = &compressedBodies_.open(type);
+    body_ = &compressedBodies_.open(type, blocks_);
   } else {
     body_ = &blocks_;
   }
@@ -457,7 +455,9 @@ bool OnePass::record(int count) {
 bool compileInOnePass(std::string_view text, bool compression, const deffile::SymbolList& symbols,
                       OnePassOutput* output, OnePassWatch* watch, unsigned threads) {
   OnePass pass(text, compression, symbols, *output, watch, threads < 1 ? 1 : threads);
-  return pass.run();
+  if (pass.run()) return true;
+  output->payloads.reset();  // the workers end, and write nothing more
+  return false;
 }
 
 }  // namespace mrnx::driver

@@ -49,6 +49,9 @@ void putBlocks(OnePassOutput& output, PieceSink& sink) {
   const std::string_view held = output.blocks.bytes();
   if (output.payloads == nullptr) {
     sink.put(held);
+  } else if (output.payloads->streamed()) {
+    // Streamed to the writer ahead, which `sink` stands for, the last bytes with them.
+    output.payloads->endStream(held);
   } else {
     // The blocks handed off before the first compressed subentry hold no payload.
     output.payloads->putTogether(held, output.blocks.size() - held.size(), sink);

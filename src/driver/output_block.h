@@ -57,6 +57,7 @@ class OutputBlock {
     taker_ = taker;
     step_ = step;
   }
+  BlockTaker* taker() const { return taker_; }
 
   // Makes room for `n` more bytes and returns where they go; fill them, then used().
   char* room(std::size_t n) {

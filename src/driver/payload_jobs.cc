@@ -116,10 +116,6 @@ bool compressLzw(lzw::CompressorSet& compressors, MemoryBuffer& buffer, std::ost
 
 }  // namespace
 
-void PayloadBatch::addJob(PayloadEngine engine, std::uint16_t mode) {
-  jobs_.push_back(PayloadJob{engine, mode, input_.size(), 0});
-}
-
 void PayloadBatch::compress(lzw::CompressorSet& compressors) {
   MemoryBuffer buffer;
   std::ostream out(&buffer);

@@ -6,6 +6,7 @@
 #ifndef MRNX_DRIVER_PAYLOAD_JOBS_H_
 #define MRNX_DRIVER_PAYLOAD_JOBS_H_
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,7 @@ enum class PayloadEngine : std::uint8_t { kLzw, kLzss };
 struct PayloadJob {
   PayloadEngine engine;
   std::uint16_t mode;      // the LZW seeding mode
+  std::uint64_t position;  // where the payload stands in the reader's bytes
   std::size_t inputEnd;    // the job's input ends here in the batch's input
   std::size_t payloadEnd;  // the job's payload ends here in the batch's payloads
 };
@@ -37,17 +39,27 @@ class PayloadBatch {
 
   // The input of every job, back to back: the job being gathered appends at the end.
   OutputBlock& input() { return input_; }
-  // Ends the job whose input was appended since the last job ended.
-  void addJob(PayloadEngine engine, std::uint16_t mode);
+  // Ends the job whose input was appended since the last job ended; its payload is to stand
+  // at `position` of the reader's bytes.
+  void addJob(PayloadEngine engine, std::uint16_t mode, std::uint64_t position) {
+    jobs_.push_back(PayloadJob{engine, mode, position, input_.size(), 0});
+  }
   std::size_t jobCount() const { return jobs_.size(); }
+  std::uint64_t position(std::size_t k) const { return jobs_[k].position; }
   // The bytes gathered for the job not yet ended.
   std::size_t openJobSize() const {
     return input_.size() - (jobs_.empty() ? 0 : jobs_.back().inputEnd);
   }
 
   // Runs every job's engine into the payloads, the LZW ones from `compressors`, which belongs
-  // to the calling thread. Called once.
+  // to the calling thread. Called once (until emptied).
   void compress(lzw::CompressorSet& compressors);
+  // Marks the batch compressed, once whoever compressed it is done with it; whether it is, as
+  // another thread sees it.
+  void markCompressed() { compressed_.store(true, std::memory_order_release); }
+  bool compressed() const { return compressed_.load(std::memory_order_acquire); }
+  // The bytes of every payload, valid after compress().
+  std::size_t payloadBytes() const { return payloads_.size(); }
   // Whether an engine met a fault (an LZW byte outside its mode's set); the payloads are
   // then of no use. Valid after compress().
   bool faulted() const { return faulted_; }
@@ -57,11 +69,20 @@ class PayloadBatch {
   // The payload of job `k`, valid after compress().
   std::string_view payload(std::size_t k) const;
 
+  // Forgets the jobs and their payloads, keeping the room for jobs, to be filled again.
+  void empty() {
+    jobs_.clear();
+    payloads_.clear();
+    faulted_ = false;
+    compressed_.store(false, std::memory_order_relaxed);
+  }
+
  private:
   OutputBlock input_;
   std::vector<PayloadJob> jobs_;
   std::string payloads_;
   bool faulted_ = false;
+  std::atomic<bool> compressed_ = false;
 };
 
 }  // namespace mrnx::driver

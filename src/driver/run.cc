@@ -41,8 +41,9 @@ bool compileMapped(const fileio::MappedFile& mapped, const RunOptions& options,
                    fileio::OutputTarget& target, std::ostream& out, unsigned threads, int* rc) {
   const auto bytes = mapped.bytes();
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  OnePassOutput compiled;
+  // The writer ahead outlives the compiled output, whose workers may write into it.
   std::optional<AheadWriter> ahead;
+  OnePassOutput compiled;
   if (target.holdsBack()) {
     const std::uint64_t entries = guessEntryCount(text);
     ahead.emplace(target, entries);

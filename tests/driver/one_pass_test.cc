@@ -266,9 +266,13 @@ TEST_F(OnePassTest, BothRoutesGiveTheSameRunOnGeneratedFiles) {
     std::vector<std::string> args = {"-iin.def", "-oout.dat"};
     if (seed % 4 == 0) args.push_back("-n");
     if (seed % 5 == 0) args.push_back("-dA");
-    // Every other file hands its blocks to the data file entry by entry.
+    // Every other file hands its blocks to the data file entry by entry; every third one
+    // puts its compressed payloads in batches of a job or two, which are written among the
+    // blocks as each is made.
     setAheadStep(seed % 2 == 0 ? 1 : 0);
+    if (seed % 3 == 1) DeferredPayloads::setBatchSizeForTests(1 + seed % 2, 8);
     expectSameRuns(args, "seed " + std::to_string(seed));
+    DeferredPayloads::setBatchSizeForTests(0, 0);
     setAheadStep(0);
   }
 }
@@ -318,6 +322,13 @@ TEST_F(OnePassTest, BothRoutesGiveTheSameRunOnLargeFiles) {
                             "SUBENTRY FORMATTEDCOMPX\nFORMAT INT\nDATA nosuch\nENDSUB\n"}) {
     write("in.def", mixedFile(3000, fault));
     expectSameRuns({"-iin.def", "-oout.dat"}, fault);
+    // The blocks and payloads written as each small batch is made, piece by piece, most of
+    // the file before the fault.
+    setAheadStep(100);
+    DeferredPayloads::setBatchSizeForTests(5, 300);
+    expectSameRuns({"-iin.def", "-oout.dat"}, std::string("streamed ") + fault);
+    DeferredPayloads::setBatchSizeForTests(0, 0);
+    setAheadStep(0);
     if (*fault != '\0') continue;
     // The route takes the sound file itself, on one thread and on several.
     const std::filesystem::path home = std::filesystem::current_path();
@@ -395,10 +406,13 @@ TEST_F(OnePassTest, BothRoutesRefuseADataFilePastTheGuard) {
 // The blocks written ahead behind a guessed index: a guess too low (entries written in other
 // cases or indented), right, or too high (an ENTRY line after the Ctrl-Z end of the text)
 // moves them, or not, to the same data file the two passes write, handed off entry by entry
-// or at the end, up to the first compressed subentry; a file the route hands on after writing
-// some blocks ahead is written afresh.
+// or at the end, plain or with compressed payloads written among them batch by batch, on one
+// thread or several; a file the route hands on after writing some blocks ahead is written
+// afresh.
 TEST_F(OnePassTest, BlocksWrittenAheadLandWhereTheTwoPassesPutThem) {
   const std::string entry = "SUBENTRY STRING\nSTRING \"some text\"\nENDSUB\nENDENT\n";
+  const std::string packed =
+      "SUBENTRY STRCMP\nSTRING \"packed\"\nENDSUB\nSUBENTRY RAWDATACOMPX\nDB 1 2 1 2\nENDSUB\n";
   const std::string cases[] = {
       "ENTRY\n" + entry + "entry\n" + entry + "  ENTRY\n" + entry + "Entry\r\n" + entry,
       "VERSION 3\r\nENTRY\r\n" + entry + "ENTRY\n" + entry + "ENTRY",
@@ -407,24 +421,32 @@ TEST_F(OnePassTest, BlocksWrittenAheadLandWhereTheTwoPassesPutThem) {
       // Blocks handed off until a compressed subentry, held from there on.
       "ENTRY\n" + entry + "ENTRY\nSUBENTRY STRCMP\nSTRING \"packed\"\nENDSUB\n" + entry +
           "ENTRY\nSUBENTRY RAWDATACOMPX\nDB 1 2 1 2 1 2\nENDSUB\nENDENT\n",
+      // Compressed payloads behind a guess too low, too high, and a file handed on.
+      "ENTRY\n" + packed + entry + "entry\n" + packed + entry + " ENTRY\n" + entry,
+      "ENTRY\n" + packed + entry + "ENTRY\n" + entry + "\x1a" + "ENTRY\n" + entry,
+      "ENTRY\n" + packed + entry + "ENTRY\n" + packed + "SUBENTRY STRCMPK\nSTRING lower\nENDSUB\n",
   };
   for (const std::string& text : cases) {
     std::string def;
     for (int i = 0; i < 40; ++i) def += text.substr(0, text.find('\x1a'));
     def += text;
     write("in.def", def);
+    const Outcome two = compile({"-iin.def", "-oout.dat"}, Route::kTwoPasses, 1);
     for (const std::size_t step : {1, 0}) {
-      setAheadStep(step);
-      const Outcome one = compile({"-iin.def", "-oout.dat"}, Route::kOnePassFirst, 1);
-      setAheadStep(0);
-      const Outcome two = compile({"-iin.def", "-oout.dat"}, Route::kTwoPasses, 1);
-      EXPECT_EQ(one.rc, two.rc) << text;
-      EXPECT_EQ(one.output, two.output) << text;
-      EXPECT_TRUE(one.data == two.data) << text;
-      // The fixture's include files, and no temporary file left behind.
-      std::vector<std::string> expected = {"in.def", "include.txt", "upper.txt"};
-      if (two.data != "none") expected.insert(expected.begin() + 2, "out.dat");
-      EXPECT_EQ(files(), expected) << text;
+      for (const unsigned threads : {1u, 3u}) {
+        setAheadStep(step);
+        DeferredPayloads::setBatchSizeForTests(3, 64);
+        const Outcome one = compile({"-iin.def", "-oout.dat"}, Route::kOnePassFirst, threads);
+        DeferredPayloads::setBatchSizeForTests(0, 0);
+        setAheadStep(0);
+        EXPECT_EQ(one.rc, two.rc) << text;
+        EXPECT_EQ(one.output, two.output) << text;
+        EXPECT_TRUE(one.data == two.data) << text;
+        // The fixture's include files, and no temporary file left behind.
+        std::vector<std::string> expected = {"in.def", "include.txt", "upper.txt"};
+        if (two.data != "none") expected.insert(expected.begin() + 2, "out.dat");
+        EXPECT_EQ(files(), expected) << text;
+      }
     }
   }
 }

@@ -42,19 +42,23 @@ inline BareLine bareLine(std::uint64_t word) {
   return {Command::kUnknown, 0};
 }
 
-// The token after "SUBENTRY " at `p`, when a LF follows it at once: its size, or 0 (also for
-// a quoted token, which the tokenizer reads without its quotes).
-inline std::size_t subentryKind(const char* p) {
+// A token at `p` that the tokenizer takes as it stands: its size, up to the first byte up to
+// the blank; 0 for a quoted token (which it reads without its quotes) and for one of sixteen
+// bytes or more.
+inline std::size_t plainToken(const char* p) {
   if (*p == '"' || *p == '\'') return 0;
-  std::uint64_t flags = flagBelow(detail::wordAt(p), '!');
-  std::size_t size = 0;
-  if (flags == 0) {
-    // A kind of eight letters or more.
-    flags = flagBelow(detail::wordAt(p + 8), '!');
-    if (flags == 0) return 0;
-    size = 8;
+  if (const std::uint64_t flags = flagBelow(detail::wordAt(p), '!'); flags != 0) {
+    return detail::firstFlagged(flags);
   }
-  size += detail::firstFlagged(flags);
+  if (const std::uint64_t flags = flagBelow(detail::wordAt(p + 8), '!'); flags != 0) {
+    return 8 + detail::firstFlagged(flags);
+  }
+  return 0;
+}
+
+// The token after "SUBENTRY " at `p`, when a LF follows it at once: its size, or 0.
+inline std::size_t subentryKind(const char* p) {
+  const std::size_t size = plainToken(p);
   return size > 0 && p[size] == '\n' ? size : 0;
 }
 

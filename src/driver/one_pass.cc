@@ -72,9 +72,10 @@ class OnePass {
   [[gnu::always_inline]] inline Quick commonDefine(const char* name, const char** next);
   [[gnu::always_inline]] inline Quick commonRecord(const char* values, const char** next);
   [[gnu::always_inline]] inline bool handleLine();
-  bool openEntry();
-  bool openSubentry(std::string_view keyword);
-  bool endSubentry();
+  [[gnu::always_inline]] inline bool openEntry();
+  // A SUBENTRY line of the kind `type` (kInvalid for a keyword of none).
+  [[gnu::always_inline]] inline bool openSubentry(SubentryType type);
+  [[gnu::always_inline]] inline bool endSubentry();
   // Whether a data line of `command` with `count` tokens stands where pass one allows it, in a
   // body no bigger than the guard allows (the two passes report both).
   bool placed(Command command, int count) const {
@@ -83,7 +84,7 @@ class OnePass {
   }
   bool endCompressed();
   bool finishPayloads();
-  bool string(std::string_view text);
+  [[gnu::always_inline]] inline bool string(std::string_view text);
   bool includeFile();
   bool values(Command command, int count);
   bool format(int count);
@@ -195,7 +196,7 @@ bool OnePass::handleLine() {
       return true;
     case Command::kSubentry:
       if (!entryOpen_ || count < 2 || subentryOpen_) return false;
-      return openSubentry(lines_.token(1));
+      return openSubentry(subentryTypeFromKeyword(lines_.token(1), compression_));
     case Command::kEndsub:
       if (count != 1 || !subentryOpen_) return false;
       return endSubentry();
@@ -248,7 +249,19 @@ OnePass::Quick OnePass::commonLine() {
         const std::size_t size = deffile::subentryKind(p + 9);
         if (size == 0 || !entryOpen_ || subentryOpen_) return Quick::kDeclined;
         next = p + 9 + size + 1;
-        done = openSubentry(std::string_view(p + 9, size));
+        // The plain kinds in capitals at once, any other by its keyword.
+        const std::uint64_t kind = deffile::detail::wordAt(p + 9);
+        SubentryType type;
+        if (size == 6 && firstBytes(kind, 6) == textWord("STRING")) {
+          type = SubentryType::kString;
+        } else if (size == 7 && firstBytes(kind, 7) == textWord("RAWDATA")) {
+          type = SubentryType::kRawData;
+        } else if (size == 9 && kind == textWord("FORMATTE") && p[17] == 'D') {
+          type = SubentryType::kFormatted;
+        } else {
+          type = subentryTypeFromKeyword(std::string_view(p + 9, size), compression_);
+        }
+        done = openSubentry(type);
       } else if (word == textWord("STRING \"") || word == textWord("STRING {")) {
         if (!subentryOpen_ || !holdsStrings(type_) || blocks_.size() > limit_ ||
             body_->size() > limit_) {
@@ -427,8 +440,7 @@ bool OnePass::openEntry() {
   return true;
 }
 
-bool OnePass::openSubentry(std::string_view keyword) {
-  const SubentryType type = subentryTypeFromKeyword(keyword, compression_);
+bool OnePass::openSubentry(SubentryType type) {
   if (type == SubentryType::kInvalid) return false;
   // The entry block's offsets are 32 bits: past the guard the two passes report it.
   if (blocks_.size() > limit_) return false;

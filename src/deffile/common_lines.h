@@ -34,7 +34,7 @@ struct BareLine {
   Command command;
   std::size_t size;
 };
-inline BareLine bareLine(std::uint64_t word) {
+[[gnu::always_inline]] inline BareLine bareLine(std::uint64_t word) {
   if (firstBytes(word, 6) == textWord("ENTRY\n")) return {Command::kEntry, 6};
   const std::uint64_t seven = firstBytes(word, 7);
   if (seven == textWord("ENDSUB\n")) return {Command::kEndsub, 7};
@@ -45,7 +45,7 @@ inline BareLine bareLine(std::uint64_t word) {
 // A token at `p` that the tokenizer takes as it stands: its size, up to the first byte up to
 // the blank; 0 for a quoted token (which it reads without its quotes) and for one of sixteen
 // bytes or more.
-inline std::size_t plainToken(const char* p) {
+[[gnu::always_inline]] inline std::size_t plainToken(const char* p) {
   if (*p == '"' || *p == '\'') return 0;
   if (const std::uint64_t flags = flagBelow(detail::wordAt(p), '!'); flags != 0) {
     return detail::firstFlagged(flags);
@@ -57,7 +57,7 @@ inline std::size_t plainToken(const char* p) {
 }
 
 // The token after "SUBENTRY " at `p`, when a LF follows it at once: its size, or 0.
-inline std::size_t subentryKind(const char* p) {
+[[gnu::always_inline]] inline std::size_t subentryKind(const char* p) {
   const std::size_t size = plainToken(p);
   return size > 0 && p[size] == '\n' ? size : 0;
 }
@@ -65,7 +65,8 @@ inline std::size_t subentryKind(const char* p) {
 // The text of a STRING line's quoted string at `p`, just past its opening quote, when the
 // closing quote comes before any escape, caret, control byte or the line's end, and the LF
 // comes right after it; `end` is then set past the LF. False otherwise.
-inline bool quotedString(const char* p, std::string_view* text, const char** end) {
+[[gnu::always_inline]] inline bool quotedString(const char* p, std::string_view* text,
+                                                const char** end) {
   const char* const start = p;
   for (;;) {
     const std::uint64_t word = detail::wordAt(p);

@@ -13,7 +13,7 @@ namespace mrnx::driver {
 enum class FieldType : std::uint16_t { kLong = 0, kInt = 1, kChar = 2, kIgnore = 3 };
 
 // The type a FORMAT field token names, in any case; false for any other token.
-inline bool fieldTypeFromKeyword(std::string_view keyword, FieldType* type) {
+[[gnu::always_inline]] inline bool fieldTypeFromKeyword(std::string_view keyword, FieldType* type) {
   using deffile::capitalsWord;
   using deffile::foldedWord;
   const char* const text = keyword.data();

@@ -221,7 +221,10 @@ OnePass::Quick OnePass::commonLine() {
   using deffile::firstBytes;
   using deffile::textWord;
   const char* const p = lines_.position();
-  if (lines_.end() - p < deffile::detail::kPlainReach) return Quick::kDeclined;
+  // The words are matched and the numbers read in little-endian order.
+  if (!deffile::kWordScan || lines_.end() - p < deffile::detail::kPlainReach) {
+    return Quick::kDeclined;
+  }
   const std::uint64_t word = deffile::detail::wordAt(p);
   const char* next;
   bool done = true;

@@ -17,6 +17,7 @@
 #include "lzw/compression_engine.h"
 #include "lzw/compressor_set.h"
 #include "lzw/payload_decoder.h"
+#include "lzw/small_string_encoder.h"
 #include "lzw/string_compressor.h"
 
 namespace mrnx::lzw::bench {
@@ -161,9 +162,10 @@ void registerCompilerPath(const Bytes* input) {
 
 // One short string as a subentry of its own, the common case of a data file: the plain copy
 // a STRING subentry costs, beside building a StringCompressor of each mode (or restarting the
-// one kept from the last subentry), encoding the string and closing the stream, and beside
-// decoding that payload. All write into one reused
-// in-memory stream, so the rows differ by the engine's work alone.
+// one kept from the last subentry), encoding the string and closing the stream, beside the
+// small-input encoder the compiler runs for such a subentry, and beside decoding that
+// payload. All write into one reused in-memory stream or buffer, so the rows differ by the
+// engine's work alone.
 void registerOneString() {
   // A string each mode can code: STRCMP, STRCMPK, STRCMPT, STRCMPA.
   static const std::string kTexts[4] = {"The door opens (12).", "ROOM_12#3", "The door opens.",
@@ -203,6 +205,19 @@ void registerOneString() {
                                      benchmark::DoNotOptimize(file.tellp());
                                    }
                                  });
+    // The compiler's path for such a subentry: the thread's small-input encoder, fed the
+    // string with its zero byte.
+    benchmark::RegisterBenchmark(
+        ("one_string/small_encoder" + tag).c_str(), [=](benchmark::State& s) {
+          CompressorSet compressors;
+          Bytes input(text->begin(), text->end());
+          input.push_back(0);
+          Bytes codes(longestSmallCodes(input.size()));
+          for (auto _ : s) {
+            benchmark::DoNotOptimize(
+                compressors.smallEncoder().encode(mode, input.data(), input.size(), codes.data()));
+          }
+        });
     std::ostringstream file;
     StringCompressor compressor(&file, mode);
     compressor.encodeString(*text);

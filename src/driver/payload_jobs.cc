@@ -102,7 +102,7 @@ bool compressLzw(lzw::CompressorSet& compressors, MemoryBuffer& buffer, std::ost
   const auto* input = reinterpret_cast<const std::uint8_t*>(bytes.data());
   if (bytes.size() <= lzw::kSmallStringsLimit) {
     std::uint8_t* stream = room.get(lzw::longestSmallCodes(bytes.size()));
-    const std::uint8_t* end = lzw::encodeSmallStrings(mode, input, bytes.size(), stream);
+    const std::uint8_t* end = compressors.smallEncoder().encode(mode, input, bytes.size(), stream);
     if (end == nullptr) return false;
     putPayload(buffer, bytes.size(), stream, end);
     return true;

@@ -43,6 +43,19 @@ struct Define {
   std::int32_t value;
 };
 
+// The fields of the open subentry's FORMAT line, one at most for each token of a line.
+class FieldList {
+ public:
+  void clear() { size_ = 0; }
+  void add(FieldType type) { types_[size_++] = type; }
+  std::size_t size() const { return size_; }
+  FieldType operator[](std::size_t i) const { return types_[i]; }
+
+ private:
+  FieldType types_[deffile::kMaxTokens];
+  std::size_t size_ = 0;
+};
+
 class OnePass {
  public:
   OnePass(std::string_view text, bool compression, const deffile::SymbolList& symbols,
@@ -120,7 +133,7 @@ class OnePass {
   SubentryType type_ = SubentryType::kInvalid;
   long long formatCount_ = 0;
   std::size_t lengthAt_ = 0;  // where the open subentry's length goes
-  std::vector<FieldType> fields_;
+  FieldList fields_;
   std::string defineNames_;
   std::vector<Define> defines_;
 };
@@ -340,7 +353,7 @@ OnePass::Quick OnePass::commonFormat(const char* fields, const char** next) {
     if (size == 0 || !fieldTypeFromKeyword(std::string_view(p, size), &type)) {
       return Quick::kDeclined;
     }
-    fields_.push_back(type);
+    fields_.add(type);
     p += size;
     if (p - line > static_cast<std::ptrdiff_t>(deffile::detail::kLongestLine)) {
       return Quick::kDeclined;
@@ -557,7 +570,7 @@ bool OnePass::format(int count) {
   for (int i = 1; i < count; ++i) {
     FieldType type;
     if (!fieldTypeFromKeyword(lines_.token(i), &type)) return false;
-    fields_.push_back(type);
+    fields_.add(type);
   }
   return true;
 }

@@ -120,19 +120,32 @@ void printProgressLines(const std::vector<std::uint32_t>& subentryCounts, std::o
   EntryPrefix prefix;
   for (const std::uint32_t count : subentryCounts) {
     prefix.countUp();
+    const std::size_t size = prefix.size();
+    if (count < 10) {
+      // Most entries have fewer than ten subentries: lines of one size, room for all of them
+      // made at once.
+      if (kSize - used < count * (size + 3) + EntryPrefix::kBuffer) {
+        out.write(buffer, static_cast<std::streamsize>(used));
+        used = 0;
+      }
+      char* p = buffer + used;
+      for (std::uint32_t m = 1; m <= count; ++m, p += size + 3) {
+        std::memcpy(p, prefix.buffer(), EntryPrefix::kBuffer);  // a copy of fixed size
+        p[size] = static_cast<char>('0' + m);
+        p[size + 1] = ' ';
+        p[size + 2] = '\r';
+      }
+      used = static_cast<std::size_t>(p - buffer);
+      continue;
+    }
     for (std::uint32_t m = 1; m <= count; ++m) {
       if (kSize - used < kLongestLine) {
         out.write(buffer, static_cast<std::streamsize>(used));
         used = 0;
       }
       char* p = buffer + used;
-      std::memcpy(p, prefix.buffer(), EntryPrefix::kBuffer);  // a copy of fixed size
-      p += prefix.size();
-      if (m < 10) {
-        *p++ = static_cast<char>('0' + m);  // most entries have fewer than ten subentries
-      } else {
-        p = std::to_chars(p, p + 12, m).ptr;
-      }
+      std::memcpy(p, prefix.buffer(), EntryPrefix::kBuffer);
+      p = std::to_chars(p + size, p + size + 12, m).ptr;
       *p++ = ' ';
       *p++ = '\r';
       used = static_cast<std::size_t>(p - buffer);

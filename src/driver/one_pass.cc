@@ -2,6 +2,7 @@
 // payload batches, where its engine's input is gathered, instead of into the entry block.
 #include "driver/one_pass.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -30,6 +31,7 @@ using deffile::Command;
 // The most bytes one line writes: a string of 88 characters and its zero byte, or 43 values
 // of four bytes.
 constexpr std::size_t kLineRoom = 256;
+constexpr auto kPlainReach = static_cast<std::size_t>(deffile::detail::kPlainReach);
 
 bool isPlain(SubentryType type) {
   return type == SubentryType::kString || type == SubentryType::kRawData ||
@@ -145,9 +147,20 @@ bool OnePass::run() {
   // read quickly.
   const bool quick = watch_ == nullptr;
   for (;;) {
-    const Quick done = quick ? commonLine() : Quick::kDeclined;
-    if (done == Quick::kFailed) return false;
-    if (done == Quick::kDeclined) {
+    Quick done = Quick::kDeclined;
+    if (quick) {
+      // The common lines in a row, up to the next turn or to kPlainReach before the end of
+      // the text, with no other test between two.
+      const auto left = static_cast<std::size_t>(lines_.end() - lines_.position());
+      const auto read = static_cast<std::size_t>(lines_.position() - turned_);
+      const std::size_t reach =
+          std::min(left < kPlainReach ? 0 : left - kPlainReach, read < step_ ? step_ - read : 0);
+      for (const char* const stop = lines_.position() + reach;
+           lines_.position() < stop && (done = commonLine()) == Quick::kTaken;) {
+      }
+      if (done == Quick::kFailed) return false;
+    }
+    if (done != Quick::kTaken) {
       const deffile::LineKind kind = lines_.nextTaken();
       if (kind == deffile::LineKind::kEnd) break;
       if (kind != deffile::LineKind::kTaken || !handleLine()) return false;
@@ -234,10 +247,9 @@ OnePass::Quick OnePass::commonLine() {
   using deffile::firstBytes;
   using deffile::textWord;
   const char* const p = lines_.position();
-  // The words are matched and the numbers read in little-endian order.
-  if (!deffile::kWordScan || lines_.end() - p < deffile::detail::kPlainReach) {
-    return Quick::kDeclined;
-  }
+  // The words are matched and the numbers read in little-endian order; the line lies at
+  // least kPlainReach bytes before the end of the text.
+  if (!deffile::kWordScan) return Quick::kDeclined;
   const std::uint64_t word = deffile::detail::wordAt(p);
   const char* next;
   bool done = true;

@@ -38,6 +38,11 @@ bool MemoryBuffer::reserve(std::size_t size) {
   return true;
 }
 
+char* MemoryBuffer::makeRoom(std::size_t n) {
+  if (position() + n > dataFileLimit() || !reserve(position() + n)) return nullptr;
+  return pptr();
+}
+
 void MemoryBuffer::setPosition(std::size_t at) {
   setp(storage_.get(), storage_.get() + capacity_);
   // pbump takes an int; step in pieces so that files beyond 2 GB stay addressable.

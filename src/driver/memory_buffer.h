@@ -44,6 +44,19 @@ class MemoryBuffer final : public std::streambuf {
     noteEnd();
   }
 
+  // Room for at least `n` (a payload's worth: below 1 GiB) bytes at the write position, to be
+  // filled in place and taken with commit(); null, with nothing noted, when making it would
+  // pass the data file limit (append then refuses what passes it).
+  char* room(std::size_t n) {
+    if (static_cast<std::size_t>(epptr() - pptr()) >= n) return pptr();
+    return makeRoom(n);
+  }
+  // Takes the first `n` bytes of the room last given as written.
+  void commit(std::size_t n) {
+    pbump(static_cast<int>(n));
+    noteEnd();
+  }
+
   // Overwrites `n` bytes at `at`, all inside what is written, leaving the position alone.
   // Bytes the guard refused were never written, so a patch there is dropped as well.
   void overwrite(std::size_t at, const char* bytes, std::size_t n) {
@@ -66,6 +79,7 @@ class MemoryBuffer final : public std::streambuf {
   // False, with the guard's fault noted, when `size` passes the data file limit; the storage
   // never grows past that limit.
   [[nodiscard]] bool reserve(std::size_t size);
+  char* makeRoom(std::size_t n);
   // Puts the write position at `at`, within the storage.
   void setPosition(std::size_t at);
   std::size_t position() const { return static_cast<std::size_t>(pptr() - pbase()); }

@@ -101,10 +101,21 @@ bool compressLzw(lzw::CompressorSet& compressors, MemoryBuffer& buffer, std::ost
                  std::uint16_t mode, std::string_view bytes, StreamRoom& room) {
   const auto* input = reinterpret_cast<const std::uint8_t*>(bytes.data());
   if (bytes.size() <= lzw::kSmallStringsLimit) {
-    std::uint8_t* stream = room.get(lzw::longestSmallCodes(bytes.size()));
+    // Straight into the payloads: the count, then the codes. Near the data file limit the
+    // codes are made aside and appended, which the buffer refuses past the limit.
+    const std::size_t need = datafile::kLengthSize + lzw::longestSmallCodes(bytes.size());
+    char* at = buffer.room(need);
+    std::uint8_t* stream = at != nullptr
+                               ? reinterpret_cast<std::uint8_t*>(at) + datafile::kLengthSize
+                               : room.get(need);
     const std::uint8_t* end = compressors.smallEncoder().encode(mode, input, bytes.size(), stream);
     if (end == nullptr) return false;
-    putPayload(buffer, bytes.size(), stream, end);
+    if (at == nullptr) {
+      putPayload(buffer, bytes.size(), stream, end);
+    } else {
+      datafile::encodeLe32(at, static_cast<std::uint32_t>(bytes.size()));
+      buffer.commit(static_cast<std::size_t>(reinterpret_cast<const char*>(end) - at));
+    }
     return true;
   }
   lzw::StringCompressor& engine = compressors.start(&out, mode);

@@ -28,6 +28,17 @@ struct SeededDictionary;
 // Why the decoder set the status word; kNone while it has not.
 enum class DecodeFault : std::uint8_t { kNone, kUnknownCode, kPastCount };
 
+// What a whole-stream decode did: the fault that stopped it (kNone otherwise), whether the
+// codes ran out before the count was decoded, where in the codes the last code began (or was
+// wanted), how many bytes of codes were read, and the bits read past the last code.
+struct DecodeRun {
+  DecodeFault fault = DecodeFault::kNone;
+  bool streamEnded = false;
+  std::size_t codeStart = 0;
+  std::size_t readPos = 0;
+  std::uint32_t spareBits = 0;
+};
+
 class CompressionEngine {
  public:
   // Seeds the dictionary for `mode`; writes nothing.
@@ -97,16 +108,7 @@ class CompressionEngine {
 
   // Sets the number of bytes the decoder still has to produce (the payload's count).
   void setRemaining(std::uint32_t count) { remaining_ = count; }
-  // What appendCodes did: the fault that stopped it (kNone otherwise), whether the codes ran
-  // out before `remaining` bytes were decoded, where in the codes the last code began (or was
-  // wanted), how many bytes of codes were read, and the bits read past the last code.
-  struct StreamRun {
-    DecodeFault fault = DecodeFault::kNone;
-    bool streamEnded = false;
-    std::size_t codeStart = 0;
-    std::size_t readPos = 0;
-    std::uint32_t spareBits = 0;
-  };
+  using StreamRun = DecodeRun;
   // The decoder's fast path for a whole stream, on an engine fresh from reset: reads the codes
   // from their first bit and appends their strings to *out until `remaining` bytes are decoded
   // or a fault sets the status. Each string is copied from the output so far instead of being

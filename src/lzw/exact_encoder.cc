@@ -2,6 +2,7 @@
 // changes as it goes (the next code, the width, the bit accumulator, the staged bytes, where
 // the pool and the hints are) is held in locals and written back once, at the end, so that a
 // byte costs a few lookups and no reloads.
+#include "lzw/code_bits.h"
 #include "lzw/compression_engine.h"
 
 namespace mrnx::lzw {
@@ -11,11 +12,8 @@ std::size_t CompressionEngine::encodeExact(const std::uint8_t* bytes, std::size_
   std::uint32_t* hints = children_.hints();
   const std::uint16_t* const top = topLevel_;
   std::uint32_t next = nextCode_;
-  std::uint32_t width = codeWidth_;
-  std::uint32_t widthLimit = 1u << width;  // the first code that needs one bit more
-  std::uint64_t bits = bitBuffer_;
-  std::uint32_t held = bitCount_;
-  std::uint8_t* out = staged_ + stagedCount_;
+  CodeWriter codes{staged_ + stagedCount_, bitBuffer_, bitCount_, codeWidth_};
+  std::uint32_t widthLimit = 1u << codes.width;  // the first code that needs one bit more
   // Room for a code's bytes, and for the whole bytes left at the end, stays behind this.
   std::uint8_t* const outLimit = staged_ + kStaged - 8;
 
@@ -35,7 +33,7 @@ std::size_t CompressionEngine::encodeExact(const std::uint8_t* bytes, std::size_
     children_.addWith(hints, parent, b, code);
     ++next;
     if (code >= widthLimit) {
-      ++width;
+      ++codes.width;
       widthLimit <<= 1;
     }
   };
@@ -55,18 +53,11 @@ std::size_t CompressionEngine::encodeExact(const std::uint8_t* bytes, std::size_
   // putCodeValue on the locals: the accumulator gives its bytes four at a time. A node's code
   // is never above the highest code given, so it always fits the width.
   auto emit = [&](std::uint16_t code) {
-    bits |= std::uint64_t{code} << held;
-    held += width;
-    if (held >= 32) {
-      for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>(bits >> (8 * k));
-      out += 4;
-      bits >>= 32;
-      held -= 32;
-    }
-    if (out > outLimit) {
-      stagedCount_ = static_cast<std::size_t>(out - staged_);
+    codes.put(code);
+    if (codes.out > outLimit) {
+      stagedCount_ = static_cast<std::size_t>(codes.out - staged_);
       flushCodes();
-      out = staged_;
+      codes.out = staged_;
     }
   };
 
@@ -168,16 +159,12 @@ std::size_t CompressionEngine::encodeExact(const std::uint8_t* bytes, std::size_
   current_ = cur;
 
   // Whole bytes go to the staging area; fewer than 8 bits stay between calls.
-  while (held >= 8) {
-    *out++ = static_cast<std::uint8_t>(bits);
-    bits >>= 8;
-    held -= 8;
-  }
-  stagedCount_ = static_cast<std::size_t>(out - staged_);
+  codes.putWholeBytes();
+  stagedCount_ = static_cast<std::size_t>(codes.out - staged_);
   nextCode_ = static_cast<std::uint16_t>(next);
-  codeWidth_ = static_cast<std::uint16_t>(width);
-  bitBuffer_ = static_cast<std::uint32_t>(bits);
-  bitCount_ = static_cast<std::uint16_t>(held);
+  codeWidth_ = static_cast<std::uint16_t>(codes.width);
+  bitBuffer_ = static_cast<std::uint32_t>(codes.bits);
+  bitCount_ = static_cast<std::uint16_t>(codes.held);
   pendingCount_ = pendingHeld;
 
   // Keep the open match, and a rejected byte behind it, for the next call.

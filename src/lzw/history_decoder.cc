@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lzw/code_bits.h"
 #include "lzw/compression_engine.h"
 #include "lzw/seeded_dictionary.h"
 
@@ -58,9 +59,7 @@ CompressionEngine::StreamRun CompressionEngine::appendCodes(std::span<const std:
   std::uint32_t widthLimit = 1u << width;
   std::uint32_t remaining = remaining_;
   std::uint16_t cursor = learnCursor_;
-  std::uint64_t bits = 0;
-  std::uint32_t held = 0;
-  std::size_t readPos = 0;
+  CodeReader reader{codes};
   std::size_t end = base;  // the decoded bytes end here; out holds room beyond
   StreamRun run;
 
@@ -92,20 +91,13 @@ CompressionEngine::StreamRun CompressionEngine::appendCodes(std::span<const std:
   };
 
   while (remaining > 0) {
-    // One code of the width in force, least significant bit first.
-    run.codeStart = readPos;
-    while (held < width) {
-      if (readPos >= codes.size()) {
-        run.streamEnded = true;
-        break;
-      }
-      bits |= std::uint64_t{codes[readPos++]} << held;
-      held += 8;
+    // One code of the width in force.
+    run.codeStart = reader.readPos;
+    std::uint32_t code;
+    if (!reader.take(width, &code)) {
+      run.streamEnded = true;
+      break;
     }
-    if (run.streamEnded) break;
-    const auto code = static_cast<std::uint32_t>(bits & ((std::uint64_t{1} << width) - 1));
-    bits >>= width;
-    held -= width;
     if (code >= next) {
       run.fault = DecodeFault::kUnknownCode;
       break;
@@ -180,8 +172,8 @@ CompressionEngine::StreamRun CompressionEngine::appendCodes(std::span<const std:
   }
 
   out->resize(end);
-  run.readPos = readPos;
-  run.spareBits = static_cast<std::uint32_t>(bits);
+  run.readPos = reader.readPos;
+  run.spareBits = static_cast<std::uint32_t>(reader.bits);
   nextCode_ = static_cast<std::uint16_t>(next);
   codeWidth_ = static_cast<std::uint16_t>(width);
   learnCursor_ = cursor;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "lzw/decoder_lease.h"
+#include "lzw/small_payload_decoder.h"
 
 namespace mrnx::lzw {
 namespace {
@@ -57,18 +58,22 @@ bool PayloadDecoder::decodeAll(std::vector<std::uint8_t>* out, std::string* erro
   out->reserve(start + std::min<std::size_t>(count_, codes_.size() * 2 + 16));
   const StreamRun run = appendCodes(codes_, out);
   readPos_ = run.readPos;
-  const std::size_t done = out->size() - start;
-  if (run.streamEnded) return fail(error, "code stream ends after " + progress(done, count_));
+  return judgeDecodeRun(run, out->size() - start, count_, codes_.size(), error);
+}
+
+bool judgeDecodeRun(const DecodeRun& run, std::size_t done, std::uint32_t count,
+                    std::size_t codeBytes, std::string* error) {
+  if (run.streamEnded) return fail(error, "code stream ends after " + progress(done, count));
   switch (run.fault) {
     case DecodeFault::kNone: break;
     case DecodeFault::kPastCount:
-      return fail(error, "a code decodes past the byte count after " + progress(done, count_));
+      return fail(error, "a code decodes past the byte count after " + progress(done, count));
     case DecodeFault::kUnknownCode:
       return fail(error, "code near byte " + std::to_string(run.codeStart + kCountBytes) +
-                             " is not in the dictionary (after " + progress(done, count_) + ")");
+                             " is not in the dictionary (after " + progress(done, count) + ")");
   }
-  if (run.readPos < codes_.size()) {
-    return fail(error, "codes continue past the byte count " + std::to_string(count_));
+  if (run.readPos < codeBytes) {
+    return fail(error, "codes continue past the byte count " + std::to_string(count));
   }
   if (run.spareBits != 0) return fail(error, "nonzero bits follow the last code");
   return true;
@@ -83,12 +88,19 @@ bool decodePayload(std::span<const std::uint8_t> payload, std::uint16_t mode,
   const std::uint32_t count =
       static_cast<std::uint32_t>(payload[0]) | static_cast<std::uint32_t>(payload[1]) << 8 |
       static_cast<std::uint32_t>(payload[2]) << 16 | static_cast<std::uint32_t>(payload[3]) << 24;
-  DecoderLease lease(payload.subspan(kCountBytes), mode, count);
-  if (!lease.decoder().decodeAll(out, error)) {
-    out->clear();
-    return false;
+  const std::span<const std::uint8_t> codes = payload.subspan(kCountBytes);
+  bool ok;
+  if (count <= kSmallInput) {
+    // A short payload: this thread's small decoder gives the same bytes and verdicts.
+    SmallDecoderLease lease;
+    const DecodeRun run = lease.decoder().decode(codes, mode, count, out);
+    ok = judgeDecodeRun(run, out->size(), count, codes.size(), error);
+  } else {
+    DecoderLease lease(codes, mode, count);
+    ok = lease.decoder().decodeAll(out, error);
   }
-  return true;
+  if (!ok) out->clear();
+  return ok;
 }
 
 }  // namespace mrnx::lzw

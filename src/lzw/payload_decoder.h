@@ -48,6 +48,12 @@ class PayloadDecoder : public CompressionEngine {
   std::uint16_t seededCodes_;  // nextCode of the fresh decoder
 };
 
+// The verdict on a whole-stream decode of `codeBytes` bytes of codes for `count` bytes that
+// produced `done` bytes: true when the codes and the count agree, false with the one-line
+// message for the fault otherwise. Used by decodeAll and by the small-payload path.
+[[nodiscard]] bool judgeDecodeRun(const DecodeRun& run, std::size_t done, std::uint32_t count,
+                                  std::size_t codeBytes, std::string* error);
+
 // Decodes a payload made in seeding mode `mode` into `out` (replacing its content). False
 // with a clear one-line message in *error for any damaged payload.
 [[nodiscard]] bool decodePayload(std::span<const std::uint8_t> payload, std::uint16_t mode,

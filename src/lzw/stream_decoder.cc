@@ -7,6 +7,8 @@
 
 #include "lzw/compression_engine.h"
 #include "lzw/decoder_lease.h"
+#include "lzw/payload_decoder.h"
+#include "lzw/small_payload_decoder.h"
 
 namespace mrnx::lzw {
 namespace {
@@ -103,6 +105,17 @@ bool decodePayloadStream(std::span<const std::uint8_t> payload, std::uint16_t mo
       static_cast<std::uint32_t>(payload[0]) | static_cast<std::uint32_t>(payload[1]) << 8 |
       static_cast<std::uint32_t>(payload[2]) << 16 | static_cast<std::uint32_t>(payload[3]) << 24;
   const std::span<const std::uint8_t> codes = payload.subspan(kCountBytes);
+  if (count <= kSmallInput && count <= wholeUpTo) {
+    // A short payload: decoded whole by this thread's small decoder, which gives the same
+    // bytes and verdicts, and handed on in one piece, including what came before a fault.
+    SmallDecoderLease lease;
+    std::vector<std::uint8_t>& bytes = lease.decoder().buffer();
+    bytes.clear();
+    const DecodeRun run = lease.decoder().decode(codes, mode, count, &bytes);
+    const bool ok = judgeDecodeRun(run, bytes.size(), count, codes.size(), error);
+    if (!bytes.empty()) sink(bytes);
+    return ok;
+  }
   if (count <= wholeUpTo) {
     // No more than a chunk: decoded whole by this thread's decoder, which gives the same bytes
     // and verdicts, and handed on in one piece, including what came before a fault.

@@ -415,7 +415,7 @@ TEST_F(OnePassTest, BothRoutesRefuseADataFilePastTheGuard) {
     for (int i = 0; i < 40; ++i) def += "DD 1 2 3 " + std::to_string(i * 7919) + "\n";
     def += "ENDSUB\nENDENT\n";
     write("in.def", def);
-    for (const std::uint64_t limit : {100u, 200u, 300u, 700u}) {
+    for (const std::uint64_t limit : {30u, 50u, 100u, 200u, 300u, 700u}) {
       setDataFileLimit(limit);
       expectSameRuns({"-iin.def", "-oout.dat"}, std::string(kind) + std::to_string(limit));
       setDataFileLimit(0);

@@ -103,13 +103,14 @@ TEST(SmallStringEncoderTest, GivesTheEngineCodesInEverySeeding) {
 
 TEST(SmallStringEncoderTest, ForgetsEachInputAcrossSeedingsAndGenerations) {
   // Many inputs through one encoder, the seeding changing at random: a small seeding's learned
-  // codes are seeded codes of a larger one, and the later-children table goes through every
-  // generation it can tell apart more than once.
+  // codes are seeded codes of a larger one, and the tables go through every generation they
+  // can tell apart (4095 for the learned nodes, 65535 for the seeded nodes' rows) at least
+  // once. Most inputs are short, so that many generations take little time.
   SmallStringEncoder encoder;
   std::mt19937 rng(7);
-  for (int k = 0; k < 20000; ++k) {
+  for (int k = 0; k < 70000; ++k) {
     const auto mode = static_cast<std::uint16_t>(rng() % 4);
-    const std::size_t n = k % 97 == 0 ? 900 + rng() % 125 : 1 + rng() % 60;
+    const std::size_t n = k % 97 == 0 ? 900 + rng() % 125 : 1 + rng() % (k % 5 == 0 ? 60 : 12);
     Bytes input = rng() % 2 == 0 ? randomBytes(mode, n, static_cast<std::uint32_t>(k))
                                  : shortStrings(mode, n, static_cast<std::uint32_t>(k));
     if (input.empty() || input.back() != 0) input.push_back(0);

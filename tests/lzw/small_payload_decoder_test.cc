@@ -1,0 +1,123 @@
+// The small-payload path of decodePayload and decodePayloadStream against the engine's
+// decodeAll, which defines the bytes and the verdicts: payloads of every seeding up to the
+// small limit, sound and damaged (cut short, a bit flipped, the count moved, bytes added),
+// decoded by one thread's decoder one after another, so that nothing one payload taught may
+// show in the next.
+#include "lzw/small_payload_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lzw/payload_decoder.h"
+#include "lzw/stream_decoder.h"
+#include "test_support.h"
+
+namespace mrnx::lzw::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Decoded {
+  bool ok;
+  Bytes bytes;
+  std::string error;
+};
+
+// The engine's verdict: a fresh PayloadDecoder's decodeAll.
+Decoded byEngine(const Bytes& payload, std::uint16_t mode) {
+  Decoded d{false, {}, {}};
+  if (payload.size() < 4) return d;
+  const std::uint32_t count = payload[0] | payload[1] << 8 | payload[2] << 16 |
+                              static_cast<std::uint32_t>(payload[3]) << 24;
+  PayloadDecoder decoder(std::span<const std::uint8_t>(payload).subspan(4), mode, count);
+  d.ok = decoder.decodeAll(&d.bytes, &d.error);
+  return d;
+}
+
+void expectSameVerdicts(const Bytes& payload, std::uint16_t mode, const std::string& what) {
+  const Decoded expected = byEngine(payload, mode);
+  Decoded whole{false, {}, {}};
+  whole.ok = decodePayload(payload, mode, &whole.bytes, &whole.error);
+  if (!expected.ok) {
+    EXPECT_FALSE(whole.ok) << what;
+    EXPECT_EQ(whole.error, expected.error) << what;
+    EXPECT_TRUE(whole.bytes.empty()) << what;
+  } else {
+    EXPECT_TRUE(whole.ok) << what << ": " << whole.error;
+    EXPECT_EQ(whole.bytes, expected.bytes) << what;
+  }
+  // The stream form hands on what came before a fault as well.
+  Decoded streamed{false, {}, {}};
+  streamed.ok = decodePayloadStream(
+      payload, mode,
+      [&](std::span<const std::uint8_t> piece) {
+        streamed.bytes.insert(streamed.bytes.end(), piece.begin(), piece.end());
+      },
+      &streamed.error);
+  EXPECT_EQ(streamed.ok, expected.ok) << what;
+  EXPECT_EQ(streamed.error, expected.error) << what;
+  EXPECT_EQ(streamed.bytes, expected.bytes) << what;
+}
+
+// A subentry's input ends with a string's zero byte.
+Bytes payloadOf(std::uint16_t mode, Bytes input) {
+  if (input.empty() || input.back() != 0) input.push_back(0);
+  if (input.size() > kSmallInput) input.resize(kSmallInput);
+  input.back() = 0;
+  return compressBytes(mode, input);
+}
+
+TEST(SmallPayloadDecoderTest, SoundPayloadsOfEverySeedingAndLength) {
+  for (std::uint16_t mode = 0; mode <= 4; ++mode) {
+    for (std::size_t n = 0; n <= 300; n += (n < 40 ? 1 : 13)) {
+      const auto seed = static_cast<std::uint32_t>(n * 5 + mode);
+      expectSameVerdicts(payloadOf(mode, shortStrings(mode, n, seed)), mode, "short");
+      expectSameVerdicts(payloadOf(mode, longText(mode, n, seed)), mode, "text");
+      expectSameVerdicts(payloadOf(mode, randomBytes(mode, n, seed)), mode, "random");
+    }
+    for (const std::size_t n : {kSmallInput - 1, kSmallInput, kSmallInput + 1}) {
+      expectSameVerdicts(payloadOf(mode, randomBytes(mode, n, 3)), mode, "random at the limit");
+      expectSameVerdicts(compressBytes(mode, longText(mode, n, 4)), mode, "text at the limit");
+    }
+    const Bytes seeded = seededBytes(mode);
+    expectSameVerdicts(payloadOf(mode, Bytes(600, seeded.front())), mode, "a run");
+  }
+}
+
+TEST(SmallPayloadDecoderTest, DamagedPayloadsGetTheEngineVerdicts) {
+  std::mt19937 rng(11);
+  for (std::uint16_t mode = 0; mode <= 3; ++mode) {
+    for (std::size_t n : {1u, 2u, 7u, 30u, 200u, 1000u}) {
+      const Bytes sound =
+          payloadOf(mode, rng() % 2 == 0 ? longText(mode, n, mode) : randomBytes(mode, n, mode));
+      const std::string tag = "mode " + std::to_string(mode) + " n " + std::to_string(n);
+      for (std::size_t cut = 4; cut < sound.size(); cut += 1 + sound.size() / 40) {
+        expectSameVerdicts(Bytes(sound.begin(), sound.begin() + cut), mode, tag + " cut");
+      }
+      for (int k = 0; k < 60; ++k) {
+        Bytes flipped = sound;
+        flipped[4 + rng() % (flipped.size() - 4)] ^= static_cast<std::uint8_t>(1u << (rng() % 8));
+        expectSameVerdicts(flipped, mode, tag + " flipped");
+      }
+      for (const int delta : {-3, -1, 1, 2, 900}) {
+        Bytes recounted = sound;
+        const auto count =
+            static_cast<std::uint32_t>(static_cast<std::int64_t>(sound[0] | sound[1] << 8) + delta);
+        recounted[0] = static_cast<std::uint8_t>(count);
+        recounted[1] = static_cast<std::uint8_t>(count >> 8);
+        expectSameVerdicts(recounted, mode, tag + " count " + std::to_string(delta));
+      }
+      for (const std::uint8_t extra : {0x00, 0x01, 0xFF}) {
+        Bytes longer = sound;
+        longer.push_back(extra);
+        expectSameVerdicts(longer, mode, tag + " a byte added");
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mrnx::lzw::testing

@@ -133,6 +133,9 @@ void PayloadBatch::compress(lzw::CompressorSet& compressors) {
   StreamRoom room;
   std::size_t start = 0;
   const std::string_view input = input_.bytes();
+  // Room for what short payloads mostly take, so that the buffer seldom grows: a code of at
+  // most 12 bits a byte of input and each payload's count.
+  buffer.presize(input.size() * 3 / 2 + jobs_.size() * (datafile::kLengthSize + 2));
   for (PayloadJob& job : jobs_) {
     const std::string_view bytes = input.substr(start, job.inputEnd - start);
     if (job.engine == PayloadEngine::kLzw) {

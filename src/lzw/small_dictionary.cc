@@ -32,14 +32,16 @@ SmallDictionary::SmallDictionary() : rows_(std::make_unique<std::uint32_t[]>(kRo
   std::memset(slots_, 0, sizeof slots_);
 }
 
-void SmallDictionary::start() {
-  // Generation 0 stays that of no input.
-  if (++generation_ > kLastGeneration) {
+void SmallDictionary::startOver() {
+  // Generation 0 stays that of no input. A learned generation passing its last value stops
+  // start() before the rows' generation moves on, so it is moved on here.
+  if (generation_ > kLastGeneration) {
     std::memset(hints_, 0, sizeof hints_);
     std::memset(slots_, 0, sizeof slots_);
     generation_ = 1;
+    ++rowGeneration_;
   }
-  if (++rowGeneration_ > kLastRowGeneration) {
+  if (rowGeneration_ > kLastRowGeneration) {
     std::memset(rows_.get(), 0, kRowEntries * sizeof rows_[0]);
     rowGeneration_ = 1;
   }

@@ -29,7 +29,9 @@ class SmallDictionary {
 
   // Forgets what the last input taught: new generations, and once every generation has been
   // used, the tables emptied for real.
-  void start();
+  void start() {
+    if (++generation_ > kLastGeneration || ++rowGeneration_ > kLastRowGeneration) startOver();
+  }
 
   // Of seeding `mode` (0 to 3): each byte's top-level code (or kNoNode), the number of seeded
   // codes, the width of the first code, and the byte of each seeded code.
@@ -83,6 +85,8 @@ class SmallDictionary {
     std::uint16_t child;
   };
 
+  // start() once a generation passed its last value: it restarts at 1 over emptied tables.
+  void startOver();
   std::uint16_t learnedChild(std::uint32_t hint, std::uint16_t parent, std::uint8_t b) const;
   void addLearnedChild(std::uint32_t hint, std::uint16_t parent, std::uint8_t b,
                        std::uint16_t code);

@@ -4,7 +4,6 @@
 // dictionaries give the same codes at the same points.
 #include "lzw/small_payload_decoder.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -23,28 +22,44 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
   const std::uint32_t seeded = d.seedCount(seeding);
   const std::uint16_t* const top = d.topLevel(seeding);
   const CompNode* const seedNodes = d.seedNodes(seeding);
+  std::uint32_t* const rows = d.rows();
+  const std::uint32_t rowCurrent = d.rowCurrent();
   std::uint32_t next = seeded;
   std::uint32_t width = d.seedWidth(seeding);
   std::uint32_t widthLimit = 1u << width;
   std::uint32_t remaining = count;
   std::uint16_t cursor = kNoNode;
   CodeReader reader{codes};
-  const std::size_t base = out->size();
-  std::size_t end = base;  // the decoded bytes end here; out holds room beyond
+  // The decoded bytes go to text_ first, and to *out once decoding stops: every scalar of
+  // the loop then stays in a register, which bytes written through *out would not let be.
+  std::uint8_t* const text = text_;
+  std::uint32_t end = 0;
   DecodeRun run;
 
   // giveCode: the new entry, the cursor's string followed by the byte at `at` of the output,
   // ends there.
-  auto give = [&](std::uint16_t parent, std::uint8_t b, std::size_t at) {
+  auto give = [&](std::uint16_t parent, std::uint8_t b, std::uint32_t at) {
     const auto made = static_cast<std::uint16_t>(next++);
-    d.add(d.hintOf(parent, seeded), parent, b, made, seeded);
+    std::uint32_t parentDepth = 1;
+    if (parent < seeded) {
+      rows[std::uint32_t{parent} << 8 | b] = rowCurrent | made;
+    } else {
+      d.add(d.hintOf(parent, seeded), parent, b, made, seeded);
+      parentDepth = depth_[parent];
+    }
     if (made >= widthLimit) {
       ++width;
       widthLimit <<= 1;
     }
-    const std::uint32_t parentDepth = parent < seeded ? 1 : depth_[parent];
     origin_[made] = static_cast<std::uint16_t>(at - parentDepth);
     depth_[made] = static_cast<std::uint16_t>(parentDepth + 1);
+  };
+  auto childOf = [&](std::uint16_t parent, std::uint8_t b) {
+    if (parent < seeded) {
+      const std::uint32_t entry = rows[std::uint32_t{parent} << 8 | b];
+      return entry >= rowCurrent ? static_cast<std::uint16_t>(entry) : kNoNode;
+    }
+    return d.childOf(parent, b, seeded);
   };
 
   while (remaining > 0) {
@@ -63,47 +78,41 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
       run.fault = DecodeFault::kPastCount;
       break;
     }
-    if (end + length > out->size()) {
-      // Room doubles with what was decoded, never past the count.
-      const std::size_t produced = end - base;
-      out->resize(base + std::min<std::size_t>(
-                             produced + remaining,
-                             std::max<std::size_t>(produced + length, produced * 2 + 64)));
-    }
-    std::uint8_t* const text = out->data() + end;
-    const std::size_t position = end - base;
+    const std::uint32_t position = end;
     if (code < seeded) {
-      text[0] = seedNodes[code].byteValue;
+      text[position] = seedNodes[code].byteValue;
     } else {
-      std::memmove(text, out->data() + base + origin_[code], length);
+      std::memcpy(text + position, text + origin_[code], length);  // an earlier stretch
     }
     end += length;
     remaining -= length;
 
     // Then it is learned; the first string only places the cursor.
+    const std::uint8_t first = text[position];
     if (cursor == kNoNode) {
       cursor = static_cast<std::uint16_t>(code);
       continue;
     }
-    if (d.childOf(cursor, text[0], seeded) == kNoNode) {
+    if (childOf(cursor, first) == kNoNode) {
       // The cursor cannot take the first byte: that one entry is made, and the walk then
       // only goes down the decoded string's own path to its node.
-      give(cursor, text[0], position);
+      give(cursor, first, position);
       cursor = static_cast<std::uint16_t>(code);
       continue;
     }
     for (std::uint32_t j = 0; j < length; ++j) {
-      const std::uint16_t child = d.childOf(cursor, text[j], seeded);
+      const std::uint8_t b = text[position + j];
+      const std::uint16_t child = childOf(cursor, b);
       if (child != kNoNode) {
         cursor = child;
       } else {
-        give(cursor, text[j], position + j);
-        cursor = top[text[j]];
+        give(cursor, b, position + j);
+        cursor = top[b];
       }
     }
   }
 
-  out->resize(end);
+  out->insert(out->end(), text, text + end);
   run.readPos = reader.readPos;
   run.spareBits = static_cast<std::uint32_t>(reader.bits);
   return run;

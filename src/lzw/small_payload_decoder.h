@@ -35,6 +35,7 @@ class SmallPayloadDecoder {
   // Of each learned code: where its string first stands in the output, and its length.
   std::uint16_t origin_[SmallDictionary::kMaxCodes];
   std::uint16_t depth_[SmallDictionary::kMaxCodes];
+  std::uint8_t text_[kSmallInput];  // the bytes decoded so far
   std::vector<std::uint8_t> buffer_;
 };
 

@@ -72,13 +72,15 @@ SmallStringEncoder::Chain SmallStringEncoder::runChain(Chain at, const std::uint
   }
 }
 template <int kMode>
-std::uint8_t* SmallStringEncoder::encodeIn(const std::uint8_t* bytes, std::size_t n,
-                                           std::uint8_t* out) {
+SmallStringEncoder::Chain SmallStringEncoder::runSteps(Chain at, const std::uint8_t* end) {
   SmallDictionary& d = dictionary_;
   const std::uint32_t seeded = d.seedCount(kMode);
   const std::uint16_t* const top = d.topLevel(kMode);
-  std::uint32_t next = seeded;  // the next code to give
-  CodeWriter codes{out, 0, 0, d.seedWidth(kMode)};
+  const std::uint8_t* p = at.p;
+  CodeWriter codes = at.codes;
+  std::uint32_t next = at.next;
+  std::uint16_t cur = at.cur;
+  std::uint16_t cursor = at.cursor;
 
   auto childOf = [&](std::uint32_t hint, std::uint16_t parent, std::uint8_t b) {
     return d.childOf(hint, parent, b, seeded);
@@ -94,50 +96,14 @@ std::uint8_t* SmallStringEncoder::encodeIn(const std::uint8_t* bytes, std::size_
     if ((code & (code - 1)) == 0) ++codes.width;
   };
 
-  const std::uint8_t* const end = bytes + n;
-  const std::uint8_t* p = bytes + 1;
-  std::uint16_t cur = top[bytes[0]];
-  if (cur == kNoNode) return nullptr;
-  // The first match: nothing is learned at its end, and the learning cursor, which stood
-  // nowhere, walks from the match's first byte down to the match's node.
-  std::uint32_t hint = 0;  // of cur
-  for (; p != end; ++p) {
-    hint = hintOf(cur);
-    const std::uint16_t child = childOf(hint, cur, *p);
-    if (child == kNoNode) break;
-    cur = child;
-  }
-  if (p == end) {
-    codes.put(cur);
-    return codes.finish();
-  }
   // While `known`, the cursor is the last match's node, cursorHint is its hint, and it has no
   // child for the first byte of the current match: the byte the last match could not take,
   // just looked up. Then learning the current match takes no lookup.
-  std::uint16_t cursor = cur;
-  std::uint32_t cursorHint = hint;
-  bool known = true;
-  bool chain = p == bytes + 1;    // the match that ended and the cursor are one byte long
-  const std::uint8_t* start = p;  // where the current match began
-  codes.put(cur);
-  cur = top[*p];
-  if (cur == kNoNode) return nullptr;
-  for (++p; p != end; ++p) {
-    if (chain) {
-      // A run of one-byte matches, each the cursor of the next, goes the short way.
-      const Chain at = runChain<kMode>(Chain{p, codes, next, cur, cursor, true}, end);
-      if (!at.ok) return nullptr;
-      p = at.p;
-      codes = at.codes;
-      next = at.next;
-      cur = at.cur;
-      cursor = at.cursor;
-      start = p - 1;
-      known = false;
-      chain = false;
-      if (p == end) break;
-    }
-    hint = hintOf(cur);
+  std::uint32_t cursorHint = 0;
+  bool known = false;
+  const std::uint8_t* start = p - 1;  // where the current match began
+  for (; p != end; ++p) {
+    const std::uint32_t hint = hintOf(cur);
     const std::uint16_t child = childOf(hint, cur, *p);
     if (child != kNoNode) {
       cur = child;
@@ -152,11 +118,12 @@ std::uint8_t* SmallStringEncoder::encodeIn(const std::uint8_t* bytes, std::size_
       cursorHint = hintOf(cursor);
       firstChild = childOf(cursorHint, cursor, *start);
     }
+    bool chain = false;
     if (firstChild == kNoNode) {
       give(cursorHint, cursor, *start);
       // The match's own hint holds unless the entry just made is its child.
       known = cursor != cur;
-      chain = start + 1 == p;
+      chain = start + 1 == p;  // the match that ended, now the cursor, is one byte long
       cursor = cur;
       cursorHint = hint;
     } else {
@@ -175,10 +142,44 @@ std::uint8_t* SmallStringEncoder::encodeIn(const std::uint8_t* bytes, std::size_
     }
     start = p;
     cur = top[*p];
-    if (cur == kNoNode) return nullptr;
+    if (cur == kNoNode) return Chain{p, codes, next, cur, cursor, false};
+    // A run of one-byte matches, each the cursor of the next, goes the short way.
+    if (chain) return Chain{p + 1, codes, next, cur, cursor, true};
   }
-  codes.put(cur);
-  return codes.finish();
+  return Chain{p, codes, next, cur, cursor, true};
+}
+
+template <int kMode>
+std::uint8_t* SmallStringEncoder::encodeIn(const std::uint8_t* bytes, std::size_t n,
+                                           std::uint8_t* out) {
+  const std::uint16_t* const top = dictionary_.topLevel(kMode);
+  const std::uint8_t* const end = bytes + n;
+  // The first match is the first byte alone, since nothing is learned yet, and nothing is
+  // learned at its end: the learning cursor, which stood nowhere, walks to the match's node.
+  Chain at{bytes + 1,
+           CodeWriter{out, 0, 0, dictionary_.seedWidth(kMode)},
+           dictionary_.seedCount(kMode),
+           top[bytes[0]],
+           kNoNode,
+           true};
+  if (at.cur == kNoNode) return nullptr;
+  if (n > 1) {
+    at.codes.put(at.cur);
+    at.cursor = at.cur;
+    at.cur = top[bytes[1]];
+    if (at.cur == kNoNode) return nullptr;
+    at.p = bytes + 2;
+    while (true) {
+      at = runChain<kMode>(at, end);
+      if (!at.ok) return nullptr;
+      if (at.p == end) break;
+      at = runSteps<kMode>(at, end);
+      if (!at.ok) return nullptr;
+      if (at.p == end) break;
+    }
+  }
+  at.codes.put(at.cur);
+  return at.codes.finish();
 }
 
 }  // namespace mrnx::lzw

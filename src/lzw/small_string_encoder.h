@@ -58,6 +58,11 @@ class SmallStringEncoder {
   // match that goes on there began at p[-1].
   template <int kMode>
   Chain runChain(Chain at, const std::uint8_t* end);
+  // Runs encodeIn's steps from `at`, whose match began at p[-1], in every case, and returns
+  // where it stopped: at the end, or after a step that leaves the match and the cursor one
+  // byte long each, where runChain takes over.
+  template <int kMode>
+  Chain runSteps(Chain at, const std::uint8_t* end);
 
   SmallDictionary dictionary_;
 };

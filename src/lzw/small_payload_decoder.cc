@@ -64,6 +64,39 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
 
   while (remaining > 0) {
     run.codeStart = reader.readPos;
+    if (cursor < seeded) {
+      // A run of one-byte strings, each the cursor of the next: a seeded code, whose byte
+      // the cursor cannot take unless that entry was just made, gives the one entry of the
+      // cursor's row for it. The codes are taken here while they are seeded ones.
+      while (remaining > 0) {
+        run.codeStart = reader.readPos;
+        while (reader.held < width && reader.readPos < codes.size()) {
+          reader.bits |= std::uint64_t{codes[reader.readPos++]} << reader.held;
+          reader.held += 8;
+        }
+        if (reader.held < width) break;  // the stream ends: the general step says so
+        const auto code = static_cast<std::uint32_t>(reader.bits & ((1u << width) - 1));
+        if (code >= seeded) break;
+        std::uint32_t& entry = rows[std::uint32_t{cursor} << 8 | seedNodes[code].byteValue];
+        if (entry >= rowCurrent) break;
+        reader.bits >>= width;
+        reader.held -= width;
+        const std::uint8_t b = seedNodes[code].byteValue;
+        text[end] = b;
+        const auto made = static_cast<std::uint16_t>(next++);
+        entry = rowCurrent | made;
+        origin_[made] = static_cast<std::uint16_t>(end - 1);
+        depth_[made] = 2;
+        if (made >= widthLimit) {
+          ++width;
+          widthLimit <<= 1;
+        }
+        ++end;
+        --remaining;
+        cursor = static_cast<std::uint16_t>(code);
+      }
+      if (remaining == 0) break;
+    }
     std::uint32_t code;
     if (!reader.take(width, &code)) {
       run.streamEnded = true;

@@ -52,8 +52,12 @@ class LineScanner {
     return std::string_view(tokens_[first_ + i], lengths_[first_ + i]);
   }
 
-  // How far into the text reading has come.
+  // How far into the text reading has come, and where the text ends (at a Ctrl-Z byte, once
+  // reading has come to it).
   const char* position() const { return at_; }
+  const char* end() const { return end_; }
+  // Moves the reading on to `next`, the start of a line, past lines read some other way.
+  void moveTo(const char* next) { at_ = next; }
 
   // Tells `watch` of every condition from here on (null: of none).
   void watchConditions(ConditionWatch* watch) { conditions_ = watch; }

@@ -15,6 +15,12 @@ namespace mrnx::driver {
 // end of the text.
 [[nodiscard]] std::uint64_t guessEntryCount(std::string_view text);
 
+// The ways of searching the text, for tests: each gives the same count.
+enum class EntryScan { kPlain, kAvx2 };
+[[nodiscard]] std::uint64_t guessEntryCount(std::string_view text, EntryScan scan);
+// Whether `scan` runs on this processor in this build (kPlain always does).
+[[nodiscard]] bool entryScanRunsHere(EntryScan scan);
+
 }  // namespace mrnx::driver
 
 #endif  // MRNX_DRIVER_ENTRY_GUESS_H_

@@ -6,28 +6,42 @@
 #include <cstdint>
 #include <string_view>
 
-#include "deffile/ascii.h"
+#include "deffile/folded_word.h"
 
 namespace mrnx::driver {
 
 enum class FieldType : std::uint16_t { kLong = 0, kInt = 1, kChar = 2, kIgnore = 3 };
 
 // The type a FORMAT field token names, in any case; false for any other token.
-constexpr bool fieldTypeFromKeyword(std::string_view keyword, FieldType* type) {
-  constexpr struct {
-    std::string_view keyword;
-    FieldType type;
-  } kFieldTypes[] = {{"CHAR", FieldType::kChar},
-                     {"INT", FieldType::kInt},
-                     {"LONG", FieldType::kLong},
-                     {"IGNORE", FieldType::kIgnore}};
-  for (const auto& field : kFieldTypes) {
-    if (deffile::spellsKeyword(keyword, field.keyword)) {
-      *type = field.type;
-      return true;
+[[gnu::always_inline]] inline bool fieldTypeFromKeyword(std::string_view keyword, FieldType* type) {
+  using deffile::capitalsWord;
+  using deffile::foldedWord;
+  const char* const text = keyword.data();
+  FieldType found;
+  switch (keyword.size()) {
+    case 3:
+      if (foldedWord<3>(text) != capitalsWord("INT")) return false;
+      found = FieldType::kInt;
+      break;
+    case 4: {
+      const std::uint64_t w = foldedWord<4>(text);
+      if (w == capitalsWord("CHAR")) {
+        found = FieldType::kChar;
+      } else if (w == capitalsWord("LONG")) {
+        found = FieldType::kLong;
+      } else {
+        return false;
+      }
+      break;
     }
+    case 6:
+      if (foldedWord<6>(text) != capitalsWord("IGNORE")) return false;
+      found = FieldType::kIgnore;
+      break;
+    default: return false;
   }
-  return false;
+  *type = found;
+  return true;
 }
 
 }  // namespace mrnx::driver

@@ -78,30 +78,74 @@ void writeDataFile(OnePassOutput& output, fileio::OutputTarget& target) {
   writeDataFile(output, sink);
 }
 
+namespace {
+
+// The start of an entry's progress lines, "n:", kept as text and counted up in place from
+// entry to entry, so that no entry number is formatted anew.
+class EntryPrefix {
+ public:
+  // The prefix of entry 0: it is counted up before its first use.
+  EntryPrefix() { std::memcpy(text_, "0:", 2); }
+  void countUp() {
+    std::size_t i = size_ - 1;  // the colon
+    while (i-- > 0) {
+      if (text_[i] != '9') {
+        ++text_[i];
+        return;
+      }
+      text_[i] = '0';
+    }
+    // All nines: one more digit, a one in front.
+    std::memmove(text_ + 1, text_, size_);
+    text_[0] = '1';
+    ++size_;
+  }
+  // The prefix, in a buffer of a fixed size that is copied whole.
+  static constexpr std::size_t kBuffer = 24;  // the digits of 2^64 - 1 and the colon
+  const char* buffer() const { return text_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  char text_[kBuffer] = {};
+  std::size_t size_ = 2;
+};
+
+}  // namespace
+
 void printProgressLines(const std::vector<std::uint32_t>& subentryCounts, std::ostream& out) {
   constexpr std::size_t kSize = 1 << 16;
   constexpr std::size_t kLongestLine = 48;  // the prefix buffer and a subentry number
   char buffer[kSize];
   std::size_t used = 0;
-  long long entry = 0;
+  EntryPrefix prefix;
   for (const std::uint32_t count : subentryCounts) {
-    char prefix[24] = {};
-    char* end = std::to_chars(prefix, prefix + 20, ++entry).ptr;
-    *end++ = ':';
-    const auto prefixSize = static_cast<std::size_t>(end - prefix);
-    for (std::uint64_t m = 1; m <= count; ++m) {
+    prefix.countUp();
+    const std::size_t size = prefix.size();
+    if (count < 10) {
+      // Most entries have fewer than ten subentries: lines of one size, room for all of them
+      // made at once.
+      if (kSize - used < count * (size + 3) + EntryPrefix::kBuffer) {
+        out.write(buffer, static_cast<std::streamsize>(used));
+        used = 0;
+      }
+      char* p = buffer + used;
+      for (std::uint32_t m = 1; m <= count; ++m, p += size + 3) {
+        std::memcpy(p, prefix.buffer(), EntryPrefix::kBuffer);  // a copy of fixed size
+        p[size] = static_cast<char>('0' + m);
+        p[size + 1] = ' ';
+        p[size + 2] = '\r';
+      }
+      used = static_cast<std::size_t>(p - buffer);
+      continue;
+    }
+    for (std::uint32_t m = 1; m <= count; ++m) {
       if (kSize - used < kLongestLine) {
         out.write(buffer, static_cast<std::streamsize>(used));
         used = 0;
       }
       char* p = buffer + used;
-      std::memcpy(p, prefix, sizeof prefix);  // the whole buffer: a copy of fixed size
-      p += prefixSize;
-      if (m < 10) {
-        *p++ = static_cast<char>('0' + m);  // most entries have fewer than ten subentries
-      } else {
-        p = std::to_chars(p, p + 12, m).ptr;
-      }
+      std::memcpy(p, prefix.buffer(), EntryPrefix::kBuffer);
+      p = std::to_chars(p + size, p + size + 12, m).ptr;
       *p++ = ' ';
       *p++ = '\r';
       used = static_cast<std::size_t>(p - buffer);

@@ -1,7 +1,7 @@
 // SUBENTRY keywords and their types.
 #include "driver/subentry_type.h"
 
-#include "deffile/ascii.h"
+#include "deffile/folded_word.h"
 
 namespace mrnx::driver {
 namespace {
@@ -28,24 +28,45 @@ constexpr KindName kKinds[] = {
 }  // namespace
 
 SubentryType subentryTypeFromKeyword(std::string_view keyword, bool compression) {
-  // By length first, so that each keyword is compared with the few of its length only.
+  using deffile::capitalsWord;
+  using deffile::foldedWord;
+  // By length first, then a word or two of the keyword against those of that length.
+  const char* const text = keyword.data();
   int kind = -1;
-  const auto is = [keyword](std::string_view name) {
-    return deffile::spellsKeyword(keyword, name);
-  };
   switch (keyword.size()) {
-    case 6: kind = is("STRING") ? 0 : is("STRCMP") ? 2 : -1; break;
-    case 7:
-      kind = is("RAWDATA")   ? 1
-             : is("STRCMPK") ? 3
-             : is("STRCMPT") ? 4
-             : is("STRCMPA") ? 5
-             : is("STRCMPX") ? 6
-                             : -1;
+    case 6: {
+      const std::uint64_t w = foldedWord<6>(text);
+      kind = w == capitalsWord("STRING") ? 0 : w == capitalsWord("STRCMP") ? 2 : -1;
       break;
-    case 9: kind = is("FORMATTED") ? 7 : -1; break;
-    case 12: kind = is("RAWDATACOMPX") ? 9 : -1; break;
-    case 14: kind = is("FORMATTEDCOMPX") ? 8 : -1; break;
+    }
+    case 7: {
+      const std::uint64_t w = foldedWord<7>(text);
+      kind = w == capitalsWord("RAWDATA")   ? 1
+             : w == capitalsWord("STRCMPK") ? 3
+             : w == capitalsWord("STRCMPT") ? 4
+             : w == capitalsWord("STRCMPA") ? 5
+             : w == capitalsWord("STRCMPX") ? 6
+                                            : -1;
+      break;
+    }
+    case 9:
+      if (foldedWord<8>(text) == capitalsWord("FORMATTE") &&
+          foldedWord<1>(text + 8) == capitalsWord("D")) {
+        kind = 7;
+      }
+      break;
+    case 12:
+      if (foldedWord<8>(text) == capitalsWord("RAWDATAC") &&
+          foldedWord<4>(text + 8) == capitalsWord("OMPX")) {
+        kind = 9;
+      }
+      break;
+    case 14:
+      if (foldedWord<8>(text) == capitalsWord("FORMATTE") &&
+          foldedWord<6>(text + 8) == capitalsWord("DCOMPX")) {
+        kind = 8;
+      }
+      break;
   }
   if (kind < 0) return SubentryType::kInvalid;
   const KindName& name = kKinds[kind];

@@ -36,6 +36,11 @@ TEST(EntryGuess, CountsTheEntryLinesAPlainCountFinds) {
     const int count = 1 + static_cast<int>(random() % 40);
     for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
     EXPECT_EQ(guessEntryCount(text), countLines(text)) << text;
+    for (const EntryScan scan : {EntryScan::kPlain, EntryScan::kAvx2}) {
+      if (entryScanRunsHere(scan)) {
+        EXPECT_EQ(guessEntryCount(text, scan), countLines(text)) << text;
+      }
+    }
   }
   EXPECT_EQ(guessEntryCount(""), 0u);
   EXPECT_EQ(guessEntryCount("ENTRY"), 1u);

@@ -260,8 +260,10 @@ class OnePassTest : public ScratchFolder {
 };
 
 TEST_F(OnePassTest, BothRoutesGiveTheSameRunOnGeneratedFiles) {
-  for (unsigned seed = 1; seed <= 400; ++seed) {
-    Generator generator(seed);
+  for (unsigned seed = 1; seed <= 500; ++seed) {
+    // The last files are longer: most of their lines lie far from the end of the text, where
+    // the route reads the common lines straight from it.
+    Generator generator(seed, seed > 400 ? 40 : 6);
     write("in.def", generator.file(seed % 3 != 0));
     std::vector<std::string> args = {"-iin.def", "-oout.dat"};
     if (seed % 4 == 0) args.push_back("-n");
@@ -342,6 +344,65 @@ TEST_F(OnePassTest, BothRoutesGiveTheSameRunOnLargeFiles) {
       EXPECT_EQ(written.text, read("out.dat"));
     }
     std::filesystem::current_path(home);
+  }
+}
+
+// The progress lines of a file whose entry numbers pass 9, 99 and 999, and whose subentry
+// numbers pass 9, as both routes print them.
+TEST_F(OnePassTest, BothRoutesPrintTheSameProgressLines) {
+  std::string def;
+  for (int i = 0; i < 1002; ++i) {
+    def += "ENTRY\n";
+    const int subentries = i % 97 == 3 ? 12 : i % 3;
+    for (int m = 0; m < subentries; ++m) def += "SUBENTRY STRING\nSTRING x\nENDSUB\n";
+    def += "ENDENT\n";
+  }
+  write("in.def", def);
+  expectSameRuns({"-iin.def", "-oout.dat"}, "progress lines");
+}
+
+// The common lines the route reads straight from the text, at the longest a line may be and
+// one byte past it, far from the end of the text and near it: both routes take or refuse the
+// same lines.
+TEST_F(OnePassTest, BothRoutesReadCommonLinesUpToTheLongestLine) {
+  const auto values = [](const char* keyword, std::size_t length) {
+    std::string line = keyword;
+    while (line.size() + 2 <= length) line += " 7";
+    if (line.size() < length) line += "0";  // the last value takes the odd byte
+    return line;
+  };
+  const auto quoted = [](std::size_t length) {
+    return "STRING \"" + std::string(length - 9, 'q') + "\"";
+  };
+  // A FORMAT line of CHAR and INT fields, and a DATA line of as many values.
+  const auto fields = [](std::size_t length) {
+    std::size_t ints = 0;
+    while ((length - 6 - 4 * ints) % 5 != 0) ++ints;
+    std::string format = "FORMAT";
+    std::string data = "DATA";
+    for (std::size_t n = 0; n < ints + (length - 6 - 4 * ints) / 5; ++n) {
+      format += n < ints ? " INT" : " CHAR";
+      data += " 7";
+    }
+    return format + "\n" + data + "\n";
+  };
+  for (const std::size_t length : {86u, 87u, 88u, 89u, 90u}) {
+    // One line at a time: the first line too long is the one both routes report.
+    const std::string subentries[] = {"SUBENTRY RAWDATA\n" + values("DB", length) + "\nENDSUB\n",
+                                      "SUBENTRY RAWDATA\n" + values("DW", length) + "\nENDSUB\n",
+                                      "SUBENTRY RAWDATA\n" + values("DDU", length) + "\nENDSUB\n",
+                                      "SUBENTRY STRING\n" + quoted(length) + "\nENDSUB\n",
+                                      "SUBENTRY FORMATTED\n" + fields(length) + "ENDSUB\n"};
+    for (const std::string& subentry : subentries) {
+      for (const bool nearEnd : {false, true}) {
+        std::string def = "ENTRY\n" + subentry + "ENDENT\n";
+        if (!nearEnd) {
+          for (int i = 0; i < 8; ++i) def += "ENTRY\nSUBENTRY STRING\nSTRING {}\nENDSUB\nENDENT\n";
+        }
+        write("in.def", def);
+        expectSameRuns({"-iin.def", "-oout.dat"}, subentry);
+      }
+    }
   }
 }
 

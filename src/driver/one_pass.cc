@@ -33,6 +33,21 @@ using deffile::Command;
 constexpr std::size_t kLineRoom = 256;
 constexpr auto kPlainReach = static_cast<std::size_t>(deffile::detail::kPlainReach);
 
+// Writes `value` as a record field of type `field` (not kIgnore) at `at`; returns the byte
+// after it.
+inline char* putField(char* at, FieldType field, std::uint32_t value) {
+  if (field == FieldType::kChar) {
+    *at = static_cast<char>(value);
+    return at + 1;
+  }
+  if (field == FieldType::kInt) {
+    datafile::encodeLe16(at, static_cast<std::uint16_t>(value));
+    return at + 2;
+  }
+  datafile::encodeLe32(at, value);
+  return at + 4;
+}
+
 bool isPlain(SubentryType type) {
   return type == SubentryType::kString || type == SubentryType::kRawData ||
          type == SubentryType::kFormatted;
@@ -425,15 +440,7 @@ OnePass::Quick OnePass::commonRecord(const char* values, const char** next) {
       } else {
         return Quick::kDeclined;
       }
-      if (field == FieldType::kChar) {
-        *at++ = static_cast<char>(value);
-      } else if (field == FieldType::kInt) {
-        datafile::encodeLe16(at, static_cast<std::uint16_t>(value));
-        at += 2;
-      } else {
-        datafile::encodeLe32(at, value);
-        at += 4;
-      }
+      at = putField(at, field, value);
     }
     p += size;
     if (p - line > static_cast<std::ptrdiff_t>(deffile::detail::kLongestLine)) {
@@ -603,15 +610,7 @@ bool OnePass::record(int count) {
       if (found == nullptr) return false;
       value = static_cast<std::uint32_t>(found->value);
     }
-    if (field == FieldType::kChar) {
-      *at++ = static_cast<char>(value);
-    } else if (field == FieldType::kInt) {
-      datafile::encodeLe16(at, static_cast<std::uint16_t>(value));
-      at += 2;
-    } else {
-      datafile::encodeLe32(at, value);
-      at += 4;
-    }
+    at = putField(at, field, value);
   }
   body_->used(at);
   return true;

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstring>
 
+#include "lzw/kept_objects.h"
 #include "lzw/seeded_dictionary.h"
 
 namespace mrnx::lzw {
@@ -215,21 +216,19 @@ std::uint32_t SmallPayloadDecoder::childOf(const State& s, std::uint32_t parent,
   return child;
 }
 
-SmallDecoderLease::SmallDecoderLease() {
-  decoder_ = std::move(kept());
+namespace {
+
+KeptObjects<SmallPayloadDecoder>& kept() {
+  static KeptObjects<SmallPayloadDecoder> decoders;
+  return decoders;
+}
+
+}  // namespace
+
+SmallDecoderLease::SmallDecoderLease() : decoder_(kept().take()) {
   if (decoder_ == nullptr) decoder_ = std::make_unique<SmallPayloadDecoder>();
 }
 
-SmallDecoderLease::~SmallDecoderLease() {
-  std::unique_ptr<SmallPayloadDecoder>& slot = kept();
-  if (slot == nullptr) slot = std::move(decoder_);
-}
-
-std::unique_ptr<SmallPayloadDecoder>& SmallDecoderLease::kept() {
-  // One decoder a thread: decoding goes on a thread one payload at a time, and a lease taken
-  // while another is out makes its own.
-  thread_local std::unique_ptr<SmallPayloadDecoder> decoder;
-  return decoder;
-}
+SmallDecoderLease::~SmallDecoderLease() { kept().give(std::move(decoder_)); }
 
 }  // namespace mrnx::lzw

@@ -98,8 +98,8 @@ class SmallPayloadDecoder {
   std::uint32_t rows_[kRowEntries];
 };
 
-// A small decoder taken, for one payload, from the one this thread keeps (or made), and put
-// back when the lease ends.
+// A small decoder taken, for one payload, from those kept for reuse (or made), and put back
+// when the lease ends; any thread may take one.
 class SmallDecoderLease {
  public:
   SmallDecoderLease();
@@ -110,7 +110,6 @@ class SmallDecoderLease {
   SmallPayloadDecoder& decoder() { return *decoder_; }
 
  private:
-  static std::unique_ptr<SmallPayloadDecoder>& kept();
   std::unique_ptr<SmallPayloadDecoder> decoder_;
 };
 

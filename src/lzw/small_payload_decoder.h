@@ -48,10 +48,13 @@ class SmallPayloadDecoder {
   static constexpr std::size_t kSlack = 16;
   static constexpr std::size_t kRowEntries = std::size_t{256} * 256;
   static_assert(kMaxCodes <= 2048);
+  // Counts of codes in a stretch of bits come from a reciprocal, exact below this.
+  static_assert(kMaxCodeBytes * 8 * 16 < std::uint64_t{1} << 32);
 
   // Of each seeding: the number of seeded codes, the first code's width, the byte of each
   // seeded code and each byte's top-level code.
   struct Seeding {
+    bool identity;  // code k is byte k, for every byte
     std::uint32_t count;
     std::uint32_t width;
     std::uint8_t byteOf[256];
@@ -75,8 +78,10 @@ class SmallPayloadDecoder {
   bool step(State& s, DecodeRun* run);
   // Decodes codes while each is seeded, the cursor stands on a seeded node that has no child
   // for its byte, and the stream, the count and the width in force cover it; stops before
-  // the first code that is not so.
-  void runSeeded(State& s);
+  // the first code that is not so. True when it stopped only at the end of that cover,
+  // having taken a code at least (the codes then may have widened).
+  template <bool kIdentity>
+  bool runSeeded(State& s);
   // The new entry, the cursor's string followed by the byte at `at` of the text, which ends
   // the cursor's string.
   void give(State& s, std::uint32_t parent, std::uint8_t b, std::uint32_t at);

@@ -96,6 +96,9 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
   s.end = 0;
   s.count = count;
   s.cursor = kNoNode;
+  s.lastCode = kNoNode;
+  s.lastNext = 0;
+  longestMatches_ = true;
   s.stamp = stamp_;
   DecodeRun run;
   // The first code, when it is seeded, only places the cursor; anything else takes the
@@ -105,12 +108,17 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
     if (code < seeding.count) {
       text_[0] = seeding.byteOf[code];
       s.cursor = code;
+      s.lastCode = code;
+      s.lastNext = seeding.count;
       s.end = 1;
       s.bitPos = s.width;
     }
   }
   while (s.end < count) {
-    if (s.cursor < seeding.count && (seeding.identity ? runSeeded<true>(s) : runSeeded<false>(s))) {
+    // The seeded run learns each code's byte where it checks the last code's children: with
+    // the cursor on the last code.
+    if (s.cursor < seeding.count && s.cursor == s.lastCode &&
+        (seeding.identity ? runSeeded<true>(s) : runSeeded<false>(s))) {
       continue;
     }
     if (s.end == count || !step(s, &run)) break;
@@ -173,6 +181,12 @@ bool SmallPayloadDecoder::runSeeded(State& s) {
   for (; n > 0 && !stopped; --n) {
     stopped = !take(loadWord(codes_ + (bitPos >> 3)) >> (bitPos & 7));
   }
+  // A code taken here was the longest match: the last code, the cursor, had no child for
+  // its byte.
+  if (next != s.next) {
+    s.lastCode = cursor;
+    s.lastNext = next - 1;
+  }
   s.bitPos = bitPos;
   s.next = next;
   s.end = end;
@@ -214,8 +228,17 @@ bool SmallPayloadDecoder::step(State& s, DecodeRun* run) {
   }
   s.end = position + length;
 
-  // Then it is learned; the first code only places the cursor.
+  // The last code was the longest match unless it had a child for this string's first byte
+  // before its own bytes were learned.
   const std::uint8_t first = text_[position];
+  if (s.lastCode != kNoNode) {
+    const std::uint32_t longer = childOf(s, s.lastCode, first);
+    if (longer != 0 && longer < s.lastNext) longestMatches_ = false;
+  }
+  s.lastCode = code;
+  s.lastNext = s.next;
+
+  // Then it is learned; the first code only places the cursor.
   if (s.cursor == kNoNode) {
     s.cursor = code;
     return true;

@@ -37,6 +37,11 @@ class SmallPayloadDecoder {
   }
   // The bytes of the last decode, valid until the next.
   std::span<const std::uint8_t> text() const { return {text_, end_}; }
+  // Whether each code of the last decode but the last stood for the longest match an
+  // encoder finds there: the encoder's codes for text(), as far as the decode read. With a
+  // run that stopped at the count, every code byte read and no bit to spare, the codes are
+  // then exactly those StringCompressor writes for the bytes.
+  bool longestMatches() const { return longestMatches_; }
 
  private:
   // Every code an input can reach: the seeded ones (at most 256) and one learned per byte.
@@ -70,6 +75,8 @@ class SmallPayloadDecoder {
     std::uint32_t end;       // bytes decoded
     std::uint32_t count;     // bytes the codes stand for
     std::uint32_t cursor;    // the learning cursor, kNoNode before the first code
+    std::uint32_t lastCode;  // the code read last, kNoNode before the first
+    std::uint32_t lastNext;  // the next code to give when it was read
     std::uint32_t stamp;     // of this payload's row entries
   };
 
@@ -98,6 +105,7 @@ class SmallPayloadDecoder {
   std::uint8_t codes_[kMaxCodeBytes + kSlack];
   std::uint8_t text_[kSmallInput + kSlack];
   std::size_t end_ = 0;
+  bool longestMatches_ = true;
   // The children of the seeded nodes, [parent << 8 | byte]: current when at least the
   // payload's stamp, the child's code in the low 16 bits.
   std::uint32_t rows_[kRowEntries];

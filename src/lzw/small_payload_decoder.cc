@@ -312,10 +312,13 @@ KeptObjects<SmallPayloadDecoder>& kept() {
 
 }  // namespace
 
-SmallDecoderLease::SmallDecoderLease() : decoder_(kept().take()) {
+void SmallDecoderLease::take() {
+  decoder_ = kept().take();
   if (decoder_ == nullptr) decoder_ = std::make_unique<SmallPayloadDecoder>();
 }
 
-SmallDecoderLease::~SmallDecoderLease() { kept().give(std::move(decoder_)); }
+SmallDecoderLease::~SmallDecoderLease() {
+  if (decoder_ != nullptr) kept().give(std::move(decoder_));
+}
 
 }  // namespace mrnx::lzw

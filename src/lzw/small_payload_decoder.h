@@ -111,18 +111,23 @@ class SmallPayloadDecoder {
   std::uint32_t rows_[kRowEntries];
 };
 
-// A small decoder taken, for one payload, from those kept for reuse (or made), and put back
-// when the lease ends; any thread may take one.
+// A small decoder taken from those kept for reuse (or made) when first asked for, and put
+// back when the lease ends; any thread may take one. A lease held over many payloads takes
+// and puts back once.
 class SmallDecoderLease {
  public:
-  SmallDecoderLease();
+  SmallDecoderLease() = default;
   ~SmallDecoderLease();
   SmallDecoderLease(const SmallDecoderLease&) = delete;
   SmallDecoderLease& operator=(const SmallDecoderLease&) = delete;
 
-  SmallPayloadDecoder& decoder() { return *decoder_; }
+  SmallPayloadDecoder& decoder() {
+    if (decoder_ == nullptr) take();
+    return *decoder_;
+  }
 
  private:
+  void take();
   std::unique_ptr<SmallPayloadDecoder> decoder_;
 };
 

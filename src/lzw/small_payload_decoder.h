@@ -84,11 +84,10 @@ class SmallPayloadDecoder {
   // *run, once decoding stops at a fault.
   bool step(State& s, DecodeRun* run);
   // Decodes codes while each is seeded, the cursor stands on a seeded node that has no child
-  // for its byte, and the stream, the count and the width in force cover it; stops before
-  // the first code that is not so. True when it stopped only at the end of that cover,
-  // having taken a code at least (the codes then may have widened).
+  // for its byte, and the stream and the count cover it; stops before the first code that is
+  // not so.
   template <bool kIdentity>
-  bool runSeeded(State& s);
+  void runSeeded(State& s);
   // The new entry, the cursor's string followed by the byte at `at` of the text, which ends
   // the cursor's string.
   void give(State& s, std::uint32_t parent, std::uint8_t b, std::uint32_t at);

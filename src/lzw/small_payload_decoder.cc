@@ -165,10 +165,12 @@ void SmallPayloadDecoder::runSeeded(State& s) {
   // is not for this loop.
   auto take = [&](std::uint64_t word) {
     const auto code = static_cast<std::uint32_t>(word & mask);
-    if (code >= seeded) return false;
+    if (code >= seeded) [[unlikely]]
+      return false;
     const std::uint8_t b = kIdentity ? static_cast<std::uint8_t>(code) : byteOf[code];
     std::uint32_t& entry = rows_[cursor << 8 | b];
-    if (entry >= stamp) return false;
+    if (entry >= stamp) [[unlikely]]
+      return false;
     entry = stamp | next;
     learned_[next] = learnedEntry(end - 1, 2, 0);
     text_[end] = b;

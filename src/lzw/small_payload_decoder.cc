@@ -7,10 +7,9 @@
 #include "lzw/small_payload_decoder.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstring>
 
+#include "lzw/code_words.h"
 #include "lzw/kept_objects.h"
 #include "lzw/seeded_dictionary.h"
 
@@ -20,45 +19,11 @@ namespace {
 constexpr std::uint32_t kStampStep = 1u << 16;
 constexpr std::uint32_t kLastStamp = 0xFFFFu << 16;
 
-// The eight bytes at p, the first in the lowest place.
-std::uint64_t loadWord(const std::uint8_t* p) {
-  std::uint64_t word;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&word, p, sizeof word);
-  } else {
-    word = 0;
-    for (int k = 7; k >= 0; --k) word = word << 8 | p[k];
-  }
-  return word;
-}
-
-// Copies n bytes a word at a time, the last word ending with the last byte: a copy of a few
-// dozen bytes costs a few moves instead of a string instruction's start.
-void copyShort(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
-  if (n < 8) {
-    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-    return;
-  }
-  for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
-  std::memcpy(to + n - 8, from + n - 8, 8);
-}
-
 // A learned code's fields.
 std::uint32_t originOf(std::uint64_t entry) { return entry & 0xFFFF; }
 std::uint32_t lengthOf(std::uint64_t entry) { return (entry >> 16) & 0xFFFF; }
 std::uint32_t firstChildOf(std::uint64_t entry) { return (entry >> 32) & 0xFFFF; }
 std::uint32_t nextSiblingOf(std::uint64_t entry) { return static_cast<std::uint32_t>(entry >> 48); }
-// How many codes of `width` bits `bits` bits hold: a multiplication by the reciprocal,
-// exact for every count of bits a small payload has.
-std::uint64_t codesIn(std::uint64_t bits, std::uint32_t width) {
-  static constexpr auto kReciprocals = [] {
-    std::array<std::uint64_t, 17> r{};
-    for (std::uint64_t w = 1; w <= 16; ++w) r[w] = ((std::uint64_t{1} << 32) + w - 1) / w;
-    return r;
-  }();
-  return bits * kReciprocals[width] >> 32;
-}
-
 std::uint64_t learnedEntry(std::uint32_t origin, std::uint32_t length, std::uint32_t sibling) {
   return origin | std::uint64_t{length} << 16 | std::uint64_t{sibling} << 48;
 }

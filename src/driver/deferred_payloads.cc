@@ -65,7 +65,7 @@ void DeferredPayloads::setBatchSizeForTests(std::size_t jobs, std::size_t bytes)
 }
 
 void DeferredPayloads::streamTo(BlockTaker& out, std::uint64_t base) {
-  stream_ = std::make_unique<PayloadStream>(out, base, pool_.workers() > 0, positions_, sizes_);
+  stream_ = std::make_unique<PayloadStream>(out, base, pool_.mostWorkers(), positions_, sizes_);
 }
 
 void DeferredPayloads::take(std::string_view bytes) {
@@ -83,7 +83,7 @@ void DeferredPayloads::handOver() {
   PayloadBatch* const handed = batch_.get();
   if (stream_ != nullptr) {
     stream_->addBatch(std::move(batch_));
-    batch_ = stream_->spareBatch();
+    batch_ = stream_->spareBatch(coldSpareCount(pool_.workers()));
   } else {
     batches_.push_back(std::move(batch_));
   }

@@ -56,7 +56,6 @@ class CompressionPool {
   // worker that read it has moved on to other bytes.
   OutputBlock spareInput();
 
-
   // Compresses the batches still waiting on the caller's thread and waits for those being
   // compressed, until every batch handed over is done. A worker that ran out of memory makes
   // this throw std::bad_alloc here, on the caller's thread, where the run handles it.
@@ -79,7 +78,7 @@ class CompressionPool {
   bool outOfMemory_ = false;
   BatchDone* const done_;
   std::size_t mostWorkers_;
-  ColdSpares<OutputBlock> spareInputs_;  // reused so that inputs are not allocated afresh
+  ColdSpares<OutputBlock> spareInputs_;   // reused so that inputs are not allocated afresh
   lzw::CompressorSet callerCompressors_;  // for the batches the caller compresses itself
   std::vector<std::thread> threads_;
 };

@@ -74,7 +74,7 @@ class PayloadStream {
   std::mutex mutex_;          // guards what follows, up to the writer's own state
   std::deque<Piece> pieces_;  // handed over, not yet written
   std::deque<std::unique_ptr<PayloadBatch>> batches_;  // handed over, not yet written
-  ColdSpares<std::unique_ptr<PayloadBatch>> spare_;   // written, to be filled again
+  ColdSpares<std::unique_ptr<PayloadBatch>> spare_;    // written, to be filled again
   std::vector<std::string> sparePieces_;               // written, their room kept
   std::uint64_t handed_;                               // the offset the next piece starts at
   bool writing_ = false;                               // a thread is writing

@@ -42,34 +42,31 @@ void PageReleaser::release(char* begin, std::size_t size) {
       return;
     }
   }
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (size_ != 0 && begin_ + size_ == begin) {
-    size_ += size;  // the reading goes on from the range not taken yet
-    return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (waiting_ < asked_.size()) {
+      asked_[waiting_++] = Range{begin, size};
+      begin = nullptr;
+    }
   }
-  // The range before is being handed back; the reading is rarely this quick.
-  wake_.wait(lock, [this] { return size_ == 0; });
-  begin_ = begin;
-  size_ = size;
-  lock.unlock();
-  wake_.notify_all();
+  if (begin == nullptr) {
+    wake_.notify_one();
+  } else {
+    releasePages(begin, size);  // the thread is far behind: the reading is rarely this quick
+  }
 }
 
 void PageReleaser::work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return ending_ || size_ != 0; });
-    if (size_ != 0) {
-      char* const begin = begin_;
-      const std::size_t size = size_;
-      size_ = 0;
-      lock.unlock();
-      wake_.notify_all();
-      releasePages(begin, size);
-      lock.lock();
-    } else {
-      return;  // ending, with every range handed back
-    }
+    wake_.wait(lock, [this] { return ending_ || waiting_ > 0; });
+    if (waiting_ == 0) return;  // ending, with every range handed back
+    const std::array<Range, 4> taken = asked_;
+    const std::size_t count = waiting_;
+    waiting_ = 0;
+    lock.unlock();
+    for (std::size_t i = 0; i < count; ++i) releasePages(taken[i].begin, taken[i].size);
+    lock.lock();
   }
 }
 

@@ -7,6 +7,7 @@
 #ifndef MRNX_DRIVER_PAGE_RELEASER_H_
 #define MRNX_DRIVER_PAGE_RELEASER_H_
 
+#include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -28,13 +29,18 @@ class PageReleaser {
   void release(char* begin, std::size_t size);
 
  private:
+  struct Range {
+    char* begin;
+    std::size_t size;
+  };
+
   void work();
 
   bool background_;
   std::mutex mutex_;
-  std::condition_variable wake_;  // a range was asked for, taken, or the releaser ends
-  char* begin_ = nullptr;         // the range asked for and not yet taken
-  std::size_t size_ = 0;
+  std::condition_variable wake_;  // a range was asked for, or the releaser ends
+  std::array<Range, 4> asked_{};  // asked for and not yet taken, in order
+  std::size_t waiting_ = 0;
   bool ending_ = false;
   std::thread thread_;
 };

@@ -7,6 +7,7 @@
 #include "lzw/small_payload_decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -31,11 +32,33 @@ std::uint64_t loadWord(const std::uint8_t* p) {
   return word;
 }
 
+// Copies n bytes a word at a time, the last word ending with the last byte: a copy of a few
+// dozen bytes costs a few moves instead of a string instruction's start.
+void copyShort(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+  if (n < 8) {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    return;
+  }
+  for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
+  std::memcpy(to + n - 8, from + n - 8, 8);
+}
+
 // A learned code's fields.
 std::uint32_t originOf(std::uint64_t entry) { return entry & 0xFFFF; }
 std::uint32_t lengthOf(std::uint64_t entry) { return (entry >> 16) & 0xFFFF; }
 std::uint32_t firstChildOf(std::uint64_t entry) { return (entry >> 32) & 0xFFFF; }
 std::uint32_t nextSiblingOf(std::uint64_t entry) { return static_cast<std::uint32_t>(entry >> 48); }
+// How many codes of `width` bits `bits` bits hold: a multiplication by the reciprocal,
+// exact for every count of bits a small payload has.
+std::uint64_t codesIn(std::uint64_t bits, std::uint32_t width) {
+  static constexpr auto kReciprocals = [] {
+    std::array<std::uint64_t, 17> r{};
+    for (std::uint64_t w = 1; w <= 16; ++w) r[w] = ((std::uint64_t{1} << 32) + w - 1) / w;
+    return r;
+  }();
+  return bits * kReciprocals[width] >> 32;
+}
+
 std::uint64_t learnedEntry(std::uint32_t origin, std::uint32_t length, std::uint32_t sibling) {
   return origin | std::uint64_t{length} << 16 | std::uint64_t{sibling} << 48;
 }
@@ -51,6 +74,8 @@ SmallPayloadDecoder::SmallPayloadDecoder() {
     std::memset(s.byteOf, 0, sizeof s.byteOf);
     for (const CompNode& node : seed.nodes) s.byteOf[node.code] = node.byteValue;
     std::memcpy(s.topLevel, seed.topLevel, sizeof s.topLevel);
+    s.identity = s.count == 256;
+    for (std::uint32_t code = 0; code < s.count; ++code) s.identity &= s.byteOf[code] == code;
   }
   std::memset(learned_, 0, sizeof learned_);
   std::memset(lastByte_, 0, sizeof lastByte_);
@@ -71,13 +96,42 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
   // No decode reads more than kMaxCodeBytes: past them, the stream cannot end before the
   // count stops the codes or a fault does.
   const std::size_t held = std::min(codes.size(), kMaxCodeBytes);
-  if (held > 0) std::memcpy(codes_, codes.data(), held);
+  copyShort(codes_, codes.data(), held);
   const Seeding& seeding = seedings_[mode <= 3 ? mode : 0];
-  State s{&seeding, 0,     std::uint64_t{held} * 8, seeding.width, seeding.count, 0, count,
-          kNoNode,  stamp_};
+  State s;
+  s.seeding = &seeding;
+  s.bitPos = 0;
+  s.bitsHeld = std::uint64_t{held} * 8;
+  s.width = seeding.width;
+  s.next = seeding.count;
+  s.end = 0;
+  s.count = count;
+  s.cursor = kNoNode;
+  s.lastCode = kNoNode;
+  s.lastNext = 0;
+  longestMatches_ = true;
+  s.stamp = stamp_;
   DecodeRun run;
+  // The first code, when it is seeded, only places the cursor; anything else takes the
+  // general step.
+  if (count > 0 && s.width <= s.bitsHeld) {
+    const auto code = static_cast<std::uint32_t>(loadWord(codes_) & ((1u << s.width) - 1));
+    if (code < seeding.count) {
+      text_[0] = seeding.byteOf[code];
+      s.cursor = code;
+      s.lastCode = code;
+      s.lastNext = seeding.count;
+      s.end = 1;
+      s.bitPos = s.width;
+    }
+  }
   while (s.end < count) {
-    runSeeded(s);
+    // The seeded run learns each code's byte where it checks the last code's children: with
+    // the cursor on the last code.
+    if (s.cursor < seeding.count && s.cursor == s.lastCode &&
+        (seeding.identity ? runSeeded<true>(s) : runSeeded<false>(s))) {
+      continue;
+    }
     if (s.end == count || !step(s, &run)) break;
   }
 
@@ -93,27 +147,29 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
   return run;
 }
 
-void SmallPayloadDecoder::runSeeded(State& s) {
-  const std::uint32_t seeded = s.seeding->count;
-  if (s.cursor >= seeded) return;
+template <bool kIdentity>
+bool SmallPayloadDecoder::runSeeded(State& s) {
+  const std::uint32_t seeded = kIdentity ? 256 : s.seeding->count;
   const std::uint32_t width = s.width;
-  const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
-  // Every code taken here makes an entry below the code that widens the next.
-  std::uint64_t n = std::min<std::uint64_t>(
-      {s.count - s.end, (s.bitsHeld - s.bitPos) / width, (1u << width) - s.next});
+  const std::uint32_t widthLimit = 1u << width;
+  const std::uint64_t mask = widthLimit - 1;
+  // Each code taken here makes one entry, up to the one that widens the codes after it.
+  const std::uint64_t bound = std::min<std::uint64_t>(
+      {s.count - s.end, codesIn(s.bitsHeld - s.bitPos, width), widthLimit - s.next + 1});
   const std::uint8_t* const byteOf = s.seeding->byteOf;
   const std::uint32_t stamp = s.stamp;
   std::uint64_t bitPos = s.bitPos;
   std::uint32_t next = s.next;
   std::uint32_t end = s.end;
   std::uint32_t cursor = s.cursor;
-  for (; n > 0; --n) {
-    const auto code =
-        static_cast<std::uint32_t>((loadWord(codes_ + (bitPos >> 3)) >> (bitPos & 7)) & mask);
-    if (code >= seeded) break;
-    const std::uint8_t b = byteOf[code];
+  // Takes the code in the low bits of `word`; false, having taken nothing, at a code that
+  // is not for this loop.
+  auto take = [&](std::uint64_t word) {
+    const auto code = static_cast<std::uint32_t>(word & mask);
+    if (code >= seeded) return false;
+    const std::uint8_t b = kIdentity ? static_cast<std::uint8_t>(code) : byteOf[code];
     std::uint32_t& entry = rows_[cursor << 8 | b];
-    if (entry >= stamp) break;
+    if (entry >= stamp) return false;
     entry = stamp | next;
     learned_[next] = learnedEntry(end - 1, 2, 0);
     text_[end] = b;
@@ -121,11 +177,33 @@ void SmallPayloadDecoder::runSeeded(State& s) {
     ++end;
     cursor = code;
     bitPos += width;
+    return true;
+  };
+  std::uint64_t n = bound;
+  bool stopped = false;
+  // A word holds at least 57 bits of codes from bitPos on: four codes of at most 14 bits.
+  for (; n >= 4; n -= 4) {
+    std::uint64_t word = loadWord(codes_ + (bitPos >> 3)) >> (bitPos & 7);
+    if (!take(word) || !take(word >>= width) || !take(word >>= width) || !take(word >> width)) {
+      stopped = true;
+      break;
+    }
+  }
+  for (; n > 0 && !stopped; --n) {
+    stopped = !take(loadWord(codes_ + (bitPos >> 3)) >> (bitPos & 7));
+  }
+  // A code taken here was the longest match: the last code, the cursor, had no child for
+  // its byte.
+  if (next != s.next) {
+    s.lastCode = cursor;
+    s.lastNext = next - 1;
   }
   s.bitPos = bitPos;
   s.next = next;
   s.end = end;
   s.cursor = cursor;
+  if (next > widthLimit) ++s.width;  // the last code made was widthLimit
+  return !stopped && bound > 0;
 }
 
 bool SmallPayloadDecoder::step(State& s, DecodeRun* run) {
@@ -161,8 +239,17 @@ bool SmallPayloadDecoder::step(State& s, DecodeRun* run) {
   }
   s.end = position + length;
 
-  // Then it is learned; the first code only places the cursor.
+  // The last code was the longest match unless it had a child for this string's first byte
+  // before its own bytes were learned.
   const std::uint8_t first = text_[position];
+  if (s.lastCode != kNoNode) {
+    const std::uint32_t longer = childOf(s, s.lastCode, first);
+    if (longer != 0 && longer < s.lastNext) longestMatches_ = false;
+  }
+  s.lastCode = code;
+  s.lastNext = s.next;
+
+  // Then it is learned; the first code only places the cursor.
   if (s.cursor == kNoNode) {
     s.cursor = code;
     return true;

@@ -37,6 +37,11 @@ class SmallPayloadDecoder {
   }
   // The bytes of the last decode, valid until the next.
   std::span<const std::uint8_t> text() const { return {text_, end_}; }
+  // Whether each code of the last decode but the last stood for the longest match an
+  // encoder finds there: the encoder's codes for text(), as far as the decode read. With a
+  // run that stopped at the count, every code byte read and no bit to spare, the codes are
+  // then exactly those StringCompressor writes for the bytes.
+  bool longestMatches() const { return longestMatches_; }
 
  private:
   // Every code an input can reach: the seeded ones (at most 256) and one learned per byte.
@@ -48,10 +53,13 @@ class SmallPayloadDecoder {
   static constexpr std::size_t kSlack = 16;
   static constexpr std::size_t kRowEntries = std::size_t{256} * 256;
   static_assert(kMaxCodes <= 2048);
+  // Counts of codes in a stretch of bits come from a reciprocal, exact below this.
+  static_assert(kMaxCodeBytes * 8 * 16 < std::uint64_t{1} << 32);
 
   // Of each seeding: the number of seeded codes, the first code's width, the byte of each
   // seeded code and each byte's top-level code.
   struct Seeding {
+    bool identity;  // code k is byte k, for every byte
     std::uint32_t count;
     std::uint32_t width;
     std::uint8_t byteOf[256];
@@ -67,6 +75,8 @@ class SmallPayloadDecoder {
     std::uint32_t end;       // bytes decoded
     std::uint32_t count;     // bytes the codes stand for
     std::uint32_t cursor;    // the learning cursor, kNoNode before the first code
+    std::uint32_t lastCode;  // the code read last, kNoNode before the first
+    std::uint32_t lastNext;  // the next code to give when it was read
     std::uint32_t stamp;     // of this payload's row entries
   };
 
@@ -75,8 +85,10 @@ class SmallPayloadDecoder {
   bool step(State& s, DecodeRun* run);
   // Decodes codes while each is seeded, the cursor stands on a seeded node that has no child
   // for its byte, and the stream, the count and the width in force cover it; stops before
-  // the first code that is not so.
-  void runSeeded(State& s);
+  // the first code that is not so. True when it stopped only at the end of that cover,
+  // having taken a code at least (the codes then may have widened).
+  template <bool kIdentity>
+  bool runSeeded(State& s);
   // The new entry, the cursor's string followed by the byte at `at` of the text, which ends
   // the cursor's string.
   void give(State& s, std::uint32_t parent, std::uint8_t b, std::uint32_t at);
@@ -93,6 +105,7 @@ class SmallPayloadDecoder {
   std::uint8_t codes_[kMaxCodeBytes + kSlack];
   std::uint8_t text_[kSmallInput + kSlack];
   std::size_t end_ = 0;
+  bool longestMatches_ = true;
   // The children of the seeded nodes, [parent << 8 | byte]: current when at least the
   // payload's stamp, the child's code in the low 16 bits.
   std::uint32_t rows_[kRowEntries];

@@ -10,6 +10,7 @@
 #include "lzss/payload_decoder.h"
 #include "lzss/stream_decoder.h"
 #include "lzw/payload_decoder.h"
+#include "lzw/small_payload_decoder.h"
 #include "lzw/stream_decoder.h"
 #include "reader/type_codes.h"
 
@@ -46,15 +47,26 @@ std::uint64_t maxDecodedLength(std::uint16_t typeCode, std::uint64_t streamBytes
   return streamBytes;
 }
 
+bool plausibleLength(std::uint16_t typeCode, std::uint64_t length, std::uint64_t streamBytes) {
+  // Each LZW code takes at most 8 bits after seeding and gives at least a byte, so a length
+  // within the stream's size needs no more.
+  if (engineFor(typeCode) == Engine::kLzw && length <= streamBytes) return true;
+  return length <= maxDecodedLength(typeCode, streamBytes);
+}
+
 namespace {
 
 // The checks made before an engine runs: a payload too short for its length, or a length no
 // stream of that size can reach. Fills in where `problem` is located either way.
 bool checkBeforeDecoding(const Subentry& sub, std::span<const std::uint8_t> payload,
                          Problem* problem) {
-  *problem = Problem();
+  // As a fresh Problem, field by field: no string is made and dropped per payload.
+  problem->kind = Problem().kind;
   problem->entry = sub.entry;
   problem->subentry = sub.index;
+  problem->offset = 0;
+  problem->values = {};
+  problem->detail.clear();
   const std::uint64_t lengthAt = sub.payloadOffset();
   if (payload.size() < datafile::kUncompressedLengthSize) {
     problem->kind = ProblemKind::kShortCompressed;
@@ -64,8 +76,8 @@ bool checkBeforeDecoding(const Subentry& sub, std::span<const std::uint8_t> payl
   }
   const std::uint32_t expected = datafile::decodeLe32(payload.data() + 0);
   const std::uint64_t streamBytes = payload.size() - datafile::kUncompressedLengthSize;
-  const std::uint64_t most = maxDecodedLength(sub.typeCode, streamBytes);
-  if (expected > most) {
+  if (!plausibleLength(sub.typeCode, expected, streamBytes)) {
+    const std::uint64_t most = maxDecodedLength(sub.typeCode, streamBytes);
     problem->kind = ProblemKind::kImplausibleLength;
     problem->offset = lengthAt;
     problem->values = {expected, streamBytes, most};
@@ -118,20 +130,44 @@ bool decodeCompressed(const Subentry& sub, std::span<const std::uint8_t> payload
 bool decodeCompressedStream(const Subentry& sub, std::span<const std::uint8_t> payload,
                             const PayloadSink& sink, Problem* problem) {
   if (!checkBeforeDecoding(sub, payload, problem)) return false;
+  std::string error;
+  if (engineFor(sub.typeCode) == Engine::kLzw) {
+    // The LZW decoders accept a stream only once it gave exactly its count.
+    const bool decoded =
+        lzw::decodePayloadStream(payload, lzwSeedingMode(sub.typeCode), sink, &error);
+    return checkAfterDecoding(sub, payload, decoded, error, datafile::decodeLe32(payload.data()),
+                              problem);
+  }
   std::uint64_t produced = 0;
   auto counted = [&sink, &produced](std::span<const std::uint8_t> chunk) {
     produced += chunk.size();
     sink(chunk);
   };
   bool decoded = false;
-  std::string error;
-  if (engineFor(sub.typeCode) == Engine::kLzw) {
-    decoded = lzw::decodePayloadStream(payload, lzwSeedingMode(sub.typeCode), counted, &error);
-  }
   if (engineFor(sub.typeCode) == Engine::kLzss) {
     decoded = lzss::decodePayloadStream(payload, counted, &error);
   }
   return checkAfterDecoding(sub, payload, decoded, error, produced, problem);
+}
+
+bool lastDecodedByte(const Subentry& sub, std::span<const std::uint8_t> payload,
+                     std::optional<std::uint8_t>* last, Problem* problem) {
+  *last = std::nullopt;
+  if (engineFor(sub.typeCode) == Engine::kLzw &&
+      payload.size() >= datafile::kUncompressedLengthSize &&
+      datafile::decodeLe32(payload.data()) <= lzw::kSmallInput) {
+    if (!checkBeforeDecoding(sub, payload, problem)) return false;
+    lzw::SmallDecoderLease lease;
+    std::span<const std::uint8_t> bytes;
+    std::string error;
+    const bool decoded =
+        lzw::decodeShortPayload(payload, lzwSeedingMode(sub.typeCode), lease, &bytes, &error);
+    if (!bytes.empty()) *last = bytes.back();
+    return checkAfterDecoding(sub, payload, decoded, error, datafile::decodeLe32(payload.data()),
+                              problem);
+  }
+  return decodeCompressedStream(
+      sub, payload, [last](std::span<const std::uint8_t> chunk) { *last = chunk.back(); }, problem);
 }
 
 }  // namespace mrnx::reader

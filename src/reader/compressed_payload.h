@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -19,6 +20,9 @@ namespace mrnx::reader {
 // takes at least the seeded width and spells at most i bytes, as a code can only be one byte
 // longer than the longest entry made before it.
 std::uint64_t maxDecodedLength(std::uint16_t typeCode, std::uint64_t streamBytes);
+// Whether `length` is at most maxDecodedLength(typeCode, streamBytes), found without the
+// division when the length alone tells.
+bool plausibleLength(std::uint16_t typeCode, std::uint64_t length, std::uint64_t streamBytes);
 
 // Decodes the payload of `sub` (a compressed code, L >= 4) into `out`, which ends up holding
 // exactly the uncompressed length's bytes. On failure fills `problem` (located at `sub`) and
@@ -35,6 +39,12 @@ using PayloadSink = std::function<void(std::span<const std::uint8_t>)>;
 [[nodiscard]] bool decodeCompressedStream(const Subentry& sub,
                                           std::span<const std::uint8_t> payload,
                                           const PayloadSink& sink, Problem* problem);
+
+// The last byte decodeCompressedStream would hand on for `sub`, in *last (nullopt when it
+// hands on none), with its verdict and its problem on failure. Short LZW payloads are decoded
+// whole without a sink.
+[[nodiscard]] bool lastDecodedByte(const Subentry& sub, std::span<const std::uint8_t> payload,
+                                   std::optional<std::uint8_t>* last, Problem* problem);
 
 }  // namespace mrnx::reader
 

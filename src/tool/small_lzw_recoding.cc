@@ -1,7 +1,9 @@
 // The short LZW recoding. The engines' recoding hands the sink every byte decoded before the
 // end or a fault in one piece (a short payload fills less than one batch), feeds the compiler's
 // engine only while the sink wants more, and compares what that engine writes behind its count
-// with the stored codes; here the same verdicts come from one decode, one encode and a memcmp.
+// with the stored codes. Here the decode itself tells whether every code was the longest
+// match, as the encoder makes them; only a stream that is not so is coded again, to find where
+// it first differs.
 #include "tool/small_lzw_recoding.h"
 
 #include <algorithm>
@@ -48,6 +50,11 @@ bool recodeSmallLzw(std::uint16_t mode, std::span<const std::uint8_t> payload,
   // The compiler feeds whole strings: bytes that do not end in a zero byte come from none.
   if (!bytes.empty() && bytes.back() != 0) {
     result->differsAt = payload.size();
+    return true;
+  }
+  // Codes that were the longest matches and end the stream exactly are the encoder's own.
+  if (lease.decoder().longestMatches() && run.readPos == codes.size() && run.spareBits == 0) {
+    result->same = true;
     return true;
   }
   std::uint8_t recoded[lzw::longestSmallCodes(lzw::kSmallStringsLimit)];

@@ -189,13 +189,14 @@ Seen recodeWith(std::uint16_t code, const Bytes& payload, tool::Wanted answer, b
 
 // Short LZW payloads take their own way, held here to the engines' way on every field and
 // every sink call: payloads of every seeding and of lengths up to past the short limit, as
-// the compiler writes them, damaged, and random codes; with sinks that want more, the bytes
-// alone, or nothing.
+// the compiler writes them, damaged, with matches cut short, and random codes; with sinks
+// that want more, the bytes alone, or nothing.
 TEST(PayloadRecodingTest, ShortLzwPayloadsGetTheEnginesRecoding) {
   std::mt19937 rng(23);
   const tool::Wanted answers[] = {tool::Wanted::kMore, tool::Wanted::kBytesOnly,
                                   tool::Wanted::kStop};
   int same = 0;
+  int differ = 0;
   for (int round = 0; round < 1500; ++round) {
     const auto code = static_cast<std::uint16_t>(2 + round % 4);
     Bytes payload;
@@ -211,7 +212,9 @@ TEST(PayloadRecodingTest, ShortLzwPayloadsGetTheEnginesRecoding) {
       const std::size_t size = round % 3 == 0 ? rng() % 1030 : rng() % 100;
       if (input.size() > size) input.resize(size);
       if (!input.empty() && rng() % 8 != 0) input.back() = 0;
-      payload = damaged(compilerPayload(code, input), rng);
+      // Matches cut short decode to the same bytes through codes the compiler does not write.
+      payload = round % 5 == 3 ? CutMatches(datafile::lzwMode(code), rng()).code(input)
+                               : damaged(compilerPayload(code, input), rng);
     }
     const tool::Wanted answer = answers[round % 7 == 0 ? 1 + rng() % 2 : 0];
     const Seen want = recodeWith(code, payload, answer, true);
@@ -223,8 +226,10 @@ TEST(PayloadRecodingTest, ShortLzwPayloadsGetTheEnginesRecoding) {
     EXPECT_EQ(got.recoding.differsAt, want.recoding.differsAt);
     EXPECT_TRUE(got.pieces == want.pieces);
     same += want.recoding.same ? 1 : 0;
+    differ += want.recoding.decoded && !want.recoding.same ? 1 : 0;
   }
   EXPECT_GT(same, 150);
+  EXPECT_GT(differ, 150);
 }
 
 }  // namespace

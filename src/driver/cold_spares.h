@@ -7,6 +7,7 @@
 #ifndef MRNX_DRIVER_COLD_SPARES_H_
 #define MRNX_DRIVER_COLD_SPARES_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -20,17 +21,21 @@ constexpr std::size_t coldSpareCount(unsigned workers) {
   return workers == 0 ? 1 : 4 * std::size_t{workers} + 4;
 }
 
+// The room for them: as many again, for those that come back while the reader fills a batch
+// (up to the batches queued and being compressed).
+constexpr std::size_t coldSpareRoom(unsigned workers) { return 2 * coldSpareCount(workers); }
+
 template <class T>
 class ColdSpares {
  public:
   // Room for up to `room` spares (at least one), made now, so that keeping one never
-  // allocates; until take() says otherwise, spares are handed back once the room is full.
-  explicit ColdSpares(std::size_t room) : slots_(room > 0 ? room : 1), wait_(slots_.size()) {}
+  // allocates. The room should exceed the waits given to take() by the spares that may come
+  // back between two takes, or some are let go and then made afresh.
+  explicit ColdSpares(std::size_t room) : slots_(room > 0 ? room : 1) {}
 
-  // Keeps `spare` (moved from) while fewer than the last wait given to take() are kept; false,
-  // leaving `spare` alone, otherwise.
+  // Keeps `spare` (moved from) unless the room is full; false, leaving `spare` alone, then.
   bool keep(T& spare) {
-    if (count_ >= wait_) return false;
+    if (count_ == slots_.size()) return false;
     slots_[(first_ + count_) % slots_.size()] = std::move(spare);
     ++count_;
     return true;
@@ -38,8 +43,7 @@ class ColdSpares {
 
   // The oldest spare once `wait` (at most the room) are kept, or an empty T.
   T take(std::size_t wait) {
-    wait_ = wait < slots_.size() ? wait : slots_.size();
-    if (count_ == 0 || count_ < wait_) return T();
+    if (count_ == 0 || count_ < std::min(wait, slots_.size())) return T();
     T spare = std::move(slots_[first_]);
     first_ = (first_ + 1) % slots_.size();
     --count_;
@@ -52,7 +56,6 @@ class ColdSpares {
   std::vector<T> slots_;
   std::size_t first_ = 0;  // the oldest spare
   std::size_t count_ = 0;
-  std::size_t wait_;  // spares kept before the oldest is handed back
 };
 
 }  // namespace mrnx::driver

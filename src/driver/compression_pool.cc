@@ -21,7 +21,7 @@ constexpr std::size_t kWaitingForMore = 2;
 unsigned compileThreads() { return usableProcessors(); }
 
 CompressionPool::CompressionPool(unsigned workers, BatchDone* done)
-    : done_(done), mostWorkers_(workers), spareInputs_(coldSpareCount(workers)) {
+    : done_(done), mostWorkers_(workers), spareInputs_(coldSpareRoom(workers)) {
   threads_.reserve(workers);
   startWorker();  // the others as the batches pile up
 }
@@ -74,10 +74,14 @@ void CompressionPool::submit(PayloadBatch* batch) {
   workReady_.notify_one();
 }
 
-OutputBlock CompressionPool::spareInput() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  OutputBlock input = spareInputs_.take(coldSpareCount(workers()));
+OutputBlock CompressionPool::spareInput(std::size_t room) {
+  OutputBlock input;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    input = spareInputs_.take(coldSpareCount(workers()));
+  }
   input.clear();
+  input.reserve(room);  // only a new block has less
   return input;
 }
 

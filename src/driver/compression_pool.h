@@ -51,10 +51,11 @@ class CompressionPool {
   // workers stays bounded; without workers it compresses `batch` at once.
   void submit(PayloadBatch* batch);
 
-  // The input storage of a compressed batch, emptied, or an empty block when none is spare.
-  // With workers, a spare comes back only after several others (coldSpareCount()), so that the
-  // worker that read it has moved on to other bytes.
-  OutputBlock spareInput();
+  // The input storage of a compressed batch, emptied, or a new block with room for `room`
+  // bytes when none is spare (so that it does not grow, moving its bytes, as it is filled).
+  // With workers, a spare comes back only after several others (coldSpareCount()), so that
+  // the worker that read it has moved on to other bytes.
+  OutputBlock spareInput(std::size_t room);
 
   // Compresses the batches still waiting on the caller's thread and waits for those being
   // compressed, until every batch handed over is done. A worker that ran out of memory makes

@@ -15,6 +15,9 @@ constexpr std::size_t kBatchJobs = 4096;
 constexpr std::size_t kBatchBytes = std::size_t{256} * 1024;
 std::size_t batchJobs = kBatchJobs;
 std::size_t batchBytes = kBatchBytes;
+// Room a batch's input is given beyond the bytes at which it is handed over: the job that
+// passes them seldom adds more.
+constexpr std::size_t kInputSlack = std::size_t{1} << 16;
 // The bytes of the data file gathered before each write when the payloads are put in place.
 constexpr std::size_t kStaging = std::size_t{1} << 20;
 
@@ -89,7 +92,7 @@ void DeferredPayloads::handOver() {
   }
   pool_.submit(handed);
   if (batch_ == nullptr) batch_ = std::make_unique<PayloadBatch>(jobLimit_);
-  batch_->input() = pool_.spareInput();
+  batch_->input() = pool_.spareInput(byteLimit_ + kInputSlack);
 }
 
 void DeferredPayloads::batchDone(std::size_t bytes, bool faulted) {

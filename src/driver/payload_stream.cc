@@ -24,7 +24,7 @@ PayloadStream::PayloadStream(BlockTaker& out, std::uint64_t base, unsigned worke
       workers_(workers > 0),
       positions_(positions),
       sizes_(sizes),
-      spare_(coldSpareCount(workers)),
+      spare_(coldSpareRoom(workers)),
       handed_(base),
       piece_{std::string(), base},
       from_(base),

@@ -1,6 +1,6 @@
 // ColdSpares against a plain queue of what was kept: spares come back oldest first and only
-// once as many as the reader waits for are kept, never more than that are held, and none is
-// lost or handed back twice, whatever the order of keeping and taking.
+// once as many as the reader waits for (at most the room) are kept, never more than the room
+// are held, and none is lost or handed back twice, whatever the order of keeping and taking.
 #include "driver/cold_spares.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 
 TEST(ColdSpares, HandsBackTheOldestOnceEnoughWait) {
   ColdSpares<std::unique_ptr<int>> spares(4);
-  // Before any take(), spares are kept up to the room.
+  // Spares are kept up to the room.
   for (int i = 0; i < 6; ++i) {
     auto spare = std::make_unique<int>(i);
     EXPECT_EQ(spares.keep(spare), i < 4);
@@ -41,18 +41,18 @@ TEST(ColdSpares, MatchesAQueueUnderRandomUse) {
     const std::size_t room = 1 + random() % 12;
     ColdSpares<std::unique_ptr<int>> spares(room);
     std::deque<int> expected;
-    std::size_t wait = room;
     int next = 0;
     for (int step = 0; step < 400; ++step) {
       if (random() % 2 == 0) {
         auto spare = std::make_unique<int>(next);
         const bool kept = spares.keep(spare);
-        EXPECT_EQ(kept, expected.size() < wait);
+        EXPECT_EQ(kept, expected.size() < room);
         if (kept) expected.push_back(next);
         ++next;
       } else {
-        wait = std::min<std::size_t>(1 + random() % (room + 3), room);
-        const std::unique_ptr<int> taken = spares.take(wait);
+        const std::size_t asked = 1 + random() % (room + 3);  // beyond the room too
+        const std::unique_ptr<int> taken = spares.take(asked);
+        const std::size_t wait = std::min(asked, room);
         if (expected.size() >= wait && !expected.empty()) {
           ASSERT_NE(taken, nullptr);
           EXPECT_EQ(*taken, expected.front());

@@ -8,6 +8,9 @@ namespace mrnx::driver {
 
 namespace {
 
+// The most room for one subentry's input kept from one to the next.
+constexpr std::size_t kKeptInput = std::size_t{1} << 20;
+
 KindEngine engineOf(SubentryType type) {
   const bool lzw = holdsStrings(type) && type != SubentryType::kStrCmpX;
   if (!lzw) return {PayloadEngine::kLzss, 0, lzw::kClassAny};
@@ -32,9 +35,21 @@ void CompressedBodies::start(OutputBlock& blocks) {
   }
 }
 
+void CompressedBodies::closeInLine(std::uint64_t position) {
+  faulted_ |= !compressPayload(compressors_, *blocks_, engine_, mode_, input_.bytes());
+  blocks_->patchLe32(static_cast<std::size_t>(position) - datafile::kLengthSize,
+                     static_cast<std::uint32_t>(blocks_->size() - position));
+  // A long input's room goes back; a short one's is kept for the next subentry.
+  if (input_.bytes().size() > kKeptInput) {
+    input_ = OutputBlock();
+  } else {
+    input_.clear();
+  }
+}
+
 bool CompressedBodies::finish(std::uint64_t* bytes) {
   *bytes = 0;
-  if (payloads_ == nullptr) return true;
+  if (payloads_ == nullptr) return !faulted_;
   payloads_->finish();
   *bytes = payloads_->payloadBytes();
   return !payloads_->faulted();

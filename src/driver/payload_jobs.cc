@@ -111,6 +111,13 @@ bool compressLzw(lzw::CompressorSet& compressors, OutputBlock& out, std::uint16_
 
 }  // namespace
 
+bool compressPayload(lzw::CompressorSet& compressors, OutputBlock& out, PayloadEngine engine,
+                     std::uint16_t mode, std::string_view input) {
+  if (engine == PayloadEngine::kLzw) return compressLzw(compressors, out, mode, input);
+  compressLzss(out, input);
+  return true;
+}
+
 void PayloadBatch::compress(lzw::CompressorSet& compressors) {
   payloads_.clear();
   payloadEnds_.clear();
@@ -122,11 +129,7 @@ void PayloadBatch::compress(lzw::CompressorSet& compressors) {
   payloads_.reserve(input.size() * 3 / 2 + jobs_.size() * (datafile::kLengthSize + 2));
   for (const PayloadJob& job : jobs_) {
     const std::string_view bytes = input.substr(start, job.inputEnd - start);
-    if (job.engine == PayloadEngine::kLzw) {
-      faulted_ |= !compressLzw(compressors, payloads_, job.mode, bytes);
-    } else {
-      compressLzss(payloads_, bytes);
-    }
+    faulted_ |= !compressPayload(compressors, payloads_, job.engine, job.mode, bytes);
     payloadEnds_.push_back(payloads_.size());
     start = job.inputEnd;
   }

@@ -33,6 +33,13 @@ struct PayloadJob {
   PayloadEngine engine;
 };
 
+// Appends to `out` the payload of `input` run through `engine` (in LZW seeding `mode`): the
+// 4-byte count of bytes fed, then the stream, byte for byte what the engine writes into the
+// data file in line. Uses the LZW coders of `compressors`, the calling thread's. False when
+// a byte lies outside the LZW mode's set; what was appended is then of no use.
+bool compressPayload(lzw::CompressorSet& compressors, OutputBlock& out, PayloadEngine engine,
+                     std::uint16_t mode, std::string_view input);
+
 class PayloadBatch {
  public:
   // Makes room for `jobs` jobs, so that adding them moves nothing.

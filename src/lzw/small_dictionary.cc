@@ -18,12 +18,12 @@ constexpr std::uint32_t kGenerationMask = ~std::uint32_t{0} << 20;
 
 }  // namespace
 
-SmallDictionary::SmallDictionary() : rows_(std::make_unique<std::uint32_t[]>(kRowEntries)) {
+SmallDictionary::SmallDictionary() : tables_(std::make_unique<Tables>()) {
   static_assert(kMaxCodes <= kCodeMask + 1 && kMaxCodes <= 1u << (kGenerationShift - 8) &&
                 kGenerationMask == ~0u << kGenerationShift);
   for (int mode = 0; mode < 4; ++mode) {
     const SeededDictionary& seed = seededDictionary(static_cast<std::uint16_t>(mode));
-    std::memcpy(topLevel_[mode], seed.topLevel, sizeof topLevel_[mode]);
+    std::memcpy(tables_->topLevel[mode], seed.topLevel, sizeof tables_->topLevel[mode]);
     seedCount_[mode] = static_cast<std::uint32_t>(seed.nodes.size());
     seedWidth_[mode] = seed.codeWidth;
     seedNodes_[mode] = seed.nodes.data();
@@ -42,7 +42,7 @@ void SmallDictionary::startOver() {
     ++rowGeneration_;
   }
   if (rowGeneration_ > kLastRowGeneration) {
-    std::memset(rows_.get(), 0, kRowEntries * sizeof rows_[0]);
+    std::memset(tables_->rows, 0, sizeof tables_->rows);
     rowGeneration_ = 1;
   }
 }

@@ -35,7 +35,7 @@ class SmallDictionary {
 
   // Of seeding `mode` (0 to 3): each byte's top-level code (or kNoNode), the number of seeded
   // codes, the width of the first code, and the byte of each seeded code.
-  const std::uint16_t* topLevel(int mode) const { return topLevel_[mode]; }
+  const std::uint16_t* topLevel(int mode) const { return tables_->topLevel[mode]; }
   std::uint32_t seedCount(int mode) const { return seedCount_[mode]; }
   std::uint32_t seedWidth(int mode) const { return seedWidth_[mode]; }
   const CompNode* seedNodes(int mode) const { return seedNodes_[mode]; }
@@ -48,7 +48,7 @@ class SmallDictionary {
   std::uint16_t childOf(std::uint32_t hint, std::uint16_t parent, std::uint8_t b,
                         std::uint32_t seeded) const {
     if (parent < seeded) {
-      const std::uint32_t entry = rows_[std::uint32_t{parent} << 8 | b];
+      const std::uint32_t entry = tables_->rows[std::uint32_t{parent} << 8 | b];
       return entry >= rowCurrent() ? static_cast<std::uint16_t>(entry) : kNoNode;
     }
     return learnedChild(hint, parent, b);
@@ -60,7 +60,7 @@ class SmallDictionary {
   void add(std::uint32_t hint, std::uint16_t parent, std::uint8_t b, std::uint16_t code,
            std::uint32_t seeded) {
     if (parent < seeded) {
-      rows_[std::uint32_t{parent} << 8 | b] = rowCurrent() | code;
+      tables_->rows[std::uint32_t{parent} << 8 | b] = rowCurrent() | code;
     } else {
       addLearnedChild(hint, parent, b, code);
     }
@@ -68,11 +68,21 @@ class SmallDictionary {
 
   // The rows themselves, for loops that walk seeded nodes only: [parent << 8 | byte] holds a
   // child when it is at least rowCurrent(), and the child's code is then its low 16 bits.
-  std::uint32_t* rows() { return rows_.get(); }
+  std::uint32_t* rows() { return tables_->rows; }
   std::uint32_t rowCurrent() const { return rowGeneration_ << 16; }
 
- private:
+  // The seeded nodes' children, whose codes are below 256 in every mode, in a row of 256
+  // each: most lookups of a short input start at a seeded node and cost one read here. Then
+  // each mode's top-level codes, in the same block, so that a loop reaches both from one
+  // address.
   static constexpr std::size_t kRowEntries = std::size_t{256} * 256;
+  struct Tables {
+    std::uint32_t rows[kRowEntries];
+    std::uint16_t topLevel[4][256];
+  };
+  Tables& tables() { return *tables_; }
+
+ private:
   // Later children: at most one per learned code, so the table stays at most half full.
   static constexpr std::size_t kSlots = 2 * kSmallInput;
   // The learned nodes' entries have 12 bits for the generation, above 20 bits of content;
@@ -95,15 +105,12 @@ class SmallDictionary {
   }
   static std::uint32_t slotOf(std::uint32_t tag) { return (tag * 0x9E3779B1u) >> 21; }
 
-  std::uint16_t topLevel_[4][256];
   std::uint32_t seedCount_[4];
   std::uint32_t seedWidth_[4];
   const CompNode* seedNodes_[4];
   std::uint32_t generation_ = 0;
   std::uint32_t rowGeneration_ = 0;
-  // The children of the seeded nodes, whose codes are below 256 in every mode, in a row of
-  // 256 each. Most lookups of a short input start at a seeded node and cost one read here.
-  std::unique_ptr<std::uint32_t[]> rows_;
+  std::unique_ptr<Tables> tables_;
   // [learned code]: the node's first child (or none) in one word: the generation, the child's
   // byte << 12, a bit for later children, and the child's code. Later children go into the
   // slots.

@@ -35,8 +35,8 @@ void CompressedBodies::start(OutputBlock& blocks) {
   }
 }
 
-void CompressedBodies::closeInLine(std::uint64_t position) {
-  faulted_ |= !compressPayload(compressors_, *blocks_, engine_, mode_, input_.bytes());
+bool CompressedBodies::closeInLine(std::uint64_t position) {
+  if (!compressPayload(compressors_, *blocks_, engine_, mode_, input_.bytes())) return false;
   blocks_->patchLe32(static_cast<std::size_t>(position) - datafile::kLengthSize,
                      static_cast<std::uint32_t>(blocks_->size() - position));
   // A long input's room goes back; a short one's is kept for the next subentry.
@@ -45,11 +45,12 @@ void CompressedBodies::closeInLine(std::uint64_t position) {
   } else {
     input_.clear();
   }
+  return true;
 }
 
 bool CompressedBodies::finish(std::uint64_t* bytes) {
   *bytes = 0;
-  if (payloads_ == nullptr) return !faulted_;
+  if (payloads_ == nullptr) return true;
   payloads_->finish();
   *bytes = payloads_->payloadBytes();
   return !payloads_->faulted();

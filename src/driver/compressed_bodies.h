@@ -44,16 +44,18 @@ class CompressedBodies {
     const KindEngine& kind = kKindEngines[static_cast<std::size_t>(type)];
     engine_ = kind.engine;
     mode_ = kind.mode;
-    classBit_ = kind.classBit;
     if (threads_ <= 1) {
+      // The engine, run at close(), finds any byte outside the set.
       blocks_ = &blocks;
       return input_;
     }
+    classBit_ = kind.classBit;
     if (live_ == nullptr) start(blocks);
     return live_->input();
   }
   // Whether `text`, a string of the open subentry, holds a byte outside its LZW kind's set:
-  // the engine's fault, which the two passes report. False while none is open.
+  // the engine's fault, which the two passes report. False while none is open, and with one
+  // thread, where close() finds it.
   bool rejects(std::string_view text) const {
     if (classBit_ == lzw::kClassAny) return false;
     std::uint8_t all = classBit_;
@@ -63,36 +65,33 @@ class CompressedBodies {
   // The bytes gathered for the open subentry.
   std::size_t openSize() const { return live_ != nullptr ? live_->inputSize() : input_.size(); }
   // Closes the open subentry, whose payload stands at `position` of the entry blocks, right
-  // behind its length field.
-  void close(std::uint64_t position) {
-    if (live_ != nullptr) {
-      live_->submit(engine_, mode_, position);
-    } else {
-      closeInLine(position);
-    }
+  // behind its length field. False when its engine met a fault (with one thread; with
+  // workers rejects() finds it first).
+  bool close(std::uint64_t position) {
+    if (live_ == nullptr) return closeInLine(position);
+    live_->submit(engine_, mode_, position);
     classBit_ = lzw::kClassAny;
+    return true;
   }
 
-  // Waits for every payload; false when an engine met a fault. *bytes: what they add to the
-  // data file.
+  // Waits for every payload; false when an engine met a fault. *bytes: what the payloads
+  // not in the blocks add to the data file.
   bool finish(std::uint64_t* bytes);
 
  private:
   // Makes the payloads, at the first compressed subentry.
   void start(OutputBlock& blocks);
   // Makes the open subentry's payload at the end of the blocks, at `position`, and fills in
-  // its length.
-  void closeInLine(std::uint64_t position);
+  // its length; false when the engine met a fault.
+  bool closeInLine(std::uint64_t position);
 
   std::unique_ptr<DeferredPayloads>& payloads_;
   DeferredPayloads* live_ = nullptr;  // what payloads_ holds, once made
   const unsigned threads_;
-  // With one thread: the blocks of the open subentry, its input, the engines, and whether
-  // an engine met a fault.
+  // With one thread: the blocks of the open subentry, its input and the engines.
   OutputBlock* blocks_ = nullptr;
   OutputBlock input_;
   lzw::CompressorSet compressors_;
-  bool faulted_ = false;
   PayloadEngine engine_ = PayloadEngine::kLzw;  // of the open subentry
   std::uint16_t mode_ = 0;                      // an LZW kind's seeding mode
   std::uint8_t classBit_ = lzw::kClassAny;      // and the class bit of that mode's set

@@ -90,6 +90,13 @@ class SmallDictionary {
   static constexpr std::uint32_t kGenerationShift = 20;
   static constexpr std::uint32_t kLastGeneration = (1u << (32 - kGenerationShift)) - 1;
   static constexpr std::uint32_t kLastRowGeneration = 0xFFFF;
+  // A hint: the generation, the first child's byte << kByteShift, a bit for later children,
+  // and the first child's code.
+  static constexpr std::uint32_t kMoreChildren = 1u << 11;
+  static constexpr std::uint32_t kCodeMask = kMoreChildren - 1;
+  static constexpr std::uint32_t kByteShift = 12;
+  static constexpr std::uint32_t kFirstChildMask = ~(kMoreChildren | kCodeMask);
+  static constexpr std::uint32_t kGenerationMask = ~std::uint32_t{0} << kGenerationShift;
   struct Slot {
     std::uint32_t tag;  // generation, parent << 8, byte
     std::uint16_t child;
@@ -97,9 +104,26 @@ class SmallDictionary {
 
   // start() once a generation passed its last value: it restarts at 1 over emptied tables.
   void startOver();
-  std::uint16_t learnedChild(std::uint32_t hint, std::uint16_t parent, std::uint8_t b) const;
+  // The hint's own cases inline, the hash out of line.
+  std::uint16_t learnedChild(std::uint32_t hint, std::uint16_t parent, std::uint8_t b) const {
+    const std::uint32_t current = generation_ << kGenerationShift;
+    if ((hint & kFirstChildMask) == (current | std::uint32_t{b} << kByteShift)) {
+      return static_cast<std::uint16_t>(hint & kCodeMask);
+    }
+    if ((hint & (kGenerationMask | kMoreChildren)) != (current | kMoreChildren)) return kNoNode;
+    return laterChild(parent, b);
+  }
   void addLearnedChild(std::uint32_t hint, std::uint16_t parent, std::uint8_t b,
-                       std::uint16_t code);
+                       std::uint16_t code) {
+    const std::uint32_t current = generation_ << kGenerationShift;
+    if ((hint & kGenerationMask) != current) {  // no child yet
+      hints_[parent] = current | std::uint32_t{b} << kByteShift | code;
+      return;
+    }
+    addLaterChild(hint, parent, b, code);
+  }
+  std::uint16_t laterChild(std::uint16_t parent, std::uint8_t b) const;
+  void addLaterChild(std::uint32_t hint, std::uint16_t parent, std::uint8_t b, std::uint16_t code);
   std::uint32_t tagOf(std::uint16_t parent, std::uint8_t b) const {
     return generation_ << kGenerationShift | std::uint32_t{parent} << 8 | b;
   }

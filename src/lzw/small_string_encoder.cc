@@ -155,6 +155,21 @@ std::uint8_t* SmallStringEncoder::encodeIn(const std::uint8_t* bytes, std::size_
     std::uint64_t learnAt = first << 8 | bytes[1];
     // The next code to give, with the generation.
     std::uint32_t next = current | dictionary_.seedCount(kMode);
+    if (kMode == 0 && (next & (next - 1) & 0xFFFF) == 0 && n > 2) {
+      // Mode 0 seeds 256 codes: the first learned code is a power of two, and the codes
+      // after it are a bit wider. The step at the third byte gives it, and nothing is
+      // learned before it, so its match does not grow and its cursor has no child: it is
+      // taken here, outside the loop's stretches. (The loop finds the cursor's child if the
+      // three bytes are equal.)
+      rows[learnAt] = next++;
+      bits |= cur << held;
+      held += width;
+      ++width;
+      learnAt = cur << 8 | bytes[2];
+      cur = topOf<kMode>(top, bytes[2]);
+      if (kMode != 0 && cur == kNoNode) return nullptr;
+      p = bytes + 3;
+    }
     enum class Ended { kEnd, kGrows, kLearned, kOutside };
     for (;;) {
       Ended ended = Ended::kEnd;
@@ -164,11 +179,11 @@ std::uint8_t* SmallStringEncoder::encodeIn(const std::uint8_t* bytes, std::size_
       // when the match grows, after it when the cursor has the child for the next step's
       // byte, learned just now (three equal bytes in a row), so that the next step is the
       // general one.
-      auto step = [&](const std::uint8_t* q) [[gnu::always_inline]] {
+      auto step = [&](const std::uint8_t* q) {
         rows[learnAt] = next++;
         const std::uint64_t b = *q;
         const std::uint64_t lookAt = cur << 8 | b;
-        auto take = [&] [[gnu::always_inline]] {
+        auto take = [&] {
           bits |= cur << held;
           held += width;
           learnAt = lookAt;
@@ -225,6 +240,50 @@ std::uint8_t* SmallStringEncoder::encodeIn(const std::uint8_t* bytes, std::size_
       if (ended == Ended::kOutside) return nullptr;
       if (p == end && ended != Ended::kGrows) break;
       std::uint16_t cursor = tables.topLevel[kMode][p[-2]];
+      if (ended == Ended::kGrows && end - p > 2) {
+        // The match grows to a learned node, `grown`. Mostly it ends at the next byte, and
+        // the one-byte match after it at the byte after, which ends the general steps; that
+        // case goes here.
+        const std::uint32_t seeded = dictionary_.seedCount(kMode);
+        const auto grown = static_cast<std::uint16_t>(rows[cur << 8 | *p]);
+        const std::uint32_t grownHint = dictionary_.hintOf(grown, seeded);
+        if (dictionary_.childOf(grownHint, grown, p[1], seeded) == kNoNode) {
+          const std::uint32_t b2 = p[1];
+          const std::uint32_t b3 = p[2];
+          // The code of `grown`; then the cursor gets its child for the match's first byte,
+          // and `grown` is the cursor, with no child for b2.
+          auto give = [&] {
+            const std::uint32_t code = next++ & 0xFFFF;
+            if ((code & (code - 1)) == 0) ++width;
+            return code;
+          };
+          bits |= std::uint64_t{grown} << held;
+          held += width;
+          flush();
+          rows[learnAt] = next;
+          give();
+          cur = topOf<kMode>(top, b2);
+          if (kMode != 0 && cur == kNoNode) return nullptr;
+          p += 2;
+          cursor = grown;
+          if (rows[cur << 8 | b3] < current) {
+            // The one-byte match at b2 ends at b3: `grown` gets its child for b2, and the
+            // match at b2 is the cursor of the one at b3.
+            bits |= cur << held;
+            held += width;
+            flush();
+            dictionary_.add(grownHint, grown, static_cast<std::uint8_t>(b2),
+                            static_cast<std::uint16_t>(next & 0xFFFF), seeded);
+            give();
+            learnAt = cur << 8 | b3;
+            cur = topOf<kMode>(top, b3);
+            if (kMode != 0 && cur == kNoNode) return nullptr;
+            ++p;
+            if (p == end) break;
+            continue;
+          }
+        }
+      }
       if (ended == Ended::kLearned) {
         // The cursor has its child for the match's byte: unless the match grows, the cursor
         // takes the byte, moving to that child, a learned node, and the chain of one-byte

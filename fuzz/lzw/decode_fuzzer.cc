@@ -1,9 +1,10 @@
 // Fuzz target: arbitrary bytes as an LZW payload, in each of the four seeding modes. The whole-
 // stream decoder must agree with the code-by-code decode of the engine: a payload it accepts
 // gives exactly the counted bytes and the same bytes one code at a time, and a stream the
-// code-by-code decode finds damaged is refused. Memory stays within twice the bytes produced
-// (plus what the codes can produce, never the count alone), and a payload counting more than
-// the decode budget is decoded code by code for its first 64 KiB only.
+// code-by-code decode finds damaged is refused; a short payload gets the engine's whole-stream
+// bytes and message. Memory stays within twice the bytes produced (plus what the codes can
+// produce, never the count alone), and a payload counting more than the decode budget is
+// decoded code by code for its first 64 KiB only.
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -13,6 +14,7 @@
 #include "fuzz_check.h"
 #include "lzw/compression_engine.h"
 #include "lzw/payload_decoder.h"
+#include "lzw/small_dictionary.h"
 
 namespace {
 
@@ -54,7 +56,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(prefix.size() < kPrefix + 0x10000, "the code-by-code decode stops at its limit");
       continue;
     }
-    if (mrnx::lzw::decodePayload(payload, mode, &out, &error)) {
+    const bool accepted = mrnx::lzw::decodePayload(payload, mode, &out, &error);
+    if (size >= 4 && countOf(data) <= mrnx::lzw::kSmallInput) {
+      // A short payload takes the small decoder: the engine's whole-stream decode is the
+      // reference for its bytes and its message.
+      mrnx::lzw::PayloadDecoder engine(payload.subspan(4), mode, countOf(data));
+      std::vector<std::uint8_t> byEngine;
+      std::string engineError;
+      const bool engineAccepted = engine.decodeAll(&byEngine, &engineError);
+      require(accepted == engineAccepted, "the small decoder and the engine agree on a payload");
+      require(error == engineError, "the small decoder gives the engine's message");
+      require(!accepted || out == byEngine, "the small decoder gives the engine's bytes");
+    }
+    if (accepted) {
       require(out.size() == countOf(data), "an accepted payload gives its count");
       require(out.capacity() <= 2 * out.size() + 2 * size + 64,
               "the decoder allocates what the codes produce, not more");

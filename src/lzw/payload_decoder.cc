@@ -61,7 +61,7 @@ bool PayloadDecoder::decodeAll(std::vector<std::uint8_t>* out, std::string* erro
   return judgeDecodeRun(run, out->size() - start, count_, codes_.size(), error);
 }
 
-bool judgeDecodeRun(const DecodeRun& run, std::size_t done, std::uint32_t count,
+bool judgeFaultyRun(const DecodeRun& run, std::size_t done, std::uint32_t count,
                     std::size_t codeBytes, std::string* error) {
   if (run.streamEnded) return fail(error, "code stream ends after " + progress(done, count));
   switch (run.fault) {

@@ -50,9 +50,20 @@ class PayloadDecoder : public CompressionEngine {
 
 // The verdict on a whole-stream decode of `codeBytes` bytes of codes for `count` bytes that
 // produced `done` bytes: true when the codes and the count agree, false with the one-line
-// message for the fault otherwise. Used by decodeAll and by the small-payload path.
-[[nodiscard]] bool judgeDecodeRun(const DecodeRun& run, std::size_t done, std::uint32_t count,
+// message for the fault otherwise. Used by decodeAll and by the small-payload path; the
+// sound case is decided inline, judgeFaultyRun gives the same verdict for any run.
+[[nodiscard]] bool judgeFaultyRun(const DecodeRun& run, std::size_t done, std::uint32_t count,
                                   std::size_t codeBytes, std::string* error);
+[[nodiscard]] inline bool judgeDecodeRun(const DecodeRun& run, std::size_t done,
+                                         std::uint32_t count, std::size_t codeBytes,
+                                         std::string* error) {
+  // A run that read every code byte and stopped at the count with no bit to spare is sound.
+  if (!run.streamEnded && run.fault == DecodeFault::kNone && run.readPos >= codeBytes &&
+      run.spareBits == 0) {
+    return true;
+  }
+  return judgeFaultyRun(run, done, count, codeBytes, error);
+}
 
 // Decodes a payload made in seeding mode `mode` into `out` (replacing its content). False
 // with a clear one-line message in *error for any damaged payload.

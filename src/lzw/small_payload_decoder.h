@@ -1,11 +1,13 @@
 // SmallPayloadDecoder: the whole-stream decode of a payload of at most kSmallInput bytes
 // without an engine: the bytes and the run (fault, where it stopped, spare bits) that
-// CompressionEngine::appendCodes gives on a fresh engine, with a small dictionary that is kept
-// from payload to payload and forgets each at the cost of a counter. Used by decodePayload and
-// decodePayloadStream, through a lease, for the short payloads a data file mostly holds.
+// CompressionEngine::appendCodes gives on a fresh engine, with tables laid out for decoding
+// that are kept from payload to payload and forget each at the cost of a counter. Used by
+// decodePayload, decodePayloadStream and decompile's recoding, through a lease, for the short
+// payloads a data file mostly holds.
 #ifndef MRNX_LZW_SMALL_PAYLOAD_DECODER_H_
 #define MRNX_LZW_SMALL_PAYLOAD_DECODER_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -22,21 +24,91 @@ class SmallPayloadDecoder {
   SmallPayloadDecoder(const SmallPayloadDecoder&) = delete;
   SmallPayloadDecoder& operator=(const SmallPayloadDecoder&) = delete;
 
-  // Decodes `codes`, standing for `count` (at most kSmallInput) bytes in seeding `mode`,
-  // appending what they decode to *out, up to the fault that stops them if any. Reads nothing
+  // Decodes `codes`, standing for `count` (at most kSmallInput) bytes in seeding `mode`, up
+  // to the fault that stops them if any; what they decode is then text(). Reads nothing
   // outside `codes`.
+  DecodeRun decode(std::span<const std::uint8_t> codes, std::uint16_t mode, std::uint32_t count);
+  // The same, appending what they decode to *out.
   DecodeRun decode(std::span<const std::uint8_t> codes, std::uint16_t mode, std::uint32_t count,
-                   std::vector<std::uint8_t>* out);
-  // A buffer kept with the decoder, for callers that hand the bytes on.
-  std::vector<std::uint8_t>& buffer() { return buffer_; }
+                   std::vector<std::uint8_t>* out) {
+    const DecodeRun run = decode(codes, mode, count);
+    out->insert(out->end(), text_, text_ + end_);
+    return run;
+  }
+  // The bytes of the last decode, valid until the next.
+  std::span<const std::uint8_t> text() const { return {text_, end_}; }
+  // Whether each code of the last decode but the last stood for the longest match an
+  // encoder finds there: the encoder's codes for text(), as far as the decode read. With a
+  // run that stopped at the count, every code byte read and no bit to spare, the codes are
+  // then exactly those StringCompressor writes for the bytes.
+  bool longestMatches() const { return longestMatches_; }
 
  private:
-  SmallDictionary dictionary_;
-  // Of each learned code: where its string first stands in the output, and its length.
-  std::uint16_t origin_[SmallDictionary::kMaxCodes];
-  std::uint16_t depth_[SmallDictionary::kMaxCodes];
-  std::uint8_t text_[kSmallInput];  // the bytes decoded so far
-  std::vector<std::uint8_t> buffer_;
+  // Every code an input can reach: the seeded ones (at most 256) and one learned per byte.
+  static constexpr std::size_t kMaxCodes = 256 + kSmallInput;
+  // The most code bytes a decode reads: a code per byte, none wider than 11 bits as no code
+  // reaches 2048. Codes are copied in before decoding, behind as many bytes as a word load
+  // past the last of them needs.
+  static constexpr std::size_t kMaxCodeBytes = (kSmallInput * 11 + 7) / 8;
+  static constexpr std::size_t kSlack = 16;
+  static constexpr std::size_t kRowEntries = std::size_t{256} * 256;
+  static_assert(kMaxCodes <= 2048);
+  // Counts of codes in a stretch of bits come from a reciprocal, exact below this.
+  static_assert(kMaxCodeBytes * 8 * 16 < std::uint64_t{1} << 32);
+
+  // Of each seeding: the number of seeded codes, the first code's width, the byte of each
+  // seeded code and each byte's top-level code.
+  struct Seeding {
+    bool identity;  // code k is byte k, for every byte
+    std::uint32_t count;
+    std::uint32_t width;
+    std::uint8_t byteOf[256];
+    std::uint16_t topLevel[256];
+  };
+  // Where a decode stands between two codes.
+  struct State {
+    const Seeding* seeding;
+    std::uint64_t bitPos;    // bits taken by the codes read
+    std::uint64_t bitsHeld;  // bits of codes_ that hold codes
+    std::uint32_t width;     // of the next code
+    std::uint32_t next;      // the next code to give
+    std::uint32_t end;       // bytes decoded
+    std::uint32_t count;     // bytes the codes stand for
+    std::uint32_t cursor;    // the learning cursor, kNoNode before the first code
+    std::uint32_t lastCode;  // the code read last, kNoNode before the first
+    std::uint32_t lastNext;  // the next code to give when it was read
+    std::uint32_t stamp;     // of this payload's row entries
+  };
+
+  // Decodes the next code with every check, as the engine does; false, with the reason in
+  // *run, once decoding stops at a fault.
+  bool step(State& s, DecodeRun* run);
+  // Decodes codes while each is seeded, the cursor stands on a seeded node that has no child
+  // for its byte, and the stream, the count and the width in force cover it; stops before
+  // the first code that is not so. True when it stopped only at the end of that cover,
+  // having taken a code at least (the codes then may have widened).
+  template <bool kIdentity>
+  bool runSeeded(State& s);
+  // The new entry, the cursor's string followed by the byte at `at` of the text, which ends
+  // the cursor's string.
+  void give(State& s, std::uint32_t parent, std::uint8_t b, std::uint32_t at);
+  // The child of `parent` for b, or 0 for none.
+  std::uint32_t childOf(const State& s, std::uint32_t parent, std::uint8_t b) const;
+
+  Seeding seedings_[4];
+  std::uint32_t stamp_ = 0;
+  // Of each learned code, written whole when it is made: where its string first stands in
+  // the text, its length, and its children as a list (0 ends it: code 0 is seeded), in the
+  // 16-bit fields from the lowest: origin, length, first child, next sibling.
+  std::uint64_t learned_[kMaxCodes];
+  std::uint8_t lastByte_[kMaxCodes];  // of each learned code, for its parent's list
+  std::uint8_t codes_[kMaxCodeBytes + kSlack];
+  std::uint8_t text_[kSmallInput + kSlack];
+  std::size_t end_ = 0;
+  bool longestMatches_ = true;
+  // The children of the seeded nodes, [parent << 8 | byte]: current when at least the
+  // payload's stamp, the child's code in the low 16 bits.
+  std::uint32_t rows_[kRowEntries];
 };
 
 // A small decoder taken, for one payload, from those kept for reuse (or made), and put back

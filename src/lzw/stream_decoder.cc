@@ -109,9 +109,8 @@ bool decodePayloadStream(std::span<const std::uint8_t> payload, std::uint16_t mo
     // A short payload: decoded whole by this thread's small decoder, which gives the same
     // bytes and verdicts, and handed on in one piece, including what came before a fault.
     SmallDecoderLease lease;
-    std::vector<std::uint8_t>& bytes = lease.decoder().buffer();
-    bytes.clear();
-    const DecodeRun run = lease.decoder().decode(codes, mode, count, &bytes);
+    const DecodeRun run = lease.decoder().decode(codes, mode, count);
+    const std::span<const std::uint8_t> bytes = lease.decoder().text();
     const bool ok = judgeDecodeRun(run, bytes.size(), count, codes.size(), error);
     if (!bytes.empty()) sink(bytes);
     return ok;

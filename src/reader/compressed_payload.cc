@@ -46,6 +46,13 @@ std::uint64_t maxDecodedLength(std::uint16_t typeCode, std::uint64_t streamBytes
   return streamBytes;
 }
 
+bool plausibleLength(std::uint16_t typeCode, std::uint64_t length, std::uint64_t streamBytes) {
+  // Each LZW code takes at most 8 bits after seeding and gives at least a byte, so a length
+  // within the stream's size needs no more.
+  if (engineFor(typeCode) == Engine::kLzw && length <= streamBytes) return true;
+  return length <= maxDecodedLength(typeCode, streamBytes);
+}
+
 namespace {
 
 // The checks made before an engine runs: a payload too short for its length, or a length no
@@ -64,8 +71,8 @@ bool checkBeforeDecoding(const Subentry& sub, std::span<const std::uint8_t> payl
   }
   const std::uint32_t expected = datafile::decodeLe32(payload.data() + 0);
   const std::uint64_t streamBytes = payload.size() - datafile::kUncompressedLengthSize;
-  const std::uint64_t most = maxDecodedLength(sub.typeCode, streamBytes);
-  if (expected > most) {
+  if (!plausibleLength(sub.typeCode, expected, streamBytes)) {
+    const std::uint64_t most = maxDecodedLength(sub.typeCode, streamBytes);
     problem->kind = ProblemKind::kImplausibleLength;
     problem->offset = lengthAt;
     problem->values = {expected, streamBytes, most};
@@ -118,16 +125,20 @@ bool decodeCompressed(const Subentry& sub, std::span<const std::uint8_t> payload
 bool decodeCompressedStream(const Subentry& sub, std::span<const std::uint8_t> payload,
                             const PayloadSink& sink, Problem* problem) {
   if (!checkBeforeDecoding(sub, payload, problem)) return false;
+  std::string error;
+  if (engineFor(sub.typeCode) == Engine::kLzw) {
+    // The LZW decoders accept a stream only once it gave exactly its count.
+    const bool decoded =
+        lzw::decodePayloadStream(payload, lzwSeedingMode(sub.typeCode), sink, &error);
+    return checkAfterDecoding(sub, payload, decoded, error, datafile::decodeLe32(payload.data()),
+                              problem);
+  }
   std::uint64_t produced = 0;
   auto counted = [&sink, &produced](std::span<const std::uint8_t> chunk) {
     produced += chunk.size();
     sink(chunk);
   };
   bool decoded = false;
-  std::string error;
-  if (engineFor(sub.typeCode) == Engine::kLzw) {
-    decoded = lzw::decodePayloadStream(payload, lzwSeedingMode(sub.typeCode), counted, &error);
-  }
   if (engineFor(sub.typeCode) == Engine::kLzss) {
     decoded = lzss::decodePayloadStream(payload, counted, &error);
   }

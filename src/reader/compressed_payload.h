@@ -19,6 +19,9 @@ namespace mrnx::reader {
 // takes at least the seeded width and spells at most i bytes, as a code can only be one byte
 // longer than the longest entry made before it.
 std::uint64_t maxDecodedLength(std::uint16_t typeCode, std::uint64_t streamBytes);
+// Whether `length` is at most maxDecodedLength(typeCode, streamBytes), found without the
+// division when the length alone tells.
+bool plausibleLength(std::uint16_t typeCode, std::uint64_t length, std::uint64_t streamBytes);
 
 // Decodes the payload of `sub` (a compressed code, L >= 4) into `out`, which ends up holding
 // exactly the uncompressed length's bytes. On failure fills `problem` (located at `sub`) and

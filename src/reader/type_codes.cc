@@ -6,16 +6,6 @@ namespace mrnx::reader {
 
 using datafile::WrittenType;
 
-Engine engineFor(std::uint16_t code) {
-  if (datafile::isLzw(code)) return Engine::kLzw;
-  if (datafile::isLzss(code)) return Engine::kLzss;
-  return Engine::kNone;
-}
-
-std::uint16_t lzwSeedingMode(std::uint16_t code) {
-  return datafile::isLzw(code) ? datafile::lzwMode(code) : 0;
-}
-
 std::string_view kindName(std::uint16_t code) {
   if (!datafile::isWrittenType(code)) return "?";
   switch (static_cast<WrittenType>(code)) {

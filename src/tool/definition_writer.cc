@@ -193,8 +193,9 @@ class Writer {
       return strings.finish() || fail(strings.problem());
     }
     // A length no stream of this size reaches is the reader's to report, before decoding.
-    const std::uint64_t most = reader::maxDecodedLength(sub.typeCode, payload.size() - 4);
-    if (sub.uncompressedLength > most) return failWithReaderVerdict(sub, 0);
+    if (!reader::plausibleLength(sub.typeCode, sub.uncompressedLength, payload.size() - 4)) {
+      return failWithReaderVerdict(sub, 0);
+    }
     auto sink = [&](std::span<const std::uint8_t> piece) {
       if (holdsStrings) return strings.feed(piece);
       bytes.feed(piece);

@@ -18,6 +18,7 @@
 #include "lzss/file_compressor_x.h"
 #include "lzw/compression_engine.h"
 #include "lzw/string_compressor.h"
+#include "tool/small_lzw_recoding.h"
 #include "tool/stream_comparison.h"
 
 namespace mrnx::tool {
@@ -238,6 +239,16 @@ Recoding recodeLzw(std::uint16_t mode, std::span<const std::uint8_t> payload,
 
 Recoding recodePayload(std::uint16_t typeCode, std::span<const std::uint8_t> payload,
                        const PieceSink& sink) {
+  Recoding result;
+  if (datafile::isLzw(typeCode) &&
+      recodeSmallLzw(datafile::lzwMode(typeCode), payload, sink, &result)) {
+    return result;
+  }
+  return recodePayloadByEngines(typeCode, payload, sink);
+}
+
+Recoding recodePayloadByEngines(std::uint16_t typeCode, std::span<const std::uint8_t> payload,
+                                const PieceSink& sink) {
   if (datafile::isLzw(typeCode)) return recodeLzw(datafile::lzwMode(typeCode), payload, sink);
   return recodeLzss(payload, sink);
 }

@@ -38,6 +38,10 @@ struct Recoding {
 // the caller asks the reader why.
 Recoding recodePayload(std::uint16_t typeCode, std::span<const std::uint8_t> payload,
                        const PieceSink& sink);
+// The same through the compiler's engines, code by code, for a payload of any length:
+// recodePayload takes this way for all but short LZW payloads, and is tested against it.
+Recoding recodePayloadByEngines(std::uint16_t typeCode, std::span<const std::uint8_t> payload,
+                                const PieceSink& sink);
 
 }  // namespace mrnx::tool
 

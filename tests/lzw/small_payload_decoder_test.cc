@@ -1,8 +1,8 @@
 // The small-payload path of decodePayload and decodePayloadStream against the engine's
-// decodeAll, which defines the bytes and the verdicts: payloads of every seeding up to the
-// small limit, sound and damaged (cut short, a bit flipped, the count moved, bytes added),
-// decoded by one thread's decoder one after another, so that nothing one payload taught may
-// show in the next.
+// decodeAll, which defines the bytes and the verdicts: payloads of every seeding and every
+// length up to the small limit, sound, damaged (cut short, a bit flipped, the count moved,
+// bytes added) and made of random codes, decoded by one decoder one after another, so that
+// nothing one payload taught may show in the next.
 #include "lzw/small_payload_decoder.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +116,45 @@ TEST(SmallPayloadDecoderTest, DamagedPayloadsGetTheEngineVerdicts) {
         expectSameVerdicts(longer, mode, tag + " a byte added");
       }
     }
+  }
+}
+
+// Every length up to the small limit in every seeding, one after another on one decoder:
+// each learned-code path (seeded runs, learned codes, cursors that run across codes, widths
+// that grow) meets every length.
+TEST(SmallPayloadDecoderTest, EveryLengthUpToTheLimit) {
+  for (std::uint16_t mode = 0; mode <= 3; ++mode) {
+    const Bytes seeded = seededBytes(mode);
+    for (std::size_t n = 1; n <= kSmallInput; ++n) {
+      const auto seed = static_cast<std::uint32_t>(n * 7 + mode);
+      const std::string tag = "mode " + std::to_string(mode) + " n " + std::to_string(n);
+      expectSameVerdicts(
+          payloadOf(mode, n % 2 == 0 ? shortStrings(mode, n, seed) : randomBytes(mode, n, seed)),
+          mode, tag);
+      // Runs of one byte and of two make strings that the cursor walks past their own end.
+      Bytes runs(n, seeded[n % seeded.size()]);
+      for (std::size_t i = 0; i < n; i += 3) runs[i] = seeded[(n + i / 50) % seeded.size()];
+      expectSameVerdicts(payloadOf(mode, runs), mode, tag + " runs");
+    }
+  }
+}
+
+// Codes that no encoder wrote: random bytes behind counts of every size up to the limit, so
+// codes past the count, codes not yet made, streams that end inside a code and trailing bits
+// all come up, at every width.
+TEST(SmallPayloadDecoderTest, RandomCodesGetTheEngineVerdicts) {
+  std::mt19937 rng(29);
+  for (int round = 0; round < 20000; ++round) {
+    const auto mode = static_cast<std::uint16_t>(round % 5);
+    const std::uint32_t count = round % 3 == 0 ? rng() % 8 : rng() % (kSmallInput + 1);
+    Bytes payload(4 + rng() % (round % 2 == 0 ? 16 : 1500));
+    for (int k = 0; k < 4; ++k) payload[k] = static_cast<std::uint8_t>(count >> (8 * k));
+    // Small code values keep to codes that exist for longer, so faults come late too.
+    const std::uint32_t top = round % 4 == 0 ? 256 : 1u << (1 + rng() % 8);
+    for (std::size_t i = 4; i < payload.size(); ++i) {
+      payload[i] = static_cast<std::uint8_t>(rng() % top);
+    }
+    expectSameVerdicts(payload, mode, "round " + std::to_string(round));
   }
 }
 

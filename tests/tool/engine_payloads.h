@@ -1,10 +1,11 @@
 // Compressed payloads for the decompile tests: as the compiler's engines write them, and
-// coded otherwise (LZSS literals only, LZW one code per byte), which decode to the same bytes
-// but are not what the compiler writes for them.
+// coded otherwise (LZSS literals only, LZW one code per byte or matches cut short), which
+// decode to the same bytes but are not what the compiler writes for them.
 #ifndef MRNX_TESTS_TOOL_ENGINE_PAYLOADS_H_
 #define MRNX_TESTS_TOOL_ENGINE_PAYLOADS_H_
 
 #include <cstdint>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -82,6 +83,43 @@ class OneCodePerByte : public lzw::CompressionEngine {
   void putByte(std::uint8_t b) override { payload_.push_back(b); }
 
  private:
+  Bytes payload_;
+};
+
+// An LZW payload of `bytes` made as the encoder makes it, but with some matches cut short
+// at random: it decodes to `bytes`, and where a match was cut it is not the compiler's.
+class CutMatches : public lzw::CompressionEngine {
+ public:
+  CutMatches(std::uint16_t mode, std::uint32_t seed) : CompressionEngine(mode), rng_(seed) {}
+  Bytes code(const Bytes& bytes) {
+    payload_.clear();
+    DataFileBuilder::put32(&payload_, static_cast<std::uint32_t>(bytes.size()));
+    for (std::size_t i = 0; i < bytes.size();) {
+      const lzw::CompNode* node = topLevelNode(bytes[i]);
+      std::size_t length = 1;
+      while (i + length < bytes.size()) {
+        const lzw::CompNode* child = findChild(node, bytes[i + length]);
+        if (child == nullptr) break;
+        node = child;
+        ++length;
+      }
+      for (std::size_t cut = length > 1 && rng_() % 4 == 0 ? 1 + rng_() % (length - 1) : 0; cut > 0;
+           --cut, --length) {
+        node = nodeForCode(node->parent);
+      }
+      putCode(node, i + length == bytes.size());
+      for (std::size_t k = 0; k < length; ++k) learnByte(bytes[i + k]);
+      i += length;
+    }
+    return payload_;
+  }
+
+ protected:
+  std::uint8_t getByte() override { return 0; }
+  void putByte(std::uint8_t b) override { payload_.push_back(b); }
+
+ private:
+  std::mt19937 rng_;
   Bytes payload_;
 };
 

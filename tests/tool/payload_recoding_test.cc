@@ -170,5 +170,67 @@ TEST(PayloadRecodingTest, TheSinkEndsTheWorkOrTheRecoding) {
   }
 }
 
+// What a recoding gave and what its sink was handed, piece by piece.
+struct Seen {
+  tool::Recoding recoding;
+  std::vector<Bytes> pieces;
+};
+
+Seen recodeWith(std::uint16_t code, const Bytes& payload, tool::Wanted answer, bool byEngines) {
+  Seen seen;
+  auto sink = [&seen, answer](std::span<const std::uint8_t> piece) {
+    seen.pieces.emplace_back(piece.begin(), piece.end());
+    return answer;
+  };
+  seen.recoding = byEngines ? tool::recodePayloadByEngines(code, payload, sink)
+                            : tool::recodePayload(code, payload, sink);
+  return seen;
+}
+
+// Short LZW payloads take their own way, held here to the engines' way on every field and
+// every sink call: payloads of every seeding and of lengths up to past the short limit, as
+// the compiler writes them, damaged, with matches cut short, and random codes; with sinks
+// that want more, the bytes alone, or nothing.
+TEST(PayloadRecodingTest, ShortLzwPayloadsGetTheEnginesRecoding) {
+  std::mt19937 rng(23);
+  const tool::Wanted answers[] = {tool::Wanted::kMore, tool::Wanted::kBytesOnly,
+                                  tool::Wanted::kStop};
+  int same = 0;
+  int differ = 0;
+  for (int round = 0; round < 1500; ++round) {
+    const auto code = static_cast<std::uint16_t>(2 + round % 4);
+    Bytes payload;
+    if (round % 5 == 4) {
+      // Random codes behind a small count: faults of every kind, early and late.
+      const std::uint32_t count = rng() % 1100;
+      payload.resize(4 + rng() % 60);
+      datafile::encodeLe32(reinterpret_cast<char*>(payload.data()), count);
+      for (std::size_t i = 4; i < payload.size(); ++i)
+        payload[i] = static_cast<std::uint8_t>(rng());
+    } else {
+      Bytes input = content(code, rng);
+      const std::size_t size = round % 3 == 0 ? rng() % 1030 : rng() % 100;
+      if (input.size() > size) input.resize(size);
+      if (!input.empty() && rng() % 8 != 0) input.back() = 0;
+      // Matches cut short decode to the same bytes through codes the compiler does not write.
+      payload = round % 5 == 3 ? CutMatches(datafile::lzwMode(code), rng()).code(input)
+                               : damaged(compilerPayload(code, input), rng);
+    }
+    const tool::Wanted answer = answers[round % 7 == 0 ? 1 + rng() % 2 : 0];
+    const Seen want = recodeWith(code, payload, answer, true);
+    const Seen got = recodeWith(code, payload, answer, false);
+    SCOPED_TRACE("round " + std::to_string(round) + ", code " + std::to_string(code));
+    EXPECT_EQ(got.recoding.stopped, want.recoding.stopped);
+    EXPECT_EQ(got.recoding.decoded, want.recoding.decoded);
+    EXPECT_EQ(got.recoding.same, want.recoding.same);
+    EXPECT_EQ(got.recoding.differsAt, want.recoding.differsAt);
+    EXPECT_TRUE(got.pieces == want.pieces);
+    same += want.recoding.same ? 1 : 0;
+    differ += want.recoding.decoded && !want.recoding.same ? 1 : 0;
+  }
+  EXPECT_GT(same, 150);
+  EXPECT_GT(differ, 150);
+}
+
 }  // namespace
 }  // namespace mrnx::testing

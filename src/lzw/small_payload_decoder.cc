@@ -32,6 +32,17 @@ std::uint64_t loadWord(const std::uint8_t* p) {
   return word;
 }
 
+// Copies n bytes a word at a time, the last word ending with the last byte: a copy of a few
+// dozen bytes costs a few moves instead of a string instruction's start.
+void copyShort(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+  if (n < 8) {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    return;
+  }
+  for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
+  std::memcpy(to + n - 8, from + n - 8, 8);
+}
+
 // A learned code's fields.
 std::uint32_t originOf(std::uint64_t entry) { return entry & 0xFFFF; }
 std::uint32_t lengthOf(std::uint64_t entry) { return (entry >> 16) & 0xFFFF; }
@@ -85,7 +96,7 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
   // No decode reads more than kMaxCodeBytes: past them, the stream cannot end before the
   // count stops the codes or a fault does.
   const std::size_t held = std::min(codes.size(), kMaxCodeBytes);
-  if (held > 0) std::memcpy(codes_, codes.data(), held);
+  copyShort(codes_, codes.data(), held);
   const Seeding& seeding = seedings_[mode <= 3 ? mode : 0];
   State s;
   s.seeding = &seeding;

@@ -106,12 +106,11 @@ bool decodePayloadStream(std::span<const std::uint8_t> payload, std::uint16_t mo
       static_cast<std::uint32_t>(payload[2]) << 16 | static_cast<std::uint32_t>(payload[3]) << 24;
   const std::span<const std::uint8_t> codes = payload.subspan(kCountBytes);
   if (count <= kSmallInput && count <= wholeUpTo) {
-    // A short payload: decoded whole by this thread's small decoder, which gives the same
-    // bytes and verdicts, and handed on in one piece, including what came before a fault.
+    // A short payload: decoded whole by a small decoder, which gives the same bytes and
+    // verdicts, and handed on in one piece, including what came before a fault.
     SmallDecoderLease lease;
-    const DecodeRun run = lease.decoder().decode(codes, mode, count);
-    const std::span<const std::uint8_t> bytes = lease.decoder().text();
-    const bool ok = judgeDecodeRun(run, bytes.size(), count, codes.size(), error);
+    std::span<const std::uint8_t> bytes;
+    const bool ok = decodeShortPayload(payload, mode, lease, &bytes, error);
     if (!bytes.empty()) sink(bytes);
     return ok;
   }
@@ -125,6 +124,18 @@ bool decodePayloadStream(std::span<const std::uint8_t> payload, std::uint16_t mo
   }
   StreamDecoder decoder(codes, mode, count);
   return decoder.run(sink, error);
+}
+
+bool decodeShortPayload(std::span<const std::uint8_t> payload, std::uint16_t mode,
+                        SmallDecoderLease& lease, std::span<const std::uint8_t>* bytes,
+                        std::string* error) {
+  const std::uint32_t count =
+      static_cast<std::uint32_t>(payload[0]) | static_cast<std::uint32_t>(payload[1]) << 8 |
+      static_cast<std::uint32_t>(payload[2]) << 16 | static_cast<std::uint32_t>(payload[3]) << 24;
+  const std::span<const std::uint8_t> codes = payload.subspan(kCountBytes);
+  const DecodeRun run = lease.decoder().decode(codes, mode, count);
+  *bytes = lease.decoder().text();
+  return judgeDecodeRun(run, bytes->size(), count, codes.size(), error);
 }
 
 }  // namespace mrnx::lzw

@@ -27,6 +27,16 @@ using ByteSink = std::function<void(std::span<const std::uint8_t>)>;
                                        const ByteSink& sink, std::string* error,
                                        std::size_t wholeUpTo);
 
+class SmallDecoderLease;
+
+// A payload of at most kSmallInput counted bytes (at least its 4-byte count long) decoded
+// whole by the decoder of `lease`: *bytes gets what decodePayloadStream hands on for it,
+// valid while the lease lasts and the decoder is not used again, and the result and *error
+// are its verdict. For callers that want the bytes in one piece without a sink.
+[[nodiscard]] bool decodeShortPayload(std::span<const std::uint8_t> payload, std::uint16_t mode,
+                                      SmallDecoderLease& lease,
+                                      std::span<const std::uint8_t>* bytes, std::string* error);
+
 }  // namespace mrnx::lzw
 
 #endif  // MRNX_LZW_STREAM_DECODER_H_

@@ -10,6 +10,7 @@
 #include "lzss/payload_decoder.h"
 #include "lzss/stream_decoder.h"
 #include "lzw/payload_decoder.h"
+#include "lzw/small_payload_decoder.h"
 #include "lzw/stream_decoder.h"
 #include "reader/type_codes.h"
 
@@ -59,9 +60,13 @@ namespace {
 // stream of that size can reach. Fills in where `problem` is located either way.
 bool checkBeforeDecoding(const Subentry& sub, std::span<const std::uint8_t> payload,
                          Problem* problem) {
-  *problem = Problem();
+  // As a fresh Problem, field by field: no string is made and dropped per payload.
+  problem->kind = Problem().kind;
   problem->entry = sub.entry;
   problem->subentry = sub.index;
+  problem->offset = 0;
+  problem->values = {};
+  problem->detail.clear();
   const std::uint64_t lengthAt = sub.payloadOffset();
   if (payload.size() < datafile::kUncompressedLengthSize) {
     problem->kind = ProblemKind::kShortCompressed;
@@ -143,6 +148,26 @@ bool decodeCompressedStream(const Subentry& sub, std::span<const std::uint8_t> p
     decoded = lzss::decodePayloadStream(payload, counted, &error);
   }
   return checkAfterDecoding(sub, payload, decoded, error, produced, problem);
+}
+
+bool lastDecodedByte(const Subentry& sub, std::span<const std::uint8_t> payload,
+                     std::optional<std::uint8_t>* last, Problem* problem) {
+  *last = std::nullopt;
+  if (engineFor(sub.typeCode) == Engine::kLzw &&
+      payload.size() >= datafile::kUncompressedLengthSize &&
+      datafile::decodeLe32(payload.data()) <= lzw::kSmallInput) {
+    if (!checkBeforeDecoding(sub, payload, problem)) return false;
+    lzw::SmallDecoderLease lease;
+    std::span<const std::uint8_t> bytes;
+    std::string error;
+    const bool decoded =
+        lzw::decodeShortPayload(payload, lzwSeedingMode(sub.typeCode), lease, &bytes, &error);
+    if (!bytes.empty()) *last = bytes.back();
+    return checkAfterDecoding(sub, payload, decoded, error, datafile::decodeLe32(payload.data()),
+                              problem);
+  }
+  return decodeCompressedStream(
+      sub, payload, [last](std::span<const std::uint8_t> chunk) { *last = chunk.back(); }, problem);
 }
 
 }  // namespace mrnx::reader

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -38,6 +39,12 @@ using PayloadSink = std::function<void(std::span<const std::uint8_t>)>;
 [[nodiscard]] bool decodeCompressedStream(const Subentry& sub,
                                           std::span<const std::uint8_t> payload,
                                           const PayloadSink& sink, Problem* problem);
+
+// The last byte decodeCompressedStream would hand on for `sub`, in *last (nullopt when it
+// hands on none), with its verdict and its problem on failure. Short LZW payloads are decoded
+// whole without a sink.
+[[nodiscard]] bool lastDecodedByte(const Subentry& sub, std::span<const std::uint8_t> payload,
+                                   std::optional<std::uint8_t>* last, Problem* problem);
 
 }  // namespace mrnx::reader
 

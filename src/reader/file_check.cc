@@ -3,6 +3,8 @@
 // file, so it counts as a fault even though the framing around it is sound.
 #include "reader/file_check.h"
 
+#include <optional>
+
 #include "datafile/format.h"
 #include "reader/compressed_payload.h"
 #include "reader/layout.h"
@@ -23,24 +25,19 @@ bool checkDataFile(std::span<const std::uint8_t> bytes, std::vector<Problem>* pr
       if (!datafile::isWrittenType(sub.typeCode)) continue;
       std::span<const std::uint8_t> stored = bytes.subspan(sub.payloadOffset(), sub.storedLength);
       // Only the last content byte matters here, so a compressed payload is decoded as a
-      // stream and never held whole.
-      bool empty = stored.empty();
-      std::uint8_t last = empty ? 0 : stored.back();
+      // stream, or in the small decoder's own buffer when short, and never held whole.
+      std::optional<std::uint8_t> last;
+      if (!stored.empty()) last = stored.back();
       if (datafile::isCompressed(sub.typeCode)) {
         if (sub.storedLength < datafile::kUncompressedLengthSize) continue;  // reported by the walk
         Problem problem;
-        empty = true;
-        auto keepLast = [&empty, &last](std::span<const std::uint8_t> chunk) {
-          empty = false;
-          last = chunk.back();
-        };
-        if (!decodeCompressedStream(sub, stored, keepLast, &problem)) {
+        if (!lastDecodedByte(sub, stored, &last, &problem)) {
           problems->push_back(std::move(problem));
           continue;
         }
         ++summary->decoded;
       }
-      if (holdsStrings(sub.typeCode) && !empty && last != 0) {
+      if (holdsStrings(sub.typeCode) && last.has_value() && *last != 0) {
         Problem problem;
         problem.kind = ProblemKind::kUnterminatedStrings;
         problem.entry = sub.entry;

@@ -196,9 +196,15 @@ class Writer {
     if (!reader::plausibleLength(sub.typeCode, sub.uncompressedLength, payload.size() - 4)) {
       return failWithReaderVerdict(sub, 0);
     }
-    auto sink = [&](std::span<const std::uint8_t> piece) {
-      if (holdsStrings) return strings.feed(piece);
-      bytes.feed(piece);
+    // The writer the pieces go to, behind one reference: a sink that small is held without
+    // an allocation.
+    struct Writers {
+      StringsWriter* strings;
+      BytesWriter* bytes;
+    } writers{holdsStrings ? &strings : nullptr, &bytes};
+    auto sink = [&writers](std::span<const std::uint8_t> piece) {
+      if (writers.strings != nullptr) return writers.strings->feed(piece);
+      writers.bytes->feed(piece);
       return Wanted::kMore;
     };
     const Recoding recoding = recodePayload(sub.typeCode, payload, sink);

@@ -128,9 +128,12 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
   while (s.end < count) {
     // The seeded run learns each code's byte where it checks the last code's children: with
     // the cursor on the last code.
-    if (s.cursor < seeding.count && s.cursor == s.lastCode &&
-        (seeding.identity ? runSeeded<true>(s) : runSeeded<false>(s))) {
-      continue;
+    if (s.cursor < seeding.count && s.cursor == s.lastCode) {
+      if (seeding.identity) {
+        runSeeded<true>(s);
+      } else {
+        runSeeded<false>(s);
+      }
     }
     if (s.end == count || !step(s, &run)) break;
   }
@@ -148,16 +151,12 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
 }
 
 template <bool kIdentity>
-bool SmallPayloadDecoder::runSeeded(State& s) {
+void SmallPayloadDecoder::runSeeded(State& s) {
   const std::uint32_t seeded = kIdentity ? 256 : s.seeding->count;
-  const std::uint32_t width = s.width;
-  const std::uint32_t widthLimit = 1u << width;
-  const std::uint64_t mask = widthLimit - 1;
-  // Each code taken here makes one entry, up to the one that widens the codes after it.
-  const std::uint64_t bound = std::min<std::uint64_t>(
-      {s.count - s.end, codesIn(s.bitsHeld - s.bitPos, width), widthLimit - s.next + 1});
   const std::uint8_t* const byteOf = s.seeding->byteOf;
   const std::uint32_t stamp = s.stamp;
+  std::uint32_t width = s.width;
+  std::uint64_t mask = 0;
   std::uint64_t bitPos = s.bitPos;
   std::uint32_t next = s.next;
   std::uint32_t end = s.end;
@@ -179,18 +178,25 @@ bool SmallPayloadDecoder::runSeeded(State& s) {
     bitPos += width;
     return true;
   };
-  std::uint64_t n = bound;
-  bool stopped = false;
-  // A word holds at least 57 bits of codes from bitPos on: four codes of at most 14 bits.
-  for (; n >= 4; n -= 4) {
-    std::uint64_t word = loadWord(codes_ + (bitPos >> 3)) >> (bitPos & 7);
-    if (!take(word) || !take(word >>= width) || !take(word >>= width) || !take(word >> width)) {
-      stopped = true;
-      break;
+  for (bool stopped = false; !stopped;) {
+    const std::uint32_t widthLimit = 1u << width;
+    mask = widthLimit - 1;
+    // Each code taken here makes one entry, up to the one that widens the codes after it.
+    std::uint64_t n = std::min<std::uint64_t>(
+        {s.count - end, codesIn(s.bitsHeld - bitPos, width), widthLimit - next + 1});
+    if (n == 0) break;
+    // A word holds at least 57 bits of codes from bitPos on: four codes of at most 14 bits.
+    for (; n >= 4; n -= 4) {
+      std::uint64_t word = loadWord(codes_ + (bitPos >> 3)) >> (bitPos & 7);
+      if (!take(word) || !take(word >>= width) || !take(word >>= width) || !take(word >> width)) {
+        stopped = true;
+        break;
+      }
     }
-  }
-  for (; n > 0 && !stopped; --n) {
-    stopped = !take(loadWord(codes_ + (bitPos >> 3)) >> (bitPos & 7));
+    for (; n > 0 && !stopped; --n) {
+      stopped = !take(loadWord(codes_ + (bitPos >> 3)) >> (bitPos & 7));
+    }
+    if (next > widthLimit) ++width;  // the last code made was widthLimit
   }
   // A code taken here was the longest match: the last code, the cursor, had no child for
   // its byte.
@@ -202,8 +208,7 @@ bool SmallPayloadDecoder::runSeeded(State& s) {
   s.next = next;
   s.end = end;
   s.cursor = cursor;
-  if (next > widthLimit) ++s.width;  // the last code made was widthLimit
-  return !stopped && bound > 0;
+  s.width = width;
 }
 
 bool SmallPayloadDecoder::step(State& s, DecodeRun* run) {
@@ -312,10 +317,13 @@ KeptObjects<SmallPayloadDecoder>& kept() {
 
 }  // namespace
 
-SmallDecoderLease::SmallDecoderLease() : decoder_(kept().take()) {
+void SmallDecoderLease::take() {
+  decoder_ = kept().take();
   if (decoder_ == nullptr) decoder_ = std::make_unique<SmallPayloadDecoder>();
 }
 
-SmallDecoderLease::~SmallDecoderLease() { kept().give(std::move(decoder_)); }
+SmallDecoderLease::~SmallDecoderLease() {
+  if (decoder_ != nullptr) kept().give(std::move(decoder_));
+}
 
 }  // namespace mrnx::lzw

@@ -84,11 +84,10 @@ class SmallPayloadDecoder {
   // *run, once decoding stops at a fault.
   bool step(State& s, DecodeRun* run);
   // Decodes codes while each is seeded, the cursor stands on a seeded node that has no child
-  // for its byte, and the stream, the count and the width in force cover it; stops before
-  // the first code that is not so. True when it stopped only at the end of that cover,
-  // having taken a code at least (the codes then may have widened).
+  // for its byte, and the stream and the count cover it; stops before the first code that is
+  // not so.
   template <bool kIdentity>
-  bool runSeeded(State& s);
+  void runSeeded(State& s);
   // The new entry, the cursor's string followed by the byte at `at` of the text, which ends
   // the cursor's string.
   void give(State& s, std::uint32_t parent, std::uint8_t b, std::uint32_t at);
@@ -111,18 +110,23 @@ class SmallPayloadDecoder {
   std::uint32_t rows_[kRowEntries];
 };
 
-// A small decoder taken, for one payload, from those kept for reuse (or made), and put back
-// when the lease ends; any thread may take one.
+// A small decoder taken from those kept for reuse (or made) when first asked for, and put
+// back when the lease ends; any thread may take one. A lease held over many payloads takes
+// and puts back once.
 class SmallDecoderLease {
  public:
-  SmallDecoderLease();
+  SmallDecoderLease() = default;
   ~SmallDecoderLease();
   SmallDecoderLease(const SmallDecoderLease&) = delete;
   SmallDecoderLease& operator=(const SmallDecoderLease&) = delete;
 
-  SmallPayloadDecoder& decoder() { return *decoder_; }
+  SmallPayloadDecoder& decoder() {
+    if (decoder_ == nullptr) take();
+    return *decoder_;
+  }
 
  private:
+  void take();
   std::unique_ptr<SmallPayloadDecoder> decoder_;
 };
 

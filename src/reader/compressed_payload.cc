@@ -151,13 +151,13 @@ bool decodeCompressedStream(const Subentry& sub, std::span<const std::uint8_t> p
 }
 
 bool lastDecodedByte(const Subentry& sub, std::span<const std::uint8_t> payload,
-                     std::optional<std::uint8_t>* last, Problem* problem) {
+                     lzw::SmallDecoderLease& lease, std::optional<std::uint8_t>* last,
+                     Problem* problem) {
   *last = std::nullopt;
   if (engineFor(sub.typeCode) == Engine::kLzw &&
       payload.size() >= datafile::kUncompressedLengthSize &&
       datafile::decodeLe32(payload.data()) <= lzw::kSmallInput) {
     if (!checkBeforeDecoding(sub, payload, problem)) return false;
-    lzw::SmallDecoderLease lease;
     std::span<const std::uint8_t> bytes;
     std::string error;
     const bool decoded =

@@ -13,6 +13,10 @@
 #include "reader/layout.h"
 #include "reader/problem.h"
 
+namespace mrnx::lzw {
+class SmallDecoderLease;
+}  // namespace mrnx::lzw
+
 namespace mrnx::reader {
 
 // The most bytes that `streamBytes` bytes of the code stream of `typeCode` can decode to:
@@ -42,9 +46,10 @@ using PayloadSink = std::function<void(std::span<const std::uint8_t>)>;
 
 // The last byte decodeCompressedStream would hand on for `sub`, in *last (nullopt when it
 // hands on none), with its verdict and its problem on failure. Short LZW payloads are decoded
-// whole without a sink.
+// whole, without a sink, by the decoder of `lease`, which a caller holds over many payloads.
 [[nodiscard]] bool lastDecodedByte(const Subentry& sub, std::span<const std::uint8_t> payload,
-                                   std::optional<std::uint8_t>* last, Problem* problem);
+                                   lzw::SmallDecoderLease& lease, std::optional<std::uint8_t>* last,
+                                   Problem* problem);
 
 }  // namespace mrnx::reader
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "datafile/format.h"
+#include "lzw/small_payload_decoder.h"
 #include "reader/compressed_payload.h"
 #include "reader/layout.h"
 #include "reader/type_codes.h"
@@ -18,6 +19,7 @@ bool checkDataFile(std::span<const std::uint8_t> bytes, std::vector<Problem>* pr
   const std::size_t before = problems->size();
   Layout layout;
   (void)scanLayout(bytes, false, &layout, problems);
+  lzw::SmallDecoderLease lease;  // for every short LZW payload
   for (const Entry& entry : layout.entries) {
     ++summary->entries;
     for (const Subentry& sub : entry.subentries) {
@@ -31,7 +33,7 @@ bool checkDataFile(std::span<const std::uint8_t> bytes, std::vector<Problem>* pr
       if (datafile::isCompressed(sub.typeCode)) {
         if (sub.storedLength < datafile::kUncompressedLengthSize) continue;  // reported by the walk
         Problem problem;
-        if (!lastDecodedByte(sub, stored, &last, &problem)) {
+        if (!lastDecodedByte(sub, stored, lease, &last, &problem)) {
           problems->push_back(std::move(problem));
           continue;
         }

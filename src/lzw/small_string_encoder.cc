@@ -30,7 +30,7 @@ SmallStringEncoder::SmallStringEncoder() = default;
 std::uint8_t* SmallStringEncoder::encode(std::uint16_t mode, const std::uint8_t* bytes,
                                          std::size_t n, std::uint8_t* out) {
   if (n == 0) return out;  // nothing fed: the count alone
-  dictionary_.start();
+  // Each seeding's own encodeIn starts the dictionary, so that this stays a plain jump.
   switch (mode) {
     case 1: return encodeIn<1>(bytes, n, out);
     case 2: return encodeIn<2>(bytes, n, out);
@@ -125,6 +125,7 @@ std::uint8_t* SmallStringEncoder::encodeIn(const std::uint8_t* bytes, std::size_
   // then learning gives the cursor, the last match, the child for the match's only byte
   // (the entry learnAt) unless it has one; then the next match starts at *p. Every other
   // step goes through runSteps.
+  dictionary_.start();
   SmallDictionary::Tables& tables = dictionary_.tables();
   std::uint32_t* const rows = tables.rows;
   const std::uint16_t* const top = tables.topLevel[kMode];

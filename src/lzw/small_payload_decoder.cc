@@ -165,10 +165,12 @@ void SmallPayloadDecoder::runSeeded(State& s) {
   // is not for this loop.
   auto take = [&](std::uint64_t word) {
     const auto code = static_cast<std::uint32_t>(word & mask);
-    if (code >= seeded) return false;
+    if (code >= seeded) [[unlikely]]
+      return false;
     const std::uint8_t b = kIdentity ? static_cast<std::uint8_t>(code) : byteOf[code];
     std::uint32_t& entry = rows_[cursor << 8 | b];
-    if (entry >= stamp) return false;
+    if (entry >= stamp) [[unlikely]]
+      return false;
     entry = stamp | next;
     learned_[next] = learnedEntry(end - 1, 2, 0);
     text_[end] = b;
@@ -244,22 +246,23 @@ bool SmallPayloadDecoder::step(State& s, DecodeRun* run) {
   }
   s.end = position + length;
 
-  // The last code was the longest match unless it had a child for this string's first byte
-  // before its own bytes were learned.
+  // The first code only places the cursor.
   const std::uint8_t first = text_[position];
-  if (s.lastCode != kNoNode) {
-    const std::uint32_t longer = childOf(s, s.lastCode, first);
-    if (longer != 0 && longer < s.lastNext) longestMatches_ = false;
+  if (s.cursor == kNoNode) {
+    s.cursor = code;
+    s.lastCode = code;
+    s.lastNext = s.next;
+    return true;
   }
+  // The last code was the longest match unless it had a child for this string's first byte
+  // before its own bytes were learned; mostly the cursor stands on it.
+  const std::uint32_t child = childOf(s, s.cursor, first);
+  const std::uint32_t longer = s.lastCode == s.cursor ? child : childOf(s, s.lastCode, first);
+  if (longer != 0 && longer < s.lastNext) longestMatches_ = false;
   s.lastCode = code;
   s.lastNext = s.next;
 
-  // Then it is learned; the first code only places the cursor.
-  if (s.cursor == kNoNode) {
-    s.cursor = code;
-    return true;
-  }
-  const std::uint32_t child = childOf(s, s.cursor, first);
+  // Then it is learned.
   if (child == 0) {
     // The cursor cannot take the first byte: that one entry is made, and the walk then only
     // goes down the decoded string's own path to its node.

@@ -19,7 +19,22 @@ std::uint64_t foldedWord(const char* text) {
   static_assert(n <= 8);
   std::uint64_t word = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&word, text, n);
+    // Whole loads of 1, 2, 4 or 8 bytes, joined in registers: a copy of 3, 5, 6 or 7 bytes
+    // goes through memory in two pieces, and reading those back as one word waits until
+    // every store before them has reached the cache.
+    if constexpr (n == 1 || n == 2 || n == 4 || n == 8) {
+      std::memcpy(&word, text, n);
+    } else if constexpr (n == 3) {
+      std::uint16_t low;
+      std::memcpy(&low, text, 2);
+      word = low | std::uint64_t(static_cast<unsigned char>(text[2])) << 16;
+    } else {
+      std::uint32_t low;
+      std::uint32_t high;  // overlaps `low` by 8 - n bytes, which hold the same values
+      std::memcpy(&low, text, 4);
+      std::memcpy(&high, text + (n - 4), 4);
+      word = low | std::uint64_t(high) << 8 * (n - 4);
+    }
   } else {
     for (std::size_t i = 0; i < n; ++i) {
       word |= std::uint64_t(static_cast<unsigned char>(text[i])) << 8 * i;

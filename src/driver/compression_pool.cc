@@ -21,10 +21,9 @@ constexpr std::size_t kWaitingForMore = 2;
 unsigned compileThreads() { return usableProcessors(); }
 
 CompressionPool::CompressionPool(unsigned workers, BatchDone* done)
-    : done_(done), mostWorkers_(workers) {
+    : done_(done), mostWorkers_(workers), spareInputs_(coldSpareRoom(workers)) {
   threads_.reserve(workers);
-  spareInputs_.reserve(workers + 1);  // so that a worker never allocates outside its batch
-  startWorker();                      // the others as the batches pile up
+  startWorker();  // the others as the batches pile up
 }
 
 void CompressionPool::startWorker() {
@@ -75,12 +74,14 @@ void CompressionPool::submit(PayloadBatch* batch) {
   workReady_.notify_one();
 }
 
-OutputBlock CompressionPool::spareInput() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (spareInputs_.empty()) return OutputBlock();
-  OutputBlock input = std::move(spareInputs_.back());
-  spareInputs_.pop_back();
+OutputBlock CompressionPool::spareInput(std::size_t room) {
+  OutputBlock input;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    input = spareInputs_.take(coldSpareCount(workers()));
+  }
   input.clear();
+  input.reserve(room);  // only a new block has less
   return input;
 }
 
@@ -111,7 +112,7 @@ void CompressionPool::compressNext(std::unique_lock<std::mutex>& lock,
   }
   lock.lock();
   if (!compressed) outOfMemory_ = true;
-  if (spareInputs_.size() < spareInputs_.capacity()) spareInputs_.push_back(std::move(input));
+  (void)spareInputs_.keep(input);  // or let go with `input`
   --unfinished_;
   workDone_.notify_all();
 }

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "driver/cold_spares.h"
 #include "driver/payload_jobs.h"
 
 namespace mrnx::driver {
@@ -42,14 +43,19 @@ class CompressionPool {
   CompressionPool& operator=(const CompressionPool&) = delete;
 
   unsigned workers() const { return static_cast<unsigned>(threads_.size()); }
+  // The workers it may come to run: none when not even one could start.
+  unsigned mostWorkers() const { return static_cast<unsigned>(mostWorkers_); }
 
   // Queues `batch`, which must stay alive until finish() or the pool's end. While the queue is
   // full the caller compresses waiting batches itself, so the input gathered ahead of the
   // workers stays bounded; without workers it compresses `batch` at once.
   void submit(PayloadBatch* batch);
 
-  // The input storage of a compressed batch, emptied, or an empty string when none is spare.
-  OutputBlock spareInput();
+  // The input storage of a compressed batch, emptied, or a new block with room for `room`
+  // bytes when none is spare (so that it does not grow, moving its bytes, as it is filled).
+  // With workers, a spare comes back only after several others (coldSpareCount()), so that
+  // the worker that read it has moved on to other bytes.
+  OutputBlock spareInput(std::size_t room);
 
   // Compresses the batches still waiting on the caller's thread and waits for those being
   // compressed, until every batch handed over is done. A worker that ran out of memory makes
@@ -73,7 +79,7 @@ class CompressionPool {
   bool outOfMemory_ = false;
   BatchDone* const done_;
   std::size_t mostWorkers_;
-  std::vector<OutputBlock> spareInputs_;  // reused so that inputs are not allocated afresh
+  ColdSpares<OutputBlock> spareInputs_;   // reused so that inputs are not allocated afresh
   lzw::CompressorSet callerCompressors_;  // for the batches the caller compresses itself
   std::vector<std::thread> threads_;
 };

@@ -15,6 +15,9 @@ constexpr std::size_t kBatchJobs = 4096;
 constexpr std::size_t kBatchBytes = std::size_t{256} * 1024;
 std::size_t batchJobs = kBatchJobs;
 std::size_t batchBytes = kBatchBytes;
+// Room a batch's input is given beyond the bytes at which it is handed over: the job that
+// passes them seldom adds more.
+constexpr std::size_t kInputSlack = std::size_t{1} << 16;
 // The bytes of the data file gathered before each write when the payloads are put in place.
 constexpr std::size_t kStaging = std::size_t{1} << 20;
 
@@ -65,7 +68,7 @@ void DeferredPayloads::setBatchSizeForTests(std::size_t jobs, std::size_t bytes)
 }
 
 void DeferredPayloads::streamTo(BlockTaker& out, std::uint64_t base) {
-  stream_ = std::make_unique<PayloadStream>(out, base, pool_.workers() > 0, positions_, sizes_);
+  stream_ = std::make_unique<PayloadStream>(out, base, pool_.mostWorkers(), positions_, sizes_);
 }
 
 void DeferredPayloads::take(std::string_view bytes) {
@@ -83,13 +86,13 @@ void DeferredPayloads::handOver() {
   PayloadBatch* const handed = batch_.get();
   if (stream_ != nullptr) {
     stream_->addBatch(std::move(batch_));
-    batch_ = stream_->spareBatch();
+    batch_ = stream_->spareBatch(coldSpareCount(pool_.workers()));
   } else {
     batches_.push_back(std::move(batch_));
   }
   pool_.submit(handed);
   if (batch_ == nullptr) batch_ = std::make_unique<PayloadBatch>(jobLimit_);
-  batch_->input() = pool_.spareInput();
+  batch_->input() = pool_.spareInput(byteLimit_ + kInputSlack);
 }
 
 void DeferredPayloads::batchDone(std::size_t bytes, bool faulted) {

@@ -21,6 +21,7 @@
 #include "driver/output_block.h"
 #include "driver/payload_jobs.h"
 #include "driver/payload_stream.h"
+#include "driver/thread_apart.h"
 
 namespace mrnx::driver {
 
@@ -110,18 +111,22 @@ class DeferredPayloads final : public BlockTaker, BatchDone {
   void handOver();
   void batchDone(std::size_t bytes, bool faulted) override;
 
+  // What the reader reads at every subentry, on lines of its own (kThreadApart): the thread
+  // that writes the stream appends to positions_ and sizes_ at every payload, and the workers
+  // take the pool's lock at every batch.
+  alignas(kThreadApart) std::unique_ptr<PayloadBatch> batch_;  // being filled
+  bool dropping_ = false;
+  const std::size_t jobLimit_;   // a batch is handed over at this many jobs
+  const std::size_t byteLimit_;  // or input bytes
   // Handed over, in order (the stream's, when streaming).
   std::vector<std::unique_ptr<PayloadBatch>> batches_;
-  std::unique_ptr<PayloadBatch> batch_;   // being filled
-  std::vector<std::uint64_t> positions_;  // of every payload, in order, after finish()
-  std::vector<std::uint32_t> sizes_;      // of every payload, after finish()
+  alignas(kThreadApart) std::vector<std::uint64_t> positions_;  // of every payload, in order
+  std::vector<std::uint32_t> sizes_;                            // of every payload
   std::uint64_t payloadBytes_ = 0;
   bool faulted_ = false;
-  bool dropping_ = false;
-  const std::size_t jobLimit_;             // a batch is handed over at this many jobs
-  const std::size_t byteLimit_;            // or input bytes
   std::unique_ptr<PayloadStream> stream_;  // when streaming
-  CompressionPool pool_;  // last: its threads end before the batches and the stream go
+  // Last: its threads end before the batches and the stream go.
+  alignas(kThreadApart) CompressionPool pool_;
 };
 
 }  // namespace mrnx::driver

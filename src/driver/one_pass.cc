@@ -72,7 +72,7 @@ bool OnePass::finishPayloads() {
 bool OnePass::releaseRead() {
   const auto size = static_cast<std::size_t>(lines_.position() - released_);
   if (watch_ != nullptr && !watch_->textRead(std::string_view(released_, size))) return false;
-  releasePages(const_cast<char*>(released_), size);
+  pages_.release(const_cast<char*>(released_), size);
   released_ = lines_.position();
   return true;
 }

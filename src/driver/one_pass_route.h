@@ -21,6 +21,7 @@
 #include "driver/one_pass.h"
 #include "driver/output_block.h"
 #include "driver/page_release.h"
+#include "driver/page_releaser.h"
 #include "driver/size_guard.h"
 #include "driver/subentry_type.h"
 
@@ -83,7 +84,8 @@ class OnePass {
         output_(output),
         blocks_(output.blocks),
         watch_(watch),
-        compressedBodies_(output.payloads, threads) {
+        compressedBodies_(output.payloads, threads),
+        pages_(threads) {
     if (watch != nullptr) lines_.watchConditions(watch);
   }
 
@@ -145,6 +147,7 @@ class OnePass {
   CompressedBodies compressedBodies_;
   const std::uint64_t limit_ = dataFileLimit();
   const char* released_ = text_.data();  // the pages before this were handed back
+  PageReleaser pages_;
   bool entryOpen_ = false;
   bool subentryOpen_ = false;
   SubentryType type_ = SubentryType::kInvalid;

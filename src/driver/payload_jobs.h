@@ -17,6 +17,7 @@
 #include "datafile/byte_order.h"
 #include "datafile/format.h"
 #include "driver/output_block.h"
+#include "driver/thread_apart.h"
 #include "lzw/compressor_set.h"
 
 namespace mrnx::driver {
@@ -60,7 +61,9 @@ inline bool compressPayload(lzw::CompressorSet& compressors, OutputBlock& out, P
   return true;
 }
 
-class PayloadBatch {
+// On lines of its own (kThreadApart): the reader fills one batch while workers compress the
+// batches handed over before, each in an object of its own.
+class alignas(kThreadApart) PayloadBatch {
  public:
   // Makes room for `jobs` jobs, so that adding them moves nothing.
   explicit PayloadBatch(std::size_t jobs) { jobs_.reserve(jobs); }
@@ -107,10 +110,12 @@ class PayloadBatch {
   }
 
  private:
+  // The reader's, while it fills the batch.
   OutputBlock input_;
   std::vector<PayloadJob> jobs_;
-  std::vector<std::size_t> payloadEnds_;  // where each job's payload ends in the payloads
-  OutputBlock payloads_;                  // every job's payload, back to back
+  // The worker's, while it compresses it.
+  alignas(kThreadApart) std::vector<std::size_t> payloadEnds_;  // each job's payload ends here
+  OutputBlock payloads_;                                        // every job's payload, back to back
   bool faulted_ = false;
   std::atomic<bool> compressed_ = false;
 };

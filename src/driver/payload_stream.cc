@@ -12,19 +12,19 @@ namespace {
 // The bytes gathered before each write: the pieces (framing, a length, a payload) are mostly a
 // few bytes each.
 constexpr std::size_t kStaging = std::size_t{1} << 18;
-// Written batches and pieces kept to be filled again: about as many as are under way at once.
-constexpr std::size_t kSpareBatches = 8;
+// Written pieces kept to be filled again: about as many as are under way at once.
 constexpr std::size_t kSparePieces = 4;
 
 }  // namespace
 
-PayloadStream::PayloadStream(BlockTaker& out, std::uint64_t base, bool workers,
+PayloadStream::PayloadStream(BlockTaker& out, std::uint64_t base, unsigned workers,
                              std::vector<std::uint64_t>& positions,
                              std::vector<std::uint32_t>& sizes)
     : out_(out),
-      workers_(workers),
+      workers_(workers > 0),
       positions_(positions),
       sizes_(sizes),
+      spare_(coldSpareRoom(workers)),
       handed_(base),
       piece_{std::string(), base},
       from_(base),
@@ -65,12 +65,9 @@ const PayloadBatch* PayloadStream::waitingFor() const {
   return batches_.empty() ? nullptr : batches_.front().get();
 }
 
-std::unique_ptr<PayloadBatch> PayloadStream::spareBatch() {
+std::unique_ptr<PayloadBatch> PayloadStream::spareBatch(std::size_t wait) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (spare_.empty()) return nullptr;
-  std::unique_ptr<PayloadBatch> batch = std::move(spare_.back());
-  spare_.pop_back();
-  return batch;
+  return spare_.take(wait);
 }
 
 void PayloadStream::batchDone(std::size_t bytes, bool faulted) {
@@ -114,11 +111,9 @@ void PayloadStream::writeReady(std::unique_lock<std::mutex>& lock) {
       pieces_.pop_front();
     }
     if (batch_ != nullptr && nextJob_ == batch_->jobCount()) {
-      if (spare_.size() < kSpareBatches) {
-        batch_->empty();
-        spare_.push_back(std::move(batch_));
-      }
-      batch_.reset();
+      batch_->empty();
+      (void)spare_.keep(batch_);
+      batch_.reset();  // when not kept
     }
     if (batch_ == nullptr && !batches_.empty()) {
       batch_ = std::move(batches_.front());

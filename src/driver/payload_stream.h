@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/cold_spares.h"
 #include "driver/output_block.h"
 #include "driver/payload_jobs.h"
 
@@ -26,16 +27,18 @@ class PayloadStream {
  public:
   // Writes into `out` the reader's bytes from offset `base` on. The position and size of
   // every payload written are appended to `positions` and `sizes`, for the index. With
-  // `workers`, the reader leaves the writing to them while a batch it waits for is made.
-  PayloadStream(BlockTaker& out, std::uint64_t base, bool workers,
+  // workers (at most `workers`), the reader leaves the writing to them while a batch it waits
+  // for is made.
+  PayloadStream(BlockTaker& out, std::uint64_t base, unsigned workers,
                 std::vector<std::uint64_t>& positions, std::vector<std::uint32_t>& sizes);
 
   // The reader's side. A batch is handed over before the workers see it; every job that
   // stands in the bytes handed over later was handed over before them.
   void addBatch(std::unique_ptr<PayloadBatch> batch);
   void addBytes(std::string_view bytes);
-  // A batch written, emptied, to be filled again; null when none is spare.
-  std::unique_ptr<PayloadBatch> spareBatch();
+  // The oldest batch written, emptied, to be filled again, once `wait` are spare (see
+  // ColdSpares); null when none is handed back.
+  std::unique_ptr<PayloadBatch> spareBatch(std::size_t wait);
 
   // Any thread: a batch was compressed, with `bytes` of payloads, faulted or not.
   void batchDone(std::size_t bytes, bool faulted);
@@ -71,7 +74,7 @@ class PayloadStream {
   std::mutex mutex_;          // guards what follows, up to the writer's own state
   std::deque<Piece> pieces_;  // handed over, not yet written
   std::deque<std::unique_ptr<PayloadBatch>> batches_;  // handed over, not yet written
-  std::vector<std::unique_ptr<PayloadBatch>> spare_;   // written, to be filled again
+  ColdSpares<std::unique_ptr<PayloadBatch>> spare_;    // written, to be filled again
   std::vector<std::string> sparePieces_;               // written, their room kept
   std::uint64_t handed_;                               // the offset the next piece starts at
   bool writing_ = false;                               // a thread is writing

@@ -48,9 +48,13 @@ class CompressedBodies {
   // the engine's fault, which the two passes report. False while none is open.
   bool rejects(std::string_view text) const {
     if (classBit_ == lzw::kClassAny) return false;
-    std::uint8_t all = classBit_;
-    for (const char c : text) all &= lzw::charClass[static_cast<std::uint8_t>(c)];
-    return all == 0;
+    // Byte by byte, stopping at the first outside: the compiler gathers the lookups of a loop
+    // without a way out sixteen at a time through memory, where reading them back as one
+    // vector waits for every store before them, which costs more than the loop saves.
+    for (const char c : text) {
+      if ((lzw::charClass[static_cast<std::uint8_t>(c)] & classBit_) == 0) return true;
+    }
+    return false;
   }
   // The bytes gathered for the open subentry.
   std::size_t openSize() const { return live_->inputSize(); }

@@ -8,6 +8,9 @@ namespace mrnx::driver {
 
 namespace {
 
+// The most room for one subentry's input kept from one to the next.
+constexpr std::size_t kKeptInput = std::size_t{1} << 20;
+
 KindEngine engineOf(SubentryType type) {
   const bool lzw = holdsStrings(type) && type != SubentryType::kStrCmpX;
   if (!lzw) return {PayloadEngine::kLzss, 0, lzw::kClassAny};
@@ -30,6 +33,19 @@ void CompressedBodies::start(OutputBlock& blocks) {
     live_->streamTo(*taker, blocks.size() - blocks.bytes().size());
     blocks.setTaker(live_, streamStep());
   }
+}
+
+bool CompressedBodies::closeInLine(std::uint64_t position) {
+  if (!compressPayload(compressors_, *blocks_, engine_, mode_, input_.bytes())) return false;
+  blocks_->patchLe32(static_cast<std::size_t>(position) - datafile::kLengthSize,
+                     static_cast<std::uint32_t>(blocks_->size() - position));
+  // A long input's room goes back; a short one's is kept for the next subentry.
+  if (input_.bytes().size() > kKeptInput) {
+    input_ = OutputBlock();
+  } else {
+    input_.clear();
+  }
+  return true;
 }
 
 bool CompressedBodies::finish(std::uint64_t* bytes) {

@@ -183,7 +183,7 @@ bool OnePass::endSubentry() {
 bool OnePass::endCompressed() {
   // A block past 2^32 - 1 bytes is more than its compressor takes.
   if (compressedBodies_.openSize() > limit_) return false;
-  compressedBodies_.close(blocks_.size());
+  if (!compressedBodies_.close(blocks_.size())) return false;
   body_ = &blocks_;
   compressed_ = false;
   return true;

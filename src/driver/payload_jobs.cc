@@ -81,21 +81,14 @@ void compressLzss(OutputBlock& out, std::string_view bytes) {
   endPayload(out, codes, bytes.size(), end);
 }
 
-// An LZW job: the strings of `bytes`, each ended by its zero byte, as the body handler feeds
-// them while it reads the lines (the codes depend on the bytes alone, not on how they are
-// split). Short inputs go through the small-input encoder straight behind the payloads
-// before, the rest through the thread's engine and its stream, which the data file guard
-// bounds. False when a byte lies outside the mode's set; the payload is then of no use.
+// An LZW job longer than the small-input encoder takes: the strings of `bytes`, each ended by
+// its zero byte, as the body handler feeds them while it reads the lines (the codes depend on
+// the bytes alone, not on how they are split), through the thread's engine and its stream,
+// which the data file guard bounds. False when a byte lies outside the mode's set; the
+// payload is then of no use.
 bool compressLzw(lzw::CompressorSet& compressors, OutputBlock& out, std::uint16_t mode,
                  std::string_view bytes) {
   const auto* input = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  if (bytes.size() <= lzw::kSmallStringsLimit) {
-    std::uint8_t* codes = codeRoom(out, lzw::longestSmallCodes(bytes.size()));
-    const std::uint8_t* end = compressors.smallEncoder().encode(mode, input, bytes.size(), codes);
-    if (end == nullptr) return false;
-    endPayload(out, codes, bytes.size(), end);
-    return true;
-  }
   MemoryBuffer buffer;
   std::ostream stream(&buffer);
   lzw::StringCompressor& engine = compressors.start(&stream, mode);
@@ -111,6 +104,13 @@ bool compressLzw(lzw::CompressorSet& compressors, OutputBlock& out, std::uint16_
 
 }  // namespace
 
+bool compressOtherPayload(lzw::CompressorSet& compressors, OutputBlock& out, PayloadEngine engine,
+                          std::uint16_t mode, std::string_view input) {
+  if (engine == PayloadEngine::kLzw) return compressLzw(compressors, out, mode, input);
+  compressLzss(out, input);
+  return true;
+}
+
 void PayloadBatch::compress(lzw::CompressorSet& compressors) {
   payloads_.clear();
   payloadEnds_.clear();
@@ -122,11 +122,7 @@ void PayloadBatch::compress(lzw::CompressorSet& compressors) {
   payloads_.reserve(input.size() * 3 / 2 + jobs_.size() * (datafile::kLengthSize + 2));
   for (const PayloadJob& job : jobs_) {
     const std::string_view bytes = input.substr(start, job.inputEnd - start);
-    if (job.engine == PayloadEngine::kLzw) {
-      faulted_ |= !compressLzw(compressors, payloads_, job.mode, bytes);
-    } else {
-      compressLzss(payloads_, bytes);
-    }
+    faulted_ |= !compressPayload(compressors, payloads_, job.engine, job.mode, bytes);
     payloadEnds_.push_back(payloads_.size());
     start = job.inputEnd;
   }

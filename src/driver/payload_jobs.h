@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "datafile/byte_order.h"
+#include "datafile/format.h"
 #include "driver/output_block.h"
 #include "driver/thread_apart.h"
 #include "lzw/compressor_set.h"
@@ -33,6 +35,31 @@ struct PayloadJob {
   std::uint16_t mode;      // the LZW seeding mode
   PayloadEngine engine;
 };
+
+// compressPayload but for a short LZW input.
+bool compressOtherPayload(lzw::CompressorSet& compressors, OutputBlock& out, PayloadEngine engine,
+                          std::uint16_t mode, std::string_view input);
+
+// Appends to `out` the payload of `input` run through `engine` (in LZW seeding `mode`): the
+// 4-byte count of bytes fed, then the stream, byte for byte what the engine writes into the
+// data file in line. Uses the LZW coders of `compressors`, the calling thread's. False when
+// a byte lies outside the LZW mode's set; what was appended is then of no use. Most
+// payloads are a few strings of an LZW kind, which the small-input encoder codes here,
+// straight behind the payloads before.
+inline bool compressPayload(lzw::CompressorSet& compressors, OutputBlock& out, PayloadEngine engine,
+                            std::uint16_t mode, std::string_view input) {
+  if (engine != PayloadEngine::kLzw || input.size() > lzw::kSmallStringsLimit) {
+    return compressOtherPayload(compressors, out, engine, mode, input);
+  }
+  char* const count = out.room(datafile::kLengthSize + lzw::longestSmallCodes(input.size()));
+  auto* const codes = reinterpret_cast<std::uint8_t*>(count + datafile::kLengthSize);
+  const std::uint8_t* const end = compressors.smallEncoder().encode(
+      mode, reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), codes);
+  if (end == nullptr) return false;
+  datafile::encodeLe32(count, static_cast<std::uint32_t>(input.size()));
+  out.used(reinterpret_cast<const char*>(end));
+  return true;
+}
 
 // On lines of its own (kThreadApart): the reader fills one batch while workers compress the
 // batches handed over before, each in an object of its own.

@@ -7,23 +7,13 @@
 #include "lzw/seeded_dictionary.h"
 
 namespace mrnx::lzw {
-namespace {
 
-constexpr std::uint32_t kMoreChildren = 1u << 11;
-constexpr std::uint32_t kCodeMask = kMoreChildren - 1;
-constexpr std::uint32_t kByteShift = 12;
-// What a hint holds of its first child: the generation and the byte.
-constexpr std::uint32_t kFirstChildMask = ~(kMoreChildren | kCodeMask);
-constexpr std::uint32_t kGenerationMask = ~std::uint32_t{0} << 20;
-
-}  // namespace
-
-SmallDictionary::SmallDictionary() : rows_(std::make_unique<std::uint32_t[]>(kRowEntries)) {
+SmallDictionary::SmallDictionary() : tables_(std::make_unique<Tables>()) {
   static_assert(kMaxCodes <= kCodeMask + 1 && kMaxCodes <= 1u << (kGenerationShift - 8) &&
                 kGenerationMask == ~0u << kGenerationShift);
   for (int mode = 0; mode < 4; ++mode) {
     const SeededDictionary& seed = seededDictionary(static_cast<std::uint16_t>(mode));
-    std::memcpy(topLevel_[mode], seed.topLevel, sizeof topLevel_[mode]);
+    std::memcpy(tables_->topLevel[mode], seed.topLevel, sizeof tables_->topLevel[mode]);
     seedCount_[mode] = static_cast<std::uint32_t>(seed.nodes.size());
     seedWidth_[mode] = seed.codeWidth;
     seedNodes_[mode] = seed.nodes.data();
@@ -42,18 +32,12 @@ void SmallDictionary::startOver() {
     ++rowGeneration_;
   }
   if (rowGeneration_ > kLastRowGeneration) {
-    std::memset(rows_.get(), 0, kRowEntries * sizeof rows_[0]);
+    std::memset(tables_->rows, 0, sizeof tables_->rows);
     rowGeneration_ = 1;
   }
 }
 
-std::uint16_t SmallDictionary::learnedChild(std::uint32_t hint, std::uint16_t parent,
-                                            std::uint8_t b) const {
-  const std::uint32_t current = generation_ << kGenerationShift;
-  if ((hint & kFirstChildMask) == (current | std::uint32_t{b} << kByteShift)) {
-    return static_cast<std::uint16_t>(hint & kCodeMask);
-  }
-  if ((hint & (kGenerationMask | kMoreChildren)) != (current | kMoreChildren)) return kNoNode;
+std::uint16_t SmallDictionary::laterChild(std::uint16_t parent, std::uint8_t b) const {
   const std::uint32_t tag = tagOf(parent, b);
   for (std::uint32_t slot = slotOf(tag);; slot = (slot + 1) & (kSlots - 1)) {
     const Slot& s = slots_[slot];
@@ -62,13 +46,8 @@ std::uint16_t SmallDictionary::learnedChild(std::uint32_t hint, std::uint16_t pa
   }
 }
 
-void SmallDictionary::addLearnedChild(std::uint32_t hint, std::uint16_t parent, std::uint8_t b,
-                                      std::uint16_t code) {
-  const std::uint32_t current = generation_ << kGenerationShift;
-  if ((hint & kGenerationMask) != current) {  // no child yet
-    hints_[parent] = current | std::uint32_t{b} << kByteShift | code;
-    return;
-  }
+void SmallDictionary::addLaterChild(std::uint32_t hint, std::uint16_t parent, std::uint8_t b,
+                                    std::uint16_t code) {
   hints_[parent] = hint | kMoreChildren;
   const std::uint32_t tag = tagOf(parent, b);
   std::uint32_t slot = slotOf(tag);

@@ -52,15 +52,9 @@ class SmallStringEncoder {
   // encode in one seeding, whose tables then lie at fixed places.
   template <int kMode>
   std::uint8_t* encodeIn(const std::uint8_t* bytes, std::size_t n, std::uint8_t* out);
-  // Runs encodeIn's steps from `at`, where the match and the cursor are each one byte long,
-  // p[-1] and p[-2], while they stay so, and returns where it stopped: at the end, before a
-  // step whose match grows, or after a step whose cursor took its byte. Either way the
-  // match that goes on there began at p[-1].
-  template <int kMode>
-  Chain runChain(Chain at, const std::uint8_t* end);
   // Runs encodeIn's steps from `at`, whose match began at p[-1], in every case, and returns
   // where it stopped: at the end, or after a step that leaves the match and the cursor one
-  // byte long each, where runChain takes over.
+  // byte long each, where encodeIn takes over.
   template <int kMode>
   Chain runSteps(Chain at, const std::uint8_t* end);
 

@@ -499,7 +499,8 @@ TEST(OnePass, TakesEverySoundFile) {
       StringPieces written;
       writeDataFile(output, written);
       EXPECT_EQ(written.text, data.bytes()) << "seed " << seed << "\n" << text;
-      if (threads == 1) compressed += output.payloads != nullptr;
+      // One thread makes the payloads in the blocks; more hand them to the workers.
+      if (threads == 2) compressed += output.payloads != nullptr;
     }
     ++taken;
   }

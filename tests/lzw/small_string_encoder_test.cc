@@ -101,6 +101,44 @@ TEST(SmallStringEncoderTest, GivesTheEngineCodesInEverySeeding) {
   }
 }
 
+TEST(SmallStringEncoderTest, GivesTheEngineCodesForEveryShortStringOfFewLetters) {
+  // Every string of up to 11 bytes over two letters of the set, and of up to 7 over three,
+  // each ended by its zero byte: every way a pair repeats, three or more equal bytes in a
+  // row, matches that grow by one byte or more and end anywhere, in every seeding.
+  for (std::uint16_t mode = 0; mode <= 3; ++mode) {
+    const Bytes seeded = seededBytes(mode);
+    for (const std::size_t letters : {2u, 3u}) {
+      const std::size_t longest = letters == 2 ? 11 : 7;
+      Bytes input;
+      for (std::size_t length = 0; length <= longest; ++length) {
+        std::size_t count = 1;
+        for (std::size_t k = 0; k < length; ++k) count *= letters;
+        for (std::size_t number = 0; number < count; ++number) {
+          input.clear();
+          for (std::size_t k = 0, rest = number; k < length; ++k, rest /= letters)
+            input.push_back(seeded[1 + (rest % letters) * 7 % (seeded.size() - 1)]);
+          input.push_back(0);
+          ASSERT_EQ(small(kept(), mode, input), engine(mode, input))
+              << "mode " << mode << ", " << hex(input);
+        }
+      }
+    }
+  }
+}
+
+TEST(SmallStringEncoderTest, GivesTheEngineCodesAtEveryLength) {
+  // Every length up to the limit, where each stretch of one code width ends somewhere else.
+  for (std::uint16_t mode = 0; mode <= 3; ++mode) {
+    for (std::size_t n = 1; n <= kSmallStringsLimit; ++n) {
+      Bytes input = n % 2 == 0 ? randomBytes(mode, n, static_cast<std::uint32_t>(n))
+                               : shortStrings(mode, n, static_cast<std::uint32_t>(n));
+      input.resize(n);
+      input.back() = 0;
+      ASSERT_EQ(small(kept(), mode, input), engine(mode, input)) << "mode " << mode << " n " << n;
+    }
+  }
+}
+
 TEST(SmallStringEncoderTest, ForgetsEachInputAcrossSeedingsAndGenerations) {
   // Many inputs through one encoder, the seeding changing at random: a small seeding's learned
   // codes are seeded codes of a larger one, and the tables go through every generation they

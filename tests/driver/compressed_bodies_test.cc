@@ -1,6 +1,7 @@
-// CompressedBodies::rejects against the plain byte-by-byte test of the LZW kind's set: random
-// strings of every length up to a few words, mostly inside the set, now and then with one byte
-// outside at any place (in a group of eight or among the last bytes), for each kind.
+// CompressedBodies::rejects, as the reading thread runs it when workers compress, against the
+// plain byte-by-byte test of the LZW kind's set: random strings of every length up to a few
+// words, mostly inside the set, now and then with one byte outside at any place (in a group
+// of eight or among the last bytes), for each kind.
 #include "driver/compressed_bodies.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,9 @@ TEST(CompressedBodies, RejectsWhatTheByteByByteTestRejects) {
   for (const SubentryType type :
        {SubentryType::kStrCmp, SubentryType::kStrCmpK, SubentryType::kStrCmpT,
         SubentryType::kStrCmpA, SubentryType::kStrCmpX, SubentryType::kRawDataCompX}) {
+    // With a worker: the reading thread checks each string (in line, the engine does).
     std::unique_ptr<DeferredPayloads> payloads;
-    CompressedBodies bodies(payloads, 1);
+    CompressedBodies bodies(payloads, 2);
     OutputBlock blocks;
     bodies.open(type, blocks);
     const std::uint8_t bit = kKindEngines[static_cast<std::size_t>(type)].classBit;

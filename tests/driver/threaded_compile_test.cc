@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/ahead_writer.h"
+#include "driver/deferred_payloads.h"
 #include "scratch_folder.h"
 
 namespace mrnx::driver {
@@ -170,6 +172,24 @@ TEST_F(ThreadedCompileTest, SoundFilesGiveTheSameBytes) {
                                                  : 300 * static_cast<int>(seed)));
     expectSameOnAllThreadCounts("seed " + std::to_string(seed), &failures);
   }
+  EXPECT_EQ(failures, 0);
+}
+
+TEST_F(ThreadedCompileTest, SmallBatchesReusedManyTimesGiveTheSameBytes) {
+  // Batches of a few jobs, handed over at every few hundred bytes of entry blocks: over a
+  // thousand of them, so that batches and their inputs come back to the reader, oldest first,
+  // many times over with every worker count.
+  write("include.txt", "FIRST\nSECOND\n\nTHIRD\n");
+  DeferredPayloads::setBatchSizeForTests(8, 512);
+  setAheadStep(300);
+  int failures = 0;
+  for (unsigned seed = 21; seed <= 22; ++seed) {
+    DefinitionGenerator generator(seed, -1);
+    write("test.def", generator.file(3000));
+    expectSameOnAllThreadCounts("seed " + std::to_string(seed), &failures);
+  }
+  DeferredPayloads::setBatchSizeForTests(0, 0);
+  setAheadStep(0);
   EXPECT_EQ(failures, 0);
 }
 

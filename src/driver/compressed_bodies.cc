@@ -26,6 +26,27 @@ const std::array<KindEngine, 11> kKindEngines = [] {
   return all;
 }();
 
+// Eight bytes a turn, their classes joined before one test, then the rest one by one. A loop
+// over single bytes with no way out, the compiler would gather sixteen at a time through
+// memory, where reading them back as one vector waits for every store before.
+bool CompressedBodies::outsideSet(std::string_view text) const {
+  const std::uint8_t bit = classBit_;
+  const auto* const bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto& classes = lzw::charClass;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    const unsigned all = (classes[bytes[i]] & classes[bytes[i + 1]]) &
+                         (classes[bytes[i + 2]] & classes[bytes[i + 3]]) &
+                         (classes[bytes[i + 4]] & classes[bytes[i + 5]]) &
+                         (classes[bytes[i + 6]] & classes[bytes[i + 7]]);
+    if ((all & bit) == 0) return true;
+  }
+  for (; i < text.size(); ++i) {
+    if ((classes[bytes[i]] & bit) == 0) return true;
+  }
+  return false;
+}
+
 void CompressedBodies::start(OutputBlock& blocks) {
   payloads_ = std::make_unique<DeferredPayloads>(threads_ - 1);
   live_ = payloads_.get();

@@ -57,25 +57,7 @@ class CompressedBodies {
   // the engine's fault, which the two passes report. False while none is open, and with one
   // thread, where close() finds it.
   bool rejects(std::string_view text) const {
-    if (classBit_ == lzw::kClassAny) return false;
-    // Eight bytes a turn, their classes joined before one test, then the rest one by one. A
-    // loop over single bytes with no way out, the compiler would gather sixteen at a time
-    // through memory, where reading them back as one vector waits for every store before.
-    const std::uint8_t bit = classBit_;
-    const auto* const bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto& classes = lzw::charClass;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-      const unsigned all = (classes[bytes[i]] & classes[bytes[i + 1]]) &
-                           (classes[bytes[i + 2]] & classes[bytes[i + 3]]) &
-                           (classes[bytes[i + 4]] & classes[bytes[i + 5]]) &
-                           (classes[bytes[i + 6]] & classes[bytes[i + 7]]);
-      if ((all & bit) == 0) return true;
-    }
-    for (; i < text.size(); ++i) {
-      if ((classes[bytes[i]] & bit) == 0) return true;
-    }
-    return false;
+    return classBit_ != lzw::kClassAny && outsideSet(text);
   }
   // The bytes gathered for the open subentry.
   std::size_t openSize() const { return live_ != nullptr ? live_->inputSize() : input_.size(); }
@@ -94,6 +76,10 @@ class CompressedBodies {
   bool finish(std::uint64_t* bytes);
 
  private:
+  // Whether a byte of `text` lies outside the set of classBit_. Out of line, so that the loop
+  // does not weigh on the inlined reading of every line, where the plain kinds' strings pay
+  // only the test of the kind in rejects().
+  [[gnu::noinline]] bool outsideSet(std::string_view text) const;
   // Makes the payloads, at the first compressed subentry.
   void start(OutputBlock& blocks);
   // Makes the open subentry's payload at the end of the blocks, at `position`, and fills in

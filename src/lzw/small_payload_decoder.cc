@@ -93,13 +93,7 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
   while (s.end < count) {
     // The seeded run learns each code's byte where it checks the last code's children: with
     // the cursor on the last code.
-    if (s.cursor < seeding.count && s.cursor == s.lastCode) {
-      if (seeding.identity) {
-        runSeeded<true>(s);
-      } else {
-        runSeeded<false>(s);
-      }
-    }
+    if (s.cursor == s.lastCode && s.cursor != kNoNode) runPlain(s);
     if (s.end == count || !step(s, &run)) break;
   }
 
@@ -115,67 +109,144 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
   return run;
 }
 
-template <bool kIdentity>
-void SmallPayloadDecoder::runSeeded(State& s) {
-  const std::uint32_t seeded = kIdentity ? 256 : s.seeding->count;
+void SmallPayloadDecoder::runPlain(State& s) {
+  for (bool more = true; more;) {
+    switch (s.width) {
+      case 6: more = runPlainAt<6>(s); break;
+      case 7: more = runPlainAt<7>(s); break;
+      case 8: more = runPlainAt<8>(s); break;
+      case 9: more = runPlainAt<9>(s); break;
+      case 10: more = runPlainAt<10>(s); break;
+      default: more = runPlainAt<11>(s); break;
+    }
+  }
+}
+
+template <std::uint32_t kWidth>
+bool SmallPayloadDecoder::runPlainAt(State& s) {
+  static_assert(kMaxCodes <= 1u << 11);
+  constexpr std::uint32_t kWidthLimit = 1u << kWidth;
+  // Each code taken makes one entry: at this width, up to the one that widens the codes
+  // after it, and as far as the codes held go.
+  const std::uint64_t codes =
+      std::min<std::uint64_t>(codesIn(s.bitsHeld - s.bitPos, kWidth), kWidthLimit - s.next + 1);
+  const std::uint64_t bitEnd = s.bitPos + codes * kWidth;
+  const std::uint32_t first = s.next;
+  bool stopped = false;
+  while (!stopped && s.bitPos < bitEnd && s.end < s.count) {
+    if (s.cursor < s.seeding->count) {
+      const auto n = static_cast<std::uint32_t>(
+          std::min<std::uint64_t>((bitEnd - s.bitPos) / kWidth, s.count - s.end));
+      if (runSeededAt<kWidth>(s, n) == n) continue;
+      if (s.cursor < s.seeding->count) {
+        // Stopped at a seeded code whose byte the cursor has a child for.
+        const auto code = static_cast<std::uint32_t>(
+            (loadWord(codes_ + (s.bitPos >> 3)) >> (s.bitPos & 7)) & (kWidthLimit - 1));
+        if (code < s.seeding->count) break;
+      }
+    }
+    stopped = !takePlain(s, kWidth);
+  }
+  if (s.next != first) {
+    // Every code taken was the longest match: the cursor, on the code before it, had no
+    // child for its first byte.
+    s.lastCode = s.cursor;
+    s.lastNext = s.next - 1;
+    if (s.next > kWidthLimit) s.width = kWidth + 1;
+  }
+  // Goes on at the next width when the codes widened and more of them may follow.
+  return !stopped && s.width != kWidth && s.end < s.count;
+}
+
+template <std::uint32_t kWidth>
+std::uint32_t SmallPayloadDecoder::runSeededAt(State& s, std::uint32_t n) {
+  constexpr std::uint64_t kMask = (std::uint64_t{1} << kWidth) - 1;
+  // A word loaded at the byte of bitPos holds at least 57 bits of codes from bitPos on.
+  constexpr std::uint32_t kPerWord = 57 / kWidth;
+  const std::uint32_t seeded = s.seeding->count;
   const std::uint8_t* const byteOf = s.seeding->byteOf;
   const std::uint32_t stamp = s.stamp;
-  std::uint32_t width = s.width;
-  std::uint64_t mask = 0;
-  std::uint64_t bitPos = s.bitPos;
-  std::uint32_t next = s.next;
-  std::uint32_t end = s.end;
-  std::uint32_t cursor = s.cursor;
+  // The code that decodes to byte i of the text makes entry i + toNext, whose string is the
+  // two bytes from i - 1 on (unsigned sums, modulo 2^32).
+  const std::uint32_t start = s.end;
+  const std::uint32_t stop = start + n;
+  const std::uint32_t toNext = s.next - start;
+  const std::uint32_t made = stamp + toNext;  // stamp | next: next is below 2^16
+  std::uint32_t row = s.cursor << 8;
+  std::uint32_t i = start;
   // Takes the code in the low bits of `word`; false, having taken nothing, at a code that
   // is not for this loop.
   auto take = [&](std::uint64_t word) {
-    const auto code = static_cast<std::uint32_t>(word & mask);
+    const auto code = static_cast<std::uint32_t>(word & kMask);
     if (code >= seeded) [[unlikely]]
       return false;
-    const std::uint8_t b = kIdentity ? static_cast<std::uint8_t>(code) : byteOf[code];
-    std::uint32_t& entry = rows_[cursor << 8 | b];
-    if (entry >= stamp) [[unlikely]]
+    const std::uint8_t b = byteOf[code];
+    std::uint32_t& child = rows_[row | b];
+    if (child >= stamp) [[unlikely]]
       return false;
-    entry = stamp | next;
-    learned_[next] = learnedEntry(end - 1, 2, 0);
-    text_[end] = b;
-    ++next;
-    ++end;
-    cursor = code;
-    bitPos += width;
+    child = made + i;
+    learned_[i + toNext] = learnedEntry(0, 2, 0) + (std::uint64_t{i} - 1);  // origin i - 1
+    text_[i] = b;
+    row = code << 8;
+    ++i;
     return true;
   };
-  for (bool stopped = false; !stopped;) {
-    const std::uint32_t widthLimit = 1u << width;
-    mask = widthLimit - 1;
-    // Each code taken here makes one entry, up to the one that widens the codes after it.
-    std::uint64_t n = std::min<std::uint64_t>(
-        {s.count - end, codesIn(s.bitsHeld - bitPos, width), widthLimit - next + 1});
-    if (n == 0) break;
-    // A word holds at least 57 bits of codes from bitPos on: four codes of at most 14 bits.
-    for (; n >= 4; n -= 4) {
-      std::uint64_t word = loadWord(codes_ + (bitPos >> 3)) >> (bitPos & 7);
-      if (!take(word) || !take(word >>= width) || !take(word >>= width) || !take(word >> width)) {
-        stopped = true;
-        break;
-      }
+  const std::uint64_t bitPos = s.bitPos - std::uint64_t{start} * kWidth;
+  auto wordAt = [&] {
+    const std::uint64_t at = bitPos + std::uint64_t{i} * kWidth;
+    return loadWord(codes_ + (at >> 3)) >> (at & 7);
+  };
+  bool stopped = false;
+  while (stop - i >= kPerWord) {
+    const std::uint64_t word = wordAt();
+    const std::uint32_t before = i;
+    for (std::uint32_t j = 0; j < kPerWord; ++j) {
+      if (!take(word >> (j * kWidth))) break;
     }
-    for (; n > 0 && !stopped; --n) {
-      stopped = !take(loadWord(codes_ + (bitPos >> 3)) >> (bitPos & 7));
+    if (i != before + kPerWord) {
+      stopped = true;
+      break;
     }
-    if (next > widthLimit) ++width;  // the last code made was widthLimit
   }
-  // A code taken here was the longest match: the last code, the cursor, had no child for
-  // its byte.
-  if (next != s.next) {
-    s.lastCode = cursor;
-    s.lastNext = next - 1;
+  // Fewer codes than a word holds are left.
+  if (!stopped && i < stop) {
+    const std::uint64_t word = wordAt();
+    for (std::uint32_t j = 0; j < kPerWord; ++j) {
+      if (i == stop || !take(word >> (j * kWidth))) break;
+    }
   }
-  s.bitPos = bitPos;
-  s.next = next;
-  s.end = end;
-  s.cursor = cursor;
-  s.width = width;
+  const std::uint32_t k = i - start;
+  s.bitPos += std::uint64_t{k} * kWidth;
+  s.next += k;
+  s.end = i;
+  s.cursor = row >> 8;
+  return k;
+}
+
+bool SmallPayloadDecoder::takePlain(State& s, std::uint32_t width) {
+  const std::uint64_t at = s.bitPos;
+  const auto code = static_cast<std::uint32_t>((loadWord(codes_ + (at >> 3)) >> (at & 7)) &
+                                               ((std::uint64_t{1} << width) - 1));
+  const std::uint32_t seeded = s.seeding->count;
+  const std::uint32_t end = s.end;
+  std::uint32_t length = 1;
+  if (code < seeded) {
+    text_[end] = s.seeding->byteOf[code];
+  } else {
+    // Faults and strings past the count are the general step's to report.
+    if (code >= s.next) return false;
+    const std::uint64_t entry = learned_[code];
+    length = lengthOf(entry);
+    if (length > s.count - end) return false;
+    copyString(end, originOf(entry), length);
+  }
+  const std::uint8_t first = text_[end];
+  if (childOf(s, s.cursor, first) != 0) return false;
+  give(s, s.cursor, first, end);
+  s.cursor = code;
+  s.bitPos = at + width;
+  s.end = end + length;
+  return true;
 }
 
 bool SmallPayloadDecoder::step(State& s, DecodeRun* run) {
@@ -206,8 +277,7 @@ bool SmallPayloadDecoder::step(State& s, DecodeRun* run) {
     }
     // An earlier stretch of the text, copied a word at a time: the words read past the
     // string and written past its copy land in the slack or in text still to be decoded.
-    const std::uint8_t* from = text_ + originOf(entry);
-    for (std::uint32_t k = 0; k < length; k += 8) std::memcpy(text_ + position + k, from + k, 8);
+    copyString(position, originOf(entry), length);
   }
   s.end = position + length;
 

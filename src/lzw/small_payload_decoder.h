@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
@@ -34,6 +35,14 @@ class SmallPayloadDecoder {
     const DecodeRun run = decode(codes, mode, count);
     out->insert(out->end(), text_, text_ + end_);
     return run;
+  }
+  // Whether `codes` decode soundly, as judgeDecodeRun finds decode's run: exactly `count`
+  // bytes, every code byte read and no bit to spare. What they decode is then text().
+  bool decodesSoundly(std::span<const std::uint8_t> codes, std::uint16_t mode,
+                      std::uint32_t count) {
+    const DecodeRun run = decode(codes, mode, count);
+    return !run.streamEnded && run.fault == DecodeFault::kNone && run.readPos >= codes.size() &&
+           run.spareBits == 0;
   }
   // The bytes of the last decode, valid until the next.
   std::span<const std::uint8_t> text() const { return {text_, end_}; }
@@ -83,11 +92,25 @@ class SmallPayloadDecoder {
   // Decodes the next code with every check, as the engine does; false, with the reason in
   // *run, once decoding stops at a fault.
   bool step(State& s, DecodeRun* run);
-  // Decodes codes while each is seeded, the cursor stands on a seeded node that has no child
-  // for its byte, and the stream and the count cover it; stops before the first code that is
-  // not so.
-  template <bool kIdentity>
-  void runSeeded(State& s);
+  // Decodes codes while the cursor stands on the last code's node and that node has no
+  // child for the next code's first byte, so that learning makes that one entry and moves the
+  // cursor to the new code, and while the stream, the count and the dictionary cover the
+  // code; stops before the first code that is not so, for step to take.
+  void runPlain(State& s);
+  // The same at codes of kWidth bits; true when the codes widened and decoding may go on.
+  template <std::uint32_t kWidth>
+  bool runPlainAt(State& s);
+  // Of those, at most n seeded codes while the cursor is seeded too; gives how many it took.
+  template <std::uint32_t kWidth>
+  std::uint32_t runSeededAt(State& s, std::uint32_t n);
+  // One code of those, of `width` bits; false, having taken nothing, when it is not one.
+  bool takePlain(State& s, std::uint32_t width);
+  // Copies the string of `length` bytes at `from` in the text to `to`, a word at a time: the
+  // words read past the string and written past its copy land in the slack or in text still
+  // to be decoded.
+  void copyString(std::uint32_t to, std::uint32_t from, std::uint32_t length) {
+    for (std::uint32_t k = 0; k < length; k += 8) std::memcpy(text_ + to + k, text_ + from + k, 8);
+  }
   // The new entry, the cursor's string followed by the byte at `at` of the text, which ends
   // the cursor's string.
   void give(State& s, std::uint32_t parent, std::uint8_t b, std::uint32_t at);

@@ -170,4 +170,24 @@ bool lastDecodedByte(const Subentry& sub, std::span<const std::uint8_t> payload,
       sub, payload, [last](std::span<const std::uint8_t> chunk) { *last = chunk.back(); }, problem);
 }
 
+bool soundShortLzw(const Subentry& sub, std::span<const std::uint8_t> payload,
+                   lzw::SmallDecoderLease& lease, std::optional<std::uint8_t>* last) {
+  if (engineFor(sub.typeCode) != Engine::kLzw ||
+      payload.size() < datafile::kUncompressedLengthSize) {
+    return false;
+  }
+  const std::uint32_t count = datafile::decodeLe32(payload.data());
+  const std::uint64_t streamBytes = payload.size() - datafile::kUncompressedLengthSize;
+  // Plausible, as each code takes at most 8 bits after seeding and the i-th spells up to i
+  // bytes; a count beyond this bound is left to the full check.
+  if (count > lzw::kSmallInput || count > streamBytes * (streamBytes + 1) / 2) return false;
+  lzw::SmallPayloadDecoder& decoder = lease.decoder();
+  if (!decoder.decodesSoundly(payload.subspan(datafile::kUncompressedLengthSize),
+                              lzwSeedingMode(sub.typeCode), count)) {
+    return false;
+  }
+  *last = count == 0 ? std::nullopt : std::optional<std::uint8_t>(decoder.text().back());
+  return true;
+}
+
 }  // namespace mrnx::reader

@@ -51,6 +51,12 @@ using PayloadSink = std::function<void(std::span<const std::uint8_t>)>;
                                    lzw::SmallDecoderLease& lease, std::optional<std::uint8_t>* last,
                                    Problem* problem);
 
+// Whether `sub` holds a short LZW payload that decodes soundly, found by the decoder of
+// `lease` alone; *last is then what lastDecodedByte gives. False says nothing more:
+// lastDecodedByte then finds the verdict and the problem.
+[[nodiscard]] bool soundShortLzw(const Subentry& sub, std::span<const std::uint8_t> payload,
+                                 lzw::SmallDecoderLease& lease, std::optional<std::uint8_t>* last);
+
 }  // namespace mrnx::reader
 
 #endif  // MRNX_READER_COMPRESSED_PAYLOAD_H_

@@ -32,10 +32,14 @@ bool checkDataFile(std::span<const std::uint8_t> bytes, std::vector<Problem>* pr
       if (!stored.empty()) last = stored.back();
       if (datafile::isCompressed(sub.typeCode)) {
         if (sub.storedLength < datafile::kUncompressedLengthSize) continue;  // reported by the walk
-        Problem problem;
-        if (!lastDecodedByte(sub, stored, lease, &last, &problem)) {
-          problems->push_back(std::move(problem));
-          continue;
+        // A short LZW payload that decodes soundly is settled at once; any other payload is
+        // decoded the general way, which also finds and words the problem.
+        if (!soundShortLzw(sub, stored, lease, &last)) {
+          Problem problem;
+          if (!lastDecodedByte(sub, stored, lease, &last, &problem)) {
+            problems->push_back(std::move(problem));
+            continue;
+          }
         }
         ++summary->decoded;
       }

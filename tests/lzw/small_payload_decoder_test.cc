@@ -1,12 +1,13 @@
-// The small-payload path of decodePayload and decodePayloadStream against the engine's
-// decodeAll, which defines the bytes and the verdicts: payloads of every seeding and every
-// length up to the small limit, sound, damaged (cut short, a bit flipped, the count moved,
-// bytes added) and made of random codes, decoded by one decoder one after another, so that
-// nothing one payload taught may show in the next.
+// The small-payload path of decodePayload and decodePayloadStream, and the small decoder's
+// verdict alone, against the engine's decodeAll, which defines the bytes and the verdicts: payloads
+// of every seeding and every length up to the small limit, sound, damaged (cut short, a bit
+// flipped, the count moved, bytes added) and made of random codes, decoded by one decoder one after
+// another, so that nothing one payload taught may show in the next.
 #include "lzw/small_payload_decoder.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,6 +61,18 @@ void expectSameVerdicts(const Bytes& payload, std::uint16_t mode, const std::str
   EXPECT_EQ(streamed.ok, expected.ok) << what;
   EXPECT_EQ(streamed.error, expected.error) << what;
   EXPECT_EQ(streamed.bytes, expected.bytes) << what;
+  // The verdict alone, from one decoder that every payload goes through in turn.
+  if (payload.size() < 4) return;
+  const std::uint32_t count = payload[0] | payload[1] << 8 | payload[2] << 16 |
+                              static_cast<std::uint32_t>(payload[3]) << 24;
+  if (count > kSmallInput) return;
+  static const auto decoder = std::make_unique<SmallPayloadDecoder>();
+  const bool sound =
+      decoder->decodesSoundly(std::span<const std::uint8_t>(payload).subspan(4), mode, count);
+  EXPECT_EQ(sound, expected.ok) << what << ": " << expected.error;
+  if (sound) {
+    EXPECT_EQ(Bytes(decoder->text().begin(), decoder->text().end()), expected.bytes) << what;
+  }
 }
 
 // A subentry's input ends with a string's zero byte.

@@ -141,9 +141,7 @@ std::vector<std::string> checkMessages(const Bytes& file, CheckSummary* summary)
 }
 
 // The message without where it was found.
-std::string reason(const std::string& message) {
-  return message.substr(message.find(": ") + 2);
-}
+std::string reason(const std::string& message) { return message.substr(message.find(": ") + 2); }
 
 TEST(ShortLzwCheckTest, EachPayloadGetsTheEngineVerdict) {
   for (const Case& c : cases()) {

@@ -88,6 +88,21 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
       s.lastNext = seeding.count;
       s.end = 1;
       s.bitPos = s.width;
+      // When every byte is seeded, the second code makes the entry that widens the codes
+      // after it; taken here, it leaves the run the wider codes alone.
+      if (s.next == 1u << s.width && count > 1 && 2 * s.width <= s.bitsHeld) {
+        const auto second =
+            static_cast<std::uint32_t>(loadWord(codes_) >> s.width) & ((1u << s.width) - 1);
+        const std::uint8_t b = seeding.byteOf[second];
+        text_[1] = b;
+        rows_[code << 8 | b] = s.stamp | s.next;
+        learned_[s.next] = learnedEntry(0, 2, 0);
+        s.lastNext = s.next++;
+        s.cursor = second;
+        s.lastCode = second;
+        s.end = 2;
+        s.bitPos = 2 * s.width++;
+      }
     }
   }
   while (s.end < count) {
@@ -125,128 +140,139 @@ void SmallPayloadDecoder::runPlain(State& s) {
 template <std::uint32_t kWidth>
 bool SmallPayloadDecoder::runPlainAt(State& s) {
   static_assert(kMaxCodes <= 1u << 11);
-  constexpr std::uint32_t kWidthLimit = 1u << kWidth;
-  // Each code taken makes one entry: at this width, up to the one that widens the codes
-  // after it, and as far as the codes held go.
-  const std::uint64_t codes =
-      std::min<std::uint64_t>(codesIn(s.bitsHeld - s.bitPos, kWidth), kWidthLimit - s.next + 1);
-  const std::uint64_t bitEnd = s.bitPos + codes * kWidth;
-  const std::uint32_t first = s.next;
-  bool stopped = false;
-  while (!stopped && s.bitPos < bitEnd && s.end < s.count) {
-    if (s.cursor < s.seeding->count) {
-      const auto n = static_cast<std::uint32_t>(
-          std::min<std::uint64_t>((bitEnd - s.bitPos) / kWidth, s.count - s.end));
-      if (runSeededAt<kWidth>(s, n) == n) continue;
-      if (s.cursor < s.seeding->count) {
-        // Stopped at a seeded code whose byte the cursor has a child for.
-        const auto code = static_cast<std::uint32_t>(
-            (loadWord(codes_ + (s.bitPos >> 3)) >> (s.bitPos & 7)) & (kWidthLimit - 1));
-        if (code < s.seeding->count) break;
-      }
-    }
-    stopped = !takePlain(s, kWidth);
-  }
-  if (s.next != first) {
-    // Every code taken was the longest match: the cursor, on the code before it, had no
-    // child for its first byte.
-    s.lastCode = s.cursor;
-    s.lastNext = s.next - 1;
-    if (s.next > kWidthLimit) s.width = kWidth + 1;
-  }
-  // Goes on at the next width when the codes widened and more of them may follow.
-  return !stopped && s.width != kWidth && s.end < s.count;
-}
-
-template <std::uint32_t kWidth>
-std::uint32_t SmallPayloadDecoder::runSeededAt(State& s, std::uint32_t n) {
   constexpr std::uint64_t kMask = (std::uint64_t{1} << kWidth) - 1;
-  // A word loaded at the byte of bitPos holds at least 57 bits of codes from bitPos on.
+  constexpr std::uint32_t kWidthLimit = 1u << kWidth;
+  // A word loaded at the byte of a code's first bit holds at least 57 bits of codes.
   constexpr std::uint32_t kPerWord = 57 / kWidth;
   const std::uint32_t seeded = s.seeding->count;
   const std::uint8_t* const byteOf = s.seeding->byteOf;
   const std::uint32_t stamp = s.stamp;
-  // The code that decodes to byte i of the text makes entry i + toNext, whose string is the
-  // two bytes from i - 1 on (unsigned sums, modulo 2^32).
-  const std::uint32_t start = s.end;
-  const std::uint32_t stop = start + n;
-  const std::uint32_t toNext = s.next - start;
-  const std::uint32_t made = stamp + toNext;  // stamp | next: next is below 2^16
-  std::uint32_t row = s.cursor << 8;
-  std::uint32_t i = start;
-  // Takes the code in the low bits of `word`; false, having taken nothing, at a code that
-  // is not for this loop.
-  auto take = [&](std::uint64_t word) {
-    const auto code = static_cast<std::uint32_t>(word & kMask);
-    if (code >= seeded) [[unlikely]]
-      return false;
-    const std::uint8_t b = byteOf[code];
-    std::uint32_t& child = rows_[row | b];
-    if (child >= stamp) [[unlikely]]
-      return false;
-    child = made + i;
-    learned_[i + toNext] = learnedEntry(0, 2, 0) + (std::uint64_t{i} - 1);  // origin i - 1
-    text_[i] = b;
-    row = code << 8;
-    ++i;
-    return true;
-  };
-  const std::uint64_t bitPos = s.bitPos - std::uint64_t{start} * kWidth;
+  const std::uint32_t count = s.count;
+  // Positions in the text stand for the rest: the code whose string starts at byte i of the
+  // text makes entry i + toNext and starts at bit bitBase + i * kWidth, while each code
+  // spells one byte; a longer string moves both (unsigned sums, modulo 2^32 and 2^64). Each
+  // code taken makes one entry: at this width up to the one that widens the codes after it,
+  // and as far as the codes held go, which puts the last code at codeStop - 1.
+  std::uint32_t i = s.end;
+  std::uint32_t toNext = s.next - i;
+  std::uint64_t bitBase = s.bitPos - std::uint64_t{i} * kWidth;
+  std::uint32_t codeStop =
+      i + static_cast<std::uint32_t>(std::min<std::uint64_t>(codesIn(s.bitsHeld - s.bitPos, kWidth),
+                                                             kWidthLimit - s.next + 1));
+  std::uint32_t last = s.cursor;
   auto wordAt = [&] {
-    const std::uint64_t at = bitPos + std::uint64_t{i} * kWidth;
+    const std::uint64_t at = bitBase + std::uint64_t{i} * kWidth;
     return loadWord(codes_ + (at >> 3)) >> (at & 7);
   };
   bool stopped = false;
-  while (stop - i >= kPerWord) {
-    const std::uint64_t word = wordAt();
-    const std::uint32_t before = i;
-    for (std::uint32_t j = 0; j < kPerWord; ++j) {
-      if (!take(word >> (j * kWidth))) break;
+  for (;;) {
+    const std::uint32_t stop = std::min(codeStop, count);
+    if (i >= stop) break;
+    if (last < seeded) {
+      // Seeded codes while the cursor is seeded: a row look-up and the new entry each.
+      std::uint32_t row = last << 8;
+      const std::uint32_t made = stamp + toNext;  // stamp | next: next is below 2^16
+      auto take = [&](std::uint64_t word) {
+        const auto code = static_cast<std::uint32_t>(word & kMask);
+        if (code >= seeded) [[unlikely]]
+          return false;
+        const std::uint8_t b = byteOf[code];
+        std::uint32_t& child = rows_[row | b];
+        if (child >= stamp) [[unlikely]]
+          return false;
+        child = made + i;
+        learned_[i + toNext] = learnedEntry(0, 2, 0) + (std::uint64_t{i} - 1);  // origin i - 1
+        text_[i] = b;
+        row = code << 8;
+        ++i;
+        return true;
+      };
+      bool out = false;
+      while (stop - i >= kPerWord) {
+        const std::uint64_t word = wordAt();
+        const std::uint32_t before = i;
+        for (std::uint32_t j = 0; j < kPerWord; ++j) {
+          if (!take(word >> (j * kWidth))) break;
+        }
+        if (i != before + kPerWord) {
+          out = true;
+          break;
+        }
+      }
+      // Fewer codes than a word holds are left.
+      if (!out && i < stop) {
+        const std::uint64_t word = wordAt();
+        for (std::uint32_t j = 0; j < kPerWord; ++j) {
+          if (i == stop || !take(word >> (j * kWidth))) break;
+        }
+      }
+      last = row >> 8;
+      if (i == stop) break;
     }
-    if (i != before + kPerWord) {
-      stopped = true;
-      break;
+    // Any other code that the cursor, on the last code, has no child for, one at a time.
+    const auto code = static_cast<std::uint32_t>(wordAt() & kMask);
+    const std::uint32_t next = i + toNext;
+    std::uint32_t length = 1;
+    if (code < seeded) {
+      if (last < seeded) {
+        stopped = true;  // the cursor has a child for its byte
+        break;
+      }
+      text_[i] = byteOf[code];
+    } else {
+      // Faults and strings past the count are the general step's to report.
+      const std::uint64_t entry = learned_[code];
+      length = lengthOf(entry);
+      if (code >= next || length > count - i) {
+        stopped = true;
+        break;
+      }
+      copyString(i, originOf(entry), length);
     }
-  }
-  // Fewer codes than a word holds are left.
-  if (!stopped && i < stop) {
-    const std::uint64_t word = wordAt();
-    for (std::uint32_t j = 0; j < kPerWord; ++j) {
-      if (i == stop || !take(word >> (j * kWidth))) break;
+    const std::uint8_t first = text_[i];
+    std::uint32_t lastLength = 1;
+    std::uint32_t sibling = 0;
+    if (last < seeded) {
+      std::uint32_t& child = rows_[last << 8 | first];
+      if (child >= stamp) {
+        stopped = true;
+        break;
+      }
+      child = stamp | next;
+    } else {
+      std::uint64_t& parent = learned_[last];
+      lastLength = lengthOf(parent);
+      sibling = firstChildOf(parent);
+      std::uint32_t child = sibling;
+      while (child != 0 && lastByte_[child] != first) child = nextSiblingOf(learned_[child]);
+      if (child != 0) {
+        stopped = true;
+        break;
+      }
+      parent = (parent & ~(std::uint64_t{0xFFFF} << 32)) | std::uint64_t{next} << 32;
+      lastByte_[next] = first;
     }
+    learned_[next] = learnedEntry(i - lastLength, lastLength + 1, sibling);
+    last = code;
+    toNext -= length - 1;
+    bitBase -= std::uint64_t{length - 1} * kWidth;
+    codeStop += length - 1;
+    i += length;
   }
-  const std::uint32_t k = i - start;
-  s.bitPos += std::uint64_t{k} * kWidth;
-  s.next += k;
-  s.end = i;
-  s.cursor = row >> 8;
-  return k;
-}
-
-bool SmallPayloadDecoder::takePlain(State& s, std::uint32_t width) {
-  const std::uint64_t at = s.bitPos;
-  const auto code = static_cast<std::uint32_t>((loadWord(codes_ + (at >> 3)) >> (at & 7)) &
-                                               ((std::uint64_t{1} << width) - 1));
-  const std::uint32_t seeded = s.seeding->count;
-  const std::uint32_t end = s.end;
-  std::uint32_t length = 1;
-  if (code < seeded) {
-    text_[end] = s.seeding->byteOf[code];
-  } else {
-    // Faults and strings past the count are the general step's to report.
-    if (code >= s.next) return false;
-    const std::uint64_t entry = learned_[code];
-    length = lengthOf(entry);
-    if (length > s.count - end) return false;
-    copyString(end, originOf(entry), length);
+  const std::uint32_t next = i + toNext;
+  if (next != s.next) {
+    // Every code taken was the longest match: the cursor, on the code before it, had no
+    // child for its first byte.
+    s.lastCode = last;
+    s.lastNext = next - 1;
+    s.cursor = last;
+    s.next = next;
+    s.end = i;
+    s.bitPos = bitBase + std::uint64_t{i} * kWidth;
+    if (next > kWidthLimit) s.width = kWidth + 1;
   }
-  const std::uint8_t first = text_[end];
-  if (childOf(s, s.cursor, first) != 0) return false;
-  give(s, s.cursor, first, end);
-  s.cursor = code;
-  s.bitPos = at + width;
-  s.end = end + length;
-  return true;
+  // Goes on at the next width when the codes widened and more of them may follow.
+  return !stopped && s.width != kWidth && i < count;
 }
 
 bool SmallPayloadDecoder::step(State& s, DecodeRun* run) {

@@ -100,20 +100,12 @@ class SmallPayloadDecoder {
   // The same at codes of kWidth bits; true when the codes widened and decoding may go on.
   template <std::uint32_t kWidth>
   bool runPlainAt(State& s);
-  // Of those, at most n seeded codes while the cursor is seeded too; gives how many it took.
-  template <std::uint32_t kWidth>
-  std::uint32_t runSeededAt(State& s, std::uint32_t n);
-  // One code of those, of `width` bits; false, having taken nothing, when it is not one.
-  bool takePlain(State& s, std::uint32_t width);
   // Copies the string of `length` (at least 1) bytes at `from` in the text to `to`, a word at
   // a time: the words read past the string and written past its copy land in the slack or in
   // text still to be decoded.
   void copyString(std::uint32_t to, std::uint32_t from, std::uint32_t length) {
-    std::uint32_t k = 0;
-    do {
-      std::memcpy(text_ + to + k, text_ + from + k, 8);
-      k += 8;
-    } while (k < length);
+    std::memcpy(text_ + to, text_ + from, 8);
+    for (std::uint32_t k = 8; k < length; k += 8) std::memcpy(text_ + to + k, text_ + from + k, 8);
   }
   // The new entry, the cursor's string followed by the byte at `at` of the text, which ends
   // the cursor's string.

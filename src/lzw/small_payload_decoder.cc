@@ -49,6 +49,19 @@ SmallPayloadDecoder::SmallPayloadDecoder() {
   std::memset(rows_, 0, sizeof rows_);
 }
 
+inline void SmallPayloadDecoder::runPlain(State& s) {
+  for (bool more = true; more;) {
+    switch (s.width) {
+      case 6: more = runPlainAt<6>(s); break;
+      case 7: more = runPlainAt<7>(s); break;
+      case 8: more = runPlainAt<8>(s); break;
+      case 9: more = runPlainAt<9>(s); break;
+      case 10: more = runPlainAt<10>(s); break;
+      default: more = runPlainAt<11>(s); break;
+    }
+  }
+}
+
 DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::uint16_t mode,
                                       std::uint32_t count) {
   // A new stamp forgets every row entry of the last payload; learned codes are written whole
@@ -122,19 +135,6 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
     if (spare > 0) run.spareBits = codes_[run.readPos - 1] >> (8 - spare);
   }
   return run;
-}
-
-void SmallPayloadDecoder::runPlain(State& s) {
-  for (bool more = true; more;) {
-    switch (s.width) {
-      case 6: more = runPlainAt<6>(s); break;
-      case 7: more = runPlainAt<7>(s); break;
-      case 8: more = runPlainAt<8>(s); break;
-      case 9: more = runPlainAt<9>(s); break;
-      case 10: more = runPlainAt<10>(s); break;
-      default: more = runPlainAt<11>(s); break;
-    }
-  }
 }
 
 template <std::uint32_t kWidth>

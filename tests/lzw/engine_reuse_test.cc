@@ -5,9 +5,11 @@
 // rejected byte left it unfinished.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lzw/compressor_set.h"
@@ -209,6 +211,69 @@ TEST(EngineReuseTest, ReusedDecodersReadWhatFreshOnesRead) {
       }
     }
   }
+}
+
+// What the decoders kept for reuse read from `payload`: whole, streamed in chunks, and
+// streamed with any length decoded whole into the kept buffer, each checked against `expected`.
+bool readsAsFresh(const std::vector<std::uint8_t>& payload, std::uint16_t mode,
+                  const Decoded& expected) {
+  Decoded whole{false, "", {}};
+  whole.ok = decodePayload(payload, mode, &whole.bytes, &whole.error);
+  if (!(whole == expected)) return false;
+  for (std::size_t wholeUpTo : {std::size_t{4096}, std::numeric_limits<std::size_t>::max()}) {
+    Decoded streamed{false, "", {}};
+    streamed.ok = decodePayloadStream(
+        payload, mode,
+        [&](std::span<const std::uint8_t> c) {
+          streamed.bytes.insert(streamed.bytes.end(), c.begin(), c.end());
+        },
+        &streamed.error, wholeUpTo);
+    if (!streamed.ok) streamed.bytes.clear();
+    if (!(streamed == expected)) return false;
+  }
+  return true;
+}
+
+TEST(EngineReuseTest, KeptEngineDecodersServeSeveralThreads) {
+  // Long payloads (past what the small decoder takes) of every seeding, sound and damaged,
+  // some growing the kept buffer far past what is kept with it, decoded by eight threads at
+  // once in different orders: decoders pass between threads and seedings through the kept
+  // ones, and each payload must still read as a new decoder reads it.
+  struct Case {
+    std::vector<std::uint8_t> payload;
+    std::uint16_t mode;
+    Decoded expected;
+  };
+  std::vector<Case> cases;
+  std::uint32_t seed = 300;
+  for (const char* kind : {"full", "medium", "two", "words", "rows"}) {
+    for (std::uint16_t mode : {0, 1, 2, 3, 9}) {
+      const Outcome written = fresh(make(kind, mode, seed++));
+      std::vector<std::uint8_t> payload(written.bytes.begin(), written.bytes.end());
+      cases.push_back({payload, mode, decodeFresh(payload, mode)});
+      payload[4 + payload.size() / 2] ^= 0x21;
+      cases.push_back({payload, mode, decodeFresh(payload, mode)});
+    }
+  }
+  constexpr int kThreads = 8;
+  std::vector<int> wrong(kThreads, -1);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      std::mt19937 rng(t);
+      for (int round = 0; round < 3 && wrong[t] < 0; ++round) {
+        for (std::size_t n = 0; n < cases.size(); ++n) {
+          const std::size_t k = (n * (2 * t + 1) + rng() % 3) % cases.size();
+          if (!readsAsFresh(cases[k].payload, cases[k].mode, cases[k].expected)) {
+            wrong[t] = static_cast<int>(k);
+            break;
+          }
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[t], -1) << "thread " << t << " misread";
 }
 
 }  // namespace

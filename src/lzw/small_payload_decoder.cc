@@ -7,11 +7,12 @@
 #include "lzw/small_payload_decoder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
+#include "lzw/char_class.h"
 #include "lzw/code_words.h"
 #include "lzw/kept_objects.h"
-#include "lzw/seeded_dictionary.h"
 
 namespace mrnx::lzw {
 namespace {
@@ -31,14 +32,23 @@ std::uint64_t learnedEntry(std::uint32_t origin, std::uint32_t length, std::uint
 }  // namespace
 
 SmallPayloadDecoder::SmallPayloadDecoder() {
+  // The seeded dictionaries' rule, read off the class table: the root is code 0, then each
+  // byte of the mode's class in ascending order. Nothing here asks the heap for memory.
   for (int mode = 0; mode < 4; ++mode) {
-    const SeededDictionary& seed = seededDictionary(static_cast<std::uint16_t>(mode));
     Seeding& s = seedings_[mode];
-    s.count = static_cast<std::uint32_t>(seed.nodes.size());
-    s.width = seed.codeWidth;
+    const std::uint8_t classBit = classBitForMode(static_cast<std::uint16_t>(mode));
     std::memset(s.byteOf, 0, sizeof s.byteOf);
-    for (const CompNode& node : seed.nodes) s.byteOf[node.code] = node.byteValue;
-    std::memcpy(s.topLevel, seed.topLevel, sizeof s.topLevel);
+    std::fill(std::begin(s.topLevel), std::end(s.topLevel), kNoNode);
+    s.topLevel[0] = 0;
+    s.count = 1;
+    s.width = 0;
+    for (int b = 1; b < 256; ++b) {
+      if ((charClass[b] & classBit) == 0) continue;
+      s.byteOf[s.count] = static_cast<std::uint8_t>(b);
+      s.topLevel[b] = static_cast<std::uint16_t>(s.count);
+      if (s.count >= powersOfTwo[s.width]) ++s.width;
+      ++s.count;
+    }
     s.identity = s.count == 256;
     for (std::uint32_t code = 0; code < s.count; ++code) s.identity &= s.byteOf[code] == code;
   }
@@ -379,15 +389,31 @@ KeptObjects<SmallPayloadDecoder>& kept() {
   return decoders;
 }
 
+// The resident decoder, made on first use, and whether a lease holds it.
+SmallPayloadDecoder& resident() {
+  static SmallPayloadDecoder decoder;
+  return decoder;
+}
+std::atomic<bool> residentTaken{false};
+
 }  // namespace
 
 void SmallDecoderLease::take() {
-  decoder_ = kept().take();
-  if (decoder_ == nullptr) decoder_ = std::make_unique<SmallPayloadDecoder>();
+  if (!residentTaken.exchange(true, std::memory_order_acquire)) {
+    decoder_ = &resident();
+    return;
+  }
+  owned_ = kept().take();
+  if (owned_ == nullptr) owned_ = std::make_unique<SmallPayloadDecoder>();
+  decoder_ = owned_.get();
 }
 
 SmallDecoderLease::~SmallDecoderLease() {
-  if (decoder_ != nullptr) kept().give(std::move(decoder_));
+  if (owned_ != nullptr) {
+    kept().give(std::move(owned_));
+  } else if (decoder_ != nullptr) {
+    residentTaken.store(false, std::memory_order_release);
+  }
 }
 
 }  // namespace mrnx::lzw

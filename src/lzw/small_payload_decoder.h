@@ -131,7 +131,9 @@ class SmallPayloadDecoder {
 
 // A small decoder taken from those kept for reuse (or made) when first asked for, and put
 // back when the lease ends; any thread may take one. A lease held over many payloads takes
-// and puts back once.
+// and puts back once. The first decoder lives for the whole process outside the heap: a
+// large block asked of the heap first merges every small block freed so far, which after a
+// file's layout is a walk over all of them.
 class SmallDecoderLease {
  public:
   SmallDecoderLease() = default;
@@ -146,7 +148,8 @@ class SmallDecoderLease {
 
  private:
   void take();
-  std::unique_ptr<SmallPayloadDecoder> decoder_;
+  SmallPayloadDecoder* decoder_ = nullptr;
+  std::unique_ptr<SmallPayloadDecoder> owned_;  // decoder_ unless it is the resident one
 };
 
 }  // namespace mrnx::lzw

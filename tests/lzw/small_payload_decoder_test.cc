@@ -171,5 +171,30 @@ TEST(SmallPayloadDecoderTest, RandomCodesGetTheEngineVerdicts) {
   }
 }
 
+// Leases held at once hold decoders of their own, whichever of them is the resident one, and
+// a decoder put back serves the next lease as a fresh one would.
+TEST(SmallPayloadDecoderTest, LeasesHeldAtOnceDecodeApart) {
+  const Bytes first = payloadOf(3, shortStrings(3, 200, 1));
+  const Bytes second = payloadOf(0, longText(0, 300, 2));
+  const Decoded expectFirst = byEngine(first, 3);
+  const Decoded expectSecond = byEngine(second, 0);
+  ASSERT_TRUE(expectFirst.ok && expectSecond.ok);
+  auto codes = [](const Bytes& payload) {
+    return std::span<const std::uint8_t>(payload).subspan(4);
+  };
+  auto bytes = [](const SmallPayloadDecoder& d) { return Bytes(d.text().begin(), d.text().end()); };
+  for (int round = 0; round < 3; ++round) {
+    SmallDecoderLease a;
+    SmallDecoderLease b;
+    ASSERT_NE(&a.decoder(), &b.decoder());
+    for (int k = 0; k < 2; ++k) {
+      ASSERT_TRUE(a.decoder().decodesSoundly(codes(first), 3, expectFirst.bytes.size()));
+      ASSERT_TRUE(b.decoder().decodesSoundly(codes(second), 0, expectSecond.bytes.size()));
+      EXPECT_EQ(bytes(a.decoder()), expectFirst.bytes);
+      EXPECT_EQ(bytes(b.decoder()), expectSecond.bytes);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mrnx::lzw::testing

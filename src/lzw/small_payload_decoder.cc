@@ -113,7 +113,7 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
       s.bitPos = s.width;
       // When every byte is seeded, the second code makes the entry that widens the codes
       // after it; taken here, it leaves the run the wider codes alone.
-      if (s.next == 1u << s.width && count > 1 && 2 * s.width <= s.bitsHeld) {
+      if (s.next == 1u << s.width && count > 1 && std::uint64_t{2} * s.width <= s.bitsHeld) {
         const auto second =
             static_cast<std::uint32_t>(loadWord(codes_) >> s.width) & ((1u << s.width) - 1);
         const std::uint8_t b = seeding.byteOf[second];
@@ -124,7 +124,7 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
         s.cursor = second;
         s.lastCode = second;
         s.end = 2;
-        s.bitPos = 2 * s.width++;
+        s.bitPos = std::uint64_t{2} * s.width++;
       }
     }
   }

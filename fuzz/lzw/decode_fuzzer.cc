@@ -2,9 +2,10 @@
 // stream decoder must agree with the code-by-code decode of the engine: a payload it accepts
 // gives exactly the counted bytes and the same bytes one code at a time, and a stream the
 // code-by-code decode finds damaged is refused; a short payload gets the engine's whole-stream
-// bytes and message. Memory stays within twice the bytes produced (plus what the codes can
-// produce, never the count alone), and a payload counting more than the decode budget is
+// bytes, message and verdict alone. Memory stays within twice the bytes produced (plus what the
+// codes can produce, never the count alone), and a payload counting more than the decode budget is
 // decoded code by code for its first 64 KiB only.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -15,6 +16,7 @@
 #include "lzw/compression_engine.h"
 #include "lzw/payload_decoder.h"
 #include "lzw/small_dictionary.h"
+#include "lzw/small_payload_decoder.h"
 
 namespace {
 
@@ -67,6 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(accepted == engineAccepted, "the small decoder and the engine agree on a payload");
       require(error == engineError, "the small decoder gives the engine's message");
       require(!accepted || out == byEngine, "the small decoder gives the engine's bytes");
+      // The verdict alone, as the whole-file check takes it.
+      mrnx::lzw::SmallDecoderLease lease;
+      const bool sound = lease.decoder().decodesSoundly(payload.subspan(4), mode, countOf(data));
+      const std::span<const std::uint8_t> text = lease.decoder().text();
+      require(sound == engineAccepted, "the small decoder's verdict alone is the engine's");
+      require(!sound || std::equal(text.begin(), text.end(), byEngine.begin(), byEngine.end()),
+              "a payload found sound leaves the engine's bytes");
     }
     if (accepted) {
       require(out.size() == countOf(data), "an accepted payload gives its count");

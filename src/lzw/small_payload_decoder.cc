@@ -231,9 +231,13 @@ bool SmallPayloadDecoder::runPlainAt(State& s) {
       text_[i] = byteOf[code];
     } else {
       // Faults and strings past the count are the general step's to report.
+      if (code >= next) {
+        stopped = true;
+        break;
+      }
       const std::uint64_t entry = learned_[code];
       length = lengthOf(entry);
-      if (code >= next || length > count - i) {
+      if (length > count - i) {
         stopped = true;
         break;
       }

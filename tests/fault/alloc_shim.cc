@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,17 +22,18 @@ void* __libc_memalign(size_t alignment, size_t size);
 
 namespace {
 
-bool armed = false;
-long long made = 0;
+// The program's threads allocate at once: each allocation takes a number of its own.
+std::atomic<bool> armed = false;
+std::atomic<long long> made = 0;
 long long failAt = 0;  // 0: never
 bool failFrom = false;
 
 // Counts one allocation; true when it is to fail.
 bool failNow() {
-  if (!armed) return false;
-  ++made;
+  if (!armed.load(std::memory_order_relaxed)) return false;
+  const long long n = made.fetch_add(1, std::memory_order_relaxed) + 1;
   if (failAt == 0) return false;
-  if (made == failAt || (failFrom && made > failAt)) {
+  if (n == failAt || (failFrom && n > failAt)) {
     errno = ENOMEM;
     return true;
   }
@@ -55,7 +57,7 @@ __attribute__((destructor)) void report() {
   int fd = open(file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return;
   char text[32];
-  int length = std::snprintf(text, sizeof text, "%lld\n", made);
+  int length = std::snprintf(text, sizeof text, "%lld\n", made.load());
   [[maybe_unused]] ssize_t wrote = write(fd, text, static_cast<size_t>(length));
   close(fd);
 }

@@ -1,4 +1,6 @@
-// The fault loops: the compiler on the bundled example and each mrnxtool command, run once
+// The fault loops: the compiler on the bundled example and on a generated file of many
+// compressed subentries (on one processor and on several, so that both the in-line and the
+// worker threads' compression meet every failure), and each mrnxtool command, run once
 // cleanly and then once per allocation with that allocation failing (only it, or it and every
 // later one), and once per file operation with that operation failing. Every run must end
 // either as the clean run did (same output, same files) or with the program's message for
@@ -28,11 +30,23 @@ struct Case {
   bool tool;  // mrnxtool; else mrnxc
   std::vector<std::string> args;
   const char* input = nullptr;  // a file of the folder fed to standard input through a pipe
+  Processors processors = Processors::kInherited;
+  int manyEntries = 0;  // entries of the generated many.def, when there is one
 };
 
 const Case kCases[] = {
     {"compile", false, {}},
     {"compile_plain", false, {"-n", "-oother.dat"}},
+    // Compressed subentries enough for several batches, compressed by the workers or, with
+    // one processor, in line; through a pipe, by the two passes.
+    {"compile_threads", false, {"-imany.def", "-oother.dat"}, nullptr, Processors::kSeveral, 2000},
+    {"compile_one_thread", false, {"-imany.def", "-oother.dat"}, nullptr, Processors::kOne, 2000},
+    {"compile_pipe_threads",
+     false,
+     {"-i/dev/stdin", "-oother.dat"},
+     "many.def",
+     Processors::kSeveral,
+     150},
     {"list", true, {"list", "mrnx.dat"}},
     {"list_json", true, {"list", "--json", "mrnx.dat"}},
     {"show", true, {"show", "mrnx.dat", "1"}},
@@ -49,6 +63,28 @@ const Case kCases[] = {
 };
 
 enum class Fault { kAllocOnce, kAllocFrom, kCall };
+
+// A definition file of `entries` entries, each with a subentry of every compressed kind.
+std::string manyCompressedSubentries(int entries) {
+  static const char* const kWords[] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta"};
+  std::string text;
+  for (int i = 1; i <= entries; ++i) {
+    const std::string word = kWords[i % 6];
+    const std::string other = kWords[(i * 5 + 1) % 6];
+    const std::string n = std::to_string(i);
+    text += "ENTRY\nSUBENTRY STRCMP\nSTRING \"" + word + " " + other + ", number " + n +
+            ".\"\nSTRING \"" + other + " " + n + "\"\nENDSUB\n";
+    text += "SUBENTRY STRCMPK\nSTRING ROOM_" + n + "#" + std::to_string(i % 7) + "\nENDSUB\n";
+    text += "SUBENTRY STRCMPT\nSTRING \"The " + word + " door opens (" + n + ").\"\nENDSUB\n";
+    text += "SUBENTRY STRCMPA\nSTRING " + word + other + "\nENDSUB\n";
+    text += "SUBENTRY STRCMPX\nSTRING \"" + other + " " + word + " " + n + "\"\nENDSUB\n";
+    text += "SUBENTRY RAWDATACOMPX\nDB " + std::to_string(i % 7) + " 0 0 " + std::to_string(i % 3) +
+            "\nDW " + n + "\nENDSUB\n";
+    text += "SUBENTRY FORMATTEDCOMPX\nFORMAT CHAR INT\nDATA " + std::to_string(i % 100) + " " + n +
+            "\nENDSUB\nENDENT\n";
+  }
+  return text;
+}
 
 // What the write shim's failures read as (it fails write and pwrite with ENOSPC, the rest
 // with EIO).
@@ -70,6 +106,7 @@ class FaultLoop {
     writeFile("out.bin", "earlier output");
     writeFile("other.dat", "earlier data file");
     writeFile("mrnx.dat", "earlier data file");
+    if (c.manyEntries > 0) writeFile("many.def", manyCompressedSubentries(c.manyEntries));
     if (c.tool) {
       RunResult made = runProgram(MRNX_MRNXC, {}, folder_, {}, root_);
       EXPECT_EQ(made.status, 0) << made.out;
@@ -147,7 +184,7 @@ class FaultLoop {
     env.push_back(std::string("LD_PRELOAD=") + shim);
     const std::string input = case_.input == nullptr ? "" : readFile(folder_ / case_.input);
     return runProgram(case_.tool ? MRNX_MRNXTOOL : MRNX_MRNXC, case_.args, folder_, env, root_,
-                      case_.input == nullptr ? nullptr : &input);
+                      case_.input == nullptr ? nullptr : &input, case_.processors);
   }
   void writeFile(const std::string& name, const std::string& bytes) {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
@@ -163,6 +200,8 @@ class FaultLoop {
   std::string calls_;
 };
 
+constexpr const char* kOneProcessor = "this machine gives a process one processor only";
+
 struct AllocParam {
   int caseIndex;
   Fault fault;
@@ -173,6 +212,7 @@ class AllocationLoop : public ::testing::TestWithParam<AllocParam> {};
 
 TEST_P(AllocationLoop, EveryAllocationFailureEndsRight) {
   const AllocParam& p = GetParam();
+  if (!processorsAvailable(kCases[p.caseIndex].processors)) GTEST_SKIP() << kOneProcessor;
   FaultLoop loop(kCases[p.caseIndex]);
   ASSERT_GT(loop.allocations(), 0) << "the allocation shim saw nothing";
   for (long long n = 1 + p.shard; n <= loop.allocations(); n += kShards) {
@@ -200,6 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Fault, AllocationLoop, ::testing::ValuesIn(allocParams(
 class FileCallLoop : public ::testing::TestWithParam<int> {};
 
 TEST_P(FileCallLoop, EveryFailedFileCallEndsRight) {
+  if (!processorsAvailable(kCases[GetParam()].processors)) GTEST_SKIP() << kOneProcessor;
   FaultLoop loop(kCases[GetParam()]);
   for (const char* call : kCalls) {
     for (long long n = 1; n <= loop.calls(call); ++n) {

@@ -3,17 +3,58 @@
 #include "fault_run.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 extern char** environ;
 
 namespace mrnx::fault {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The mask for `processors` (not kInherited); false when there is none.
+bool processorMask(Processors processors, cpu_set_t* set) {
+  CPU_ZERO(set);
+  if (sched_getaffinity(0, sizeof(*set), set) != 0 || CPU_COUNT(set) == 0) return false;
+  if (processors == Processors::kOne) {
+    int first = 0;
+    while (!CPU_ISSET(first, set)) ++first;
+    CPU_ZERO(set);
+    CPU_SET(first, set);
+    return true;
+  }
+  if (CPU_COUNT(set) >= 2) return true;
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  if (online < 2) return false;
+  CPU_ZERO(set);
+  for (long k = 0; k < online && k < CPU_SETSIZE; ++k) CPU_SET(static_cast<int>(k), set);
+  return true;
+}
+
+}  // namespace
+
+bool processorsAvailable(Processors processors) {
+  if (processors == Processors::kInherited) return true;
+  cpu_set_t set;
+  if (!processorMask(processors, &set)) return false;
+  // Tried on a thread of its own, which then reads back what the system granted.
+  int granted = 0;
+  std::thread([&] {
+    cpu_set_t now;
+    CPU_ZERO(&now);
+    if (sched_setaffinity(0, sizeof(set), &set) == 0 &&
+        sched_getaffinity(0, sizeof(now), &now) == 0)
+      granted = CPU_COUNT(&now);
+  }).join();
+  return processors == Processors::kOne ? granted == 1 : granted >= 2;
+}
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -22,7 +63,7 @@ std::string readFile(const fs::path& path) {
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const fs::path& folder, const std::vector<std::string>& env,
-                     const fs::path& scratch, const std::string* input) {
+                     const fs::path& scratch, const std::string* input, Processors processors) {
   std::vector<std::string> words = {program};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -38,11 +79,18 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   const std::string where = folder.string();
 
   RunResult result;
+  cpu_set_t mask;
+  if (processors != Processors::kInherited && !processorMask(processors, &mask)) return result;
   int pipeEnds[2] = {-1, -1};
   if (input != nullptr) {
-    // Filled before the child starts, so nothing waits on anything.
-    if (pipe(pipeEnds) != 0 ||
+    // Filled before the child starts, so nothing waits on anything; more than the pipe holds
+    // would wait for ever, and fails the run instead.
+    if (pipe(pipeEnds) != 0) return result;
+    const int room = fcntl(pipeEnds[1], F_GETPIPE_SZ);
+    if (room < 0 || input->size() > static_cast<std::size_t>(room) ||
         write(pipeEnds[1], input->data(), input->size()) != static_cast<ssize_t>(input->size())) {
+      close(pipeEnds[0]);
+      close(pipeEnds[1]);
       return result;
     }
     close(pipeEnds[1]);
@@ -53,6 +101,8 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     int out = open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || chdir(where.c_str()) != 0) _exit(126);
+    if (processors != Processors::kInherited && sched_setaffinity(0, sizeof(mask), &mask) != 0)
+      _exit(125);
     dup2(out, 1);
     dup2(err, 2);
     execve(argv[0], argv.data(), envp.data());

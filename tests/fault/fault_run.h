@@ -17,12 +17,21 @@ struct RunResult {
   std::string err;
 };
 
+// The processors a run may use: the test's own, one of them, or at least two (the test's, or
+// every processor online when the test has one), so that a program that counts its usable
+// processors takes the path for one thread or for several whatever machine runs the test.
+enum class Processors { kInherited, kOne, kSeveral };
+
+// Whether a run can be given `processors`: a machine with one processor has not several.
+bool processorsAvailable(Processors processors);
+
 // Runs `program` with `args` in `folder`, with `env` ("NAME=value") added to the environment;
 // the output streams go through files in `scratch`. Standard input is a pipe holding `input`
 // (at most what a pipe buffers) when it is given, else the test's own.
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::filesystem::path& folder, const std::vector<std::string>& env,
-                     const std::filesystem::path& scratch, const std::string* input = nullptr);
+                     const std::filesystem::path& scratch, const std::string* input = nullptr,
+                     Processors processors = Processors::kInherited);
 
 // Every entry below `folder`: a relative path and the file's bytes ("/" for a folder).
 using Tree = std::map<std::string, std::string>;

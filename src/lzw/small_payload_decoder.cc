@@ -1,9 +1,10 @@
 // The small-payload decoder, step for step the engine's whole-stream decode: a code of the
 // width in force, least significant bit first, taken from a word load; its string copied from
 // where it first stood in the text; then the learning cursor walks that string as the
-// encoder's did, so both dictionaries give the same codes at the same points. Most steps of a
-// short payload read a seeded code while the cursor stands on a seeded node that has no child
-// for its byte: those cost a row look-up and the new entry.
+// encoder's did, so both dictionaries give the same codes at the same points. Most codes of a
+// short payload find the cursor on the last code's node with no child for their first byte,
+// so learning makes one entry: a run takes those at each width, the seeded ones after a
+// seeded code a word of codes at a time, at the cost of a row look-up and the new entry each.
 #include "lzw/small_payload_decoder.h"
 
 #include <algorithm>
@@ -49,8 +50,6 @@ SmallPayloadDecoder::SmallPayloadDecoder() {
       if (s.count >= powersOfTwo[s.width]) ++s.width;
       ++s.count;
     }
-    s.identity = s.count == 256;
-    for (std::uint32_t code = 0; code < s.count; ++code) s.identity &= s.byteOf[code] == code;
   }
   std::memset(learned_, 0, sizeof learned_);
   std::memset(lastByte_, 0, sizeof lastByte_);
@@ -129,8 +128,7 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
     }
   }
   while (s.end < count) {
-    // The seeded run learns each code's byte where it checks the last code's children: with
-    // the cursor on the last code.
+    // The run takes codes while the cursor stands on the last code; step the others.
     if (s.cursor == s.lastCode && s.cursor != kNoNode) runPlain(s);
     if (s.end == count || !step(s, &run)) break;
   }

@@ -68,7 +68,6 @@ class SmallPayloadDecoder {
   // Of each seeding: the number of seeded codes, the first code's width, the byte of each
   // seeded code and each byte's top-level code.
   struct Seeding {
-    bool identity;  // code k is byte k, for every byte
     std::uint32_t count;
     std::uint32_t width;
     std::uint8_t byteOf[256];

@@ -62,12 +62,21 @@ inline void SmallPayloadDecoder::runPlain(State& s) {
   // A run that widens the codes goes on at the next width. Plain tests in width order, not a
   // jump table: a payload whose codes widen would send one indirect jump to a different
   // place each time, mostly mispredicted from payload to payload.
-  if (s.width <= 6 && !runPlainAt<6>(s)) return;
-  if (s.width == 7 && !runPlainAt<7>(s)) return;
-  if (s.width == 8 && !runPlainAt<8>(s)) return;
-  if (s.width == 9 && !runPlainAt<9>(s)) return;
-  if (s.width == 10 && !runPlainAt<10>(s)) return;
-  if (s.width >= 11) runPlainAt<11>(s);
+  for (bool more = true; more;) {
+    if (s.width <= 6) {
+      more = runPlainAt<6>(s);
+    } else if (s.width == 7) {
+      more = runPlainAt<7>(s);
+    } else if (s.width == 8) {
+      more = runPlainAt<8>(s);
+    } else if (s.width == 9) {
+      more = runPlainAt<9>(s);
+    } else if (s.width == 10) {
+      more = runPlainAt<10>(s);
+    } else {
+      more = runPlainAt<11>(s);
+    }
+  }
 }
 
 DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::uint16_t mode,

@@ -1,6 +1,6 @@
 // Word-at-a-time helpers of the small payload decoder: a little-endian load of eight bytes,
 // a copy of a few dozen bytes by words, and the number of codes a stretch of bits holds.
-// Used by small_payload_decoder.cc.
+// Used by small_payload_decoder.cc and small_payload_run.h.
 #ifndef MRNX_LZW_CODE_WORDS_H_
 #define MRNX_LZW_CODE_WORDS_H_
 

@@ -8,12 +8,12 @@
 #include "lzw/small_payload_decoder.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "lzw/char_class.h"
 #include "lzw/code_words.h"
-#include "lzw/kept_objects.h"
+#include "lzw/small_learned_entry.h"
+#include "lzw/small_payload_run.h"
 
 namespace mrnx::lzw {
 namespace {
@@ -21,14 +21,11 @@ namespace {
 constexpr std::uint32_t kStampStep = 1u << 16;
 constexpr std::uint32_t kLastStamp = 0xFFFFu << 16;
 
-// A learned code's fields.
-std::uint32_t originOf(std::uint64_t entry) { return entry & 0xFFFF; }
-std::uint32_t lengthOf(std::uint64_t entry) { return (entry >> 16) & 0xFFFF; }
-std::uint32_t firstChildOf(std::uint64_t entry) { return (entry >> 32) & 0xFFFF; }
-std::uint32_t nextSiblingOf(std::uint64_t entry) { return static_cast<std::uint32_t>(entry >> 48); }
-std::uint64_t learnedEntry(std::uint32_t origin, std::uint32_t length, std::uint32_t sibling) {
-  return origin | std::uint64_t{length} << 16 | std::uint64_t{sibling} << 48;
-}
+using small_entry::firstChildOf;
+using small_entry::learnedEntry;
+using small_entry::lengthOf;
+using small_entry::nextSiblingOf;
+using small_entry::originOf;
 
 }  // namespace
 
@@ -153,148 +150,6 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
   return run;
 }
 
-template <std::uint32_t kWidth>
-bool SmallPayloadDecoder::runPlainAt(State& s) {
-  static_assert(kMaxCodes <= 1u << 11);
-  constexpr std::uint64_t kMask = (std::uint64_t{1} << kWidth) - 1;
-  constexpr std::uint32_t kWidthLimit = 1u << kWidth;
-  // A word loaded at the byte of a code's first bit holds at least 57 bits of codes.
-  constexpr std::uint32_t kPerWord = 57 / kWidth;
-  const std::uint32_t seeded = s.seeding->count;
-  const std::uint8_t* const byteOf = s.seeding->byteOf;
-  const std::uint32_t stamp = s.stamp;
-  const std::uint32_t count = s.count;
-  // Positions in the text stand for the rest: the code whose string starts at byte i of the
-  // text makes entry i + toNext and starts at bit bitBase + i * kWidth, while each code
-  // spells one byte; a longer string moves both (unsigned sums, modulo 2^32 and 2^64). Each
-  // code taken makes one entry: at this width up to the one that widens the codes after it,
-  // and as far as the codes held go, which puts the last code at codeStop - 1.
-  std::uint32_t i = s.end;
-  std::uint32_t toNext = s.next - i;
-  std::uint64_t bitBase = s.bitPos - std::uint64_t{i} * kWidth;
-  std::uint32_t codeStop =
-      i + static_cast<std::uint32_t>(std::min<std::uint64_t>(codesIn(s.bitsHeld - s.bitPos, kWidth),
-                                                             kWidthLimit - s.next + 1));
-  std::uint32_t last = s.cursor;
-  auto wordAt = [&] {
-    const std::uint64_t at = bitBase + std::uint64_t{i} * kWidth;
-    return loadWord(codes_ + (at >> 3)) >> (at & 7);
-  };
-  bool stopped = false;
-  for (;;) {
-    const std::uint32_t stop = std::min(codeStop, count);
-    if (i >= stop) break;
-    if (last < seeded) {
-      // Seeded codes while the cursor is seeded: a row look-up and the new entry each.
-      std::uint32_t row = last << 8;
-      const std::uint32_t made = stamp + toNext;  // stamp | next: next is below 2^16
-      auto take = [&](std::uint64_t word) {
-        const auto code = static_cast<std::uint32_t>(word & kMask);
-        if (code >= seeded) [[unlikely]]
-          return false;
-        const std::uint8_t b = byteOf[code];
-        std::uint32_t& child = rows_[row | b];
-        if (child >= stamp) [[unlikely]]
-          return false;
-        child = made + i;
-        learned_[i + toNext] = learnedEntry(0, 2, 0) + (std::uint64_t{i} - 1);  // origin i - 1
-        text_[i] = b;
-        row = code << 8;
-        ++i;
-        return true;
-      };
-      bool out = false;
-      while (stop - i >= kPerWord) {
-        const std::uint64_t word = wordAt();
-        const std::uint32_t before = i;
-        for (std::uint32_t j = 0; j < kPerWord; ++j) {
-          if (!take(word >> (j * kWidth))) break;
-        }
-        if (i != before + kPerWord) {
-          out = true;
-          break;
-        }
-      }
-      // Fewer codes than a word holds are left.
-      if (!out && i < stop) {
-        const std::uint64_t word = wordAt();
-        for (std::uint32_t j = 0; j < kPerWord; ++j) {
-          if (i == stop || !take(word >> (j * kWidth))) break;
-        }
-      }
-      last = row >> 8;
-      if (i == stop) break;
-    }
-    // Any other code that the cursor, on the last code, has no child for, one at a time.
-    const auto code = static_cast<std::uint32_t>(wordAt() & kMask);
-    const std::uint32_t next = i + toNext;
-    std::uint32_t length = 1;
-    if (code < seeded) {
-      if (last < seeded) {
-        stopped = true;  // the cursor has a child for its byte
-        break;
-      }
-      text_[i] = byteOf[code];
-    } else {
-      // Faults and strings past the count are the general step's to report.
-      if (code >= next) {
-        stopped = true;
-        break;
-      }
-      const std::uint64_t entry = learned_[code];
-      length = lengthOf(entry);
-      if (length > count - i) {
-        stopped = true;
-        break;
-      }
-      copyString(i, originOf(entry), length);
-    }
-    const std::uint8_t first = text_[i];
-    std::uint32_t lastLength = 1;
-    std::uint32_t sibling = 0;
-    if (last < seeded) {
-      std::uint32_t& child = rows_[last << 8 | first];
-      if (child >= stamp) {
-        stopped = true;
-        break;
-      }
-      child = stamp | next;
-    } else {
-      std::uint64_t& parent = learned_[last];
-      lastLength = lengthOf(parent);
-      sibling = firstChildOf(parent);
-      std::uint32_t child = sibling;
-      while (child != 0 && lastByte_[child] != first) child = nextSiblingOf(learned_[child]);
-      if (child != 0) {
-        stopped = true;
-        break;
-      }
-      parent = (parent & ~(std::uint64_t{0xFFFF} << 32)) | std::uint64_t{next} << 32;
-      lastByte_[next] = first;
-    }
-    learned_[next] = learnedEntry(i - lastLength, lastLength + 1, sibling);
-    last = code;
-    toNext -= length - 1;
-    bitBase -= std::uint64_t{length - 1} * kWidth;
-    codeStop += length - 1;
-    i += length;
-  }
-  const std::uint32_t next = i + toNext;
-  if (next != s.next) {
-    // Every code taken was the longest match: the cursor, on the code before it, had no
-    // child for its first byte.
-    s.lastCode = last;
-    s.lastNext = next - 1;
-    s.cursor = last;
-    s.next = next;
-    s.end = i;
-    s.bitPos = bitBase + std::uint64_t{i} * kWidth;
-    if (next > kWidthLimit) s.width = kWidth + 1;
-  }
-  // Goes on at the next width when the codes widened and more of them may follow.
-  return !stopped && s.width != kWidth && i < count;
-}
-
 bool SmallPayloadDecoder::step(State& s, DecodeRun* run) {
   const std::uint64_t at = s.bitPos;
   if (at + s.width > s.bitsHeld) {
@@ -390,40 +245,6 @@ std::uint32_t SmallPayloadDecoder::childOf(const State& s, std::uint32_t parent,
   std::uint32_t child = firstChildOf(learned_[parent]);
   while (child != 0 && lastByte_[child] != b) child = nextSiblingOf(learned_[child]);
   return child;
-}
-
-namespace {
-
-KeptObjects<SmallPayloadDecoder>& kept() {
-  static KeptObjects<SmallPayloadDecoder> decoders;
-  return decoders;
-}
-
-// The resident decoder, made on first use, and whether a lease holds it.
-SmallPayloadDecoder& resident() {
-  static SmallPayloadDecoder decoder;
-  return decoder;
-}
-std::atomic<bool> residentTaken{false};
-
-}  // namespace
-
-void SmallDecoderLease::take() {
-  if (!residentTaken.exchange(true, std::memory_order_acquire)) {
-    decoder_ = &resident();
-    return;
-  }
-  owned_ = kept().take();
-  if (owned_ == nullptr) owned_ = std::make_unique<SmallPayloadDecoder>();
-  decoder_ = owned_.get();
-}
-
-SmallDecoderLease::~SmallDecoderLease() {
-  if (owned_ != nullptr) {
-    kept().give(std::move(owned_));
-  } else if (decoder_ != nullptr) {
-    residentTaken.store(false, std::memory_order_release);
-  }
 }
 
 }  // namespace mrnx::lzw

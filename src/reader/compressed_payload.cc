@@ -178,8 +178,8 @@ bool soundShortLzw(const Subentry& sub, std::span<const std::uint8_t> payload,
   }
   const std::uint32_t count = datafile::decodeLe32(payload.data());
   const std::uint64_t streamBytes = payload.size() - datafile::kUncompressedLengthSize;
-  // Plausible, as each code takes at most 8 bits after seeding and the i-th spells up to i
-  // bytes; a count beyond this bound is left to the full check.
+  // A count over s(s+1)/2 for s code bytes is more than such a payload usually spells: it is
+  // left to the full check, which also judges whether the count is plausible at all.
   if (count > lzw::kSmallInput || count > streamBytes * (streamBytes + 1) / 2) return false;
   lzw::SmallPayloadDecoder& decoder = lease.decoder();
   if (!decoder.decodesSoundly(payload.subspan(datafile::kUncompressedLengthSize),

@@ -19,42 +19,6 @@
 
 namespace mrnx::driver::route {
 
-// The type a SUBENTRY line's keyword of `size` bytes names, for a keyword other than the plain
-// kinds' in capitals: the compressed kinds in capitals at once, any other through
-// subentryTypeFromKeyword, whose types it gives (under -n a compressed kind is its plain
-// counterpart). Out of line, so that the plain kinds' reading stays as small as it is.
-[[gnu::noinline]] inline SubentryType otherKind(const char* keyword, std::size_t size,
-                                                bool compression) {
-  using deffile::firstBytes;
-  using deffile::textWord;
-  const std::uint64_t kind = deffile::detail::wordAt(keyword);
-  SubentryType type = SubentryType::kInvalid;
-  SubentryType plain = SubentryType::kString;
-  if (size == 6 && firstBytes(kind, 6) == textWord("STRCMP")) {
-    type = SubentryType::kStrCmp;
-  } else if (size == 7 && firstBytes(kind, 6) == textWord("STRCMP")) {
-    switch (keyword[6]) {
-      case 'K': type = SubentryType::kStrCmpK; break;
-      case 'T': type = SubentryType::kStrCmpT; break;
-      case 'A': type = SubentryType::kStrCmpA; break;
-      case 'X': type = SubentryType::kStrCmpX; break;
-      default: break;
-    }
-  } else if (size == 12 && kind == textWord("RAWDATAC") &&
-             firstBytes(deffile::detail::wordAt(keyword + 8), 4) == textWord("OMPX")) {
-    type = SubentryType::kRawDataCompX;
-    plain = SubentryType::kRawData;
-  } else if (size == 14 && kind == textWord("FORMATTE") &&
-             firstBytes(deffile::detail::wordAt(keyword + 8), 6) == textWord("DCOMPX")) {
-    type = SubentryType::kFormattedCompX;
-    plain = SubentryType::kFormatted;
-  }
-  if (type == SubentryType::kInvalid) {
-    return subentryTypeFromKeyword(std::string_view(keyword, size), compression);
-  }
-  return compression ? type : plain;
-}
-
 // The common lines, under the rules handleLine() applies to them: a line those rules refuse
 // is declined too, for handleLine() to refuse it.
 inline OnePass::Quick OnePass::commonLine() {
@@ -91,7 +55,7 @@ inline OnePass::Quick OnePass::commonLine() {
         const std::size_t size = deffile::subentryKind(p + 9);
         if (size == 0 || !entryOpen_ || subentryOpen_) return Quick::kDeclined;
         next = p + 9 + size + 1;
-        // The plain kinds in capitals at once, any other out of line.
+        // The plain kinds in capitals at once, any other by its keyword.
         const std::uint64_t kind = deffile::detail::wordAt(p + 9);
         SubentryType type;
         if (size == 6 && firstBytes(kind, 6) == textWord("STRING")) {
@@ -101,7 +65,7 @@ inline OnePass::Quick OnePass::commonLine() {
         } else if (size == 9 && kind == textWord("FORMATTE") && p[17] == 'D') {
           type = SubentryType::kFormatted;
         } else {
-          type = otherKind(p + 9, size, compression_);
+          type = subentryTypeFromKeyword(std::string_view(p + 9, size), compression_);
         }
         done = openSubentry(type);
       } else if (word == textWord("STRING \"") || word == textWord("STRING {")) {

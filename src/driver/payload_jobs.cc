@@ -51,20 +51,6 @@ class SpanCompressorX final : public lzss::CompressionEngineX {
   std::uint8_t* out_;
 };
 
-// Room at the end of `out` for a payload of at most `codes` code bytes behind its 4-byte count.
-std::uint8_t* codeRoom(OutputBlock& out, std::size_t codes) {
-  return reinterpret_cast<std::uint8_t*>(out.room(datafile::kLengthSize + codes)) +
-         datafile::kLengthSize;
-}
-
-// Ends a payload begun at codeRoom() as both engines' sinks write it: the 4-byte count of
-// bytes fed (in 32 bits, as the engines keep it), then the codes, which end at `end`.
-void endPayload(OutputBlock& out, std::uint8_t* codes, std::size_t fed, const std::uint8_t* end) {
-  char* count = reinterpret_cast<char*>(codes) - datafile::kLengthSize;
-  datafile::encodeLe32(count, static_cast<std::uint32_t>(fed));
-  out.used(reinterpret_cast<const char*>(end));
-}
-
 // An LZSS job, coded straight behind the payloads before it. Most subentries are small enough
 // for the small-block encoder; the engine codes the rest.
 void compressLzss(OutputBlock& out, std::string_view bytes) {

@@ -36,6 +36,21 @@ struct PayloadJob {
   PayloadEngine engine;
 };
 
+// Room at the end of `out` for a payload of at most `codes` code bytes behind its 4-byte count.
+inline std::uint8_t* codeRoom(OutputBlock& out, std::size_t codes) {
+  return reinterpret_cast<std::uint8_t*>(out.room(datafile::kLengthSize + codes)) +
+         datafile::kLengthSize;
+}
+
+// Ends a payload begun at codeRoom() as both engines' sinks write it: the 4-byte count of
+// bytes fed (in 32 bits, as the engines keep it), then the codes, which end at `end`.
+inline void endPayload(OutputBlock& out, std::uint8_t* codes, std::size_t fed,
+                       const std::uint8_t* end) {
+  char* count = reinterpret_cast<char*>(codes) - datafile::kLengthSize;
+  datafile::encodeLe32(count, static_cast<std::uint32_t>(fed));
+  out.used(reinterpret_cast<const char*>(end));
+}
+
 // compressPayload but for a short LZW input.
 bool compressOtherPayload(lzw::CompressorSet& compressors, OutputBlock& out, PayloadEngine engine,
                           std::uint16_t mode, std::string_view input);
@@ -51,13 +66,11 @@ inline bool compressPayload(lzw::CompressorSet& compressors, OutputBlock& out, P
   if (engine != PayloadEngine::kLzw || input.size() > lzw::kSmallStringsLimit) {
     return compressOtherPayload(compressors, out, engine, mode, input);
   }
-  char* const count = out.room(datafile::kLengthSize + lzw::longestSmallCodes(input.size()));
-  auto* const codes = reinterpret_cast<std::uint8_t*>(count + datafile::kLengthSize);
+  std::uint8_t* const codes = codeRoom(out, lzw::longestSmallCodes(input.size()));
   const std::uint8_t* const end = compressors.smallEncoder().encode(
       mode, reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), codes);
   if (end == nullptr) return false;
-  datafile::encodeLe32(count, static_cast<std::uint32_t>(input.size()));
-  out.used(reinterpret_cast<const char*>(end));
+  endPayload(out, codes, input.size(), end);
   return true;
 }
 

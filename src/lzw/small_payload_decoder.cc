@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::uint32_t kStampStep = 1u << 16;
 constexpr std::uint32_t kLastStamp = 0xFFFFu << 16;
+constexpr std::uint32_t kAlwaysCurrent = 0xFFFFFFFFu;
 
 using small_entry::firstChildOf;
 using small_entry::learnedEntry;
@@ -52,7 +53,19 @@ SmallPayloadDecoder::SmallPayloadDecoder() {
   std::memset(lastByte_, 0, sizeof lastByte_);
   std::memset(codes_, 0, sizeof codes_);
   std::memset(text_, 0, sizeof text_);
-  std::memset(rows_, 0, sizeof rows_);
+  resetRows();
+}
+
+void SmallPayloadDecoder::resetRows() {
+  // Only the seeded parents' rows are touched, so the rest never takes memory.
+  for (int mode = 0; mode < 4; ++mode) {
+    const std::uint32_t seeded = seedings_[mode].count;
+    std::uint32_t* const rows = rows_[mode];
+    std::memset(rows, 0, std::size_t{seeded} * 256 * sizeof *rows);
+    for (std::uint32_t parent = 0; parent < seeded; ++parent) {
+      std::fill(rows + (parent << 8) + seeded, rows + ((parent + 1) << 8), kAlwaysCurrent);
+    }
+  }
 }
 
 inline void SmallPayloadDecoder::runPlain(State& s) {
@@ -81,7 +94,7 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
   // A new stamp forgets every row entry of the last payload; learned codes are written whole
   // when made, so they need none.
   if (stamp_ == kLastStamp) {
-    std::memset(rows_, 0, sizeof rows_);
+    resetRows();
     stamp_ = 0;
   }
   stamp_ += kStampStep;
@@ -89,9 +102,11 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
   // count stops the codes or a fault does.
   const std::size_t held = std::min(codes.size(), kMaxCodeBytes);
   copyShort(codes_, codes.data(), held);
-  const Seeding& seeding = seedings_[mode <= 3 ? mode : 0];
+  const std::uint16_t seedingMode = mode <= 3 ? mode : 0;
+  const Seeding& seeding = seedings_[seedingMode];
   State s;
   s.seeding = &seeding;
+  s.rows = rows_[seedingMode];
   s.bitPos = 0;
   s.bitsHeld = std::uint64_t{held} * 8;
   s.width = seeding.width;
@@ -122,7 +137,7 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
             static_cast<std::uint32_t>(loadWord(codes_) >> s.width) & ((1u << s.width) - 1);
         const std::uint8_t b = seeding.byteOf[second];
         text_[1] = b;
-        rows_[code << 8 | b] = s.stamp | s.next;
+        s.rows[code << 8 | second] = s.stamp | s.next;
         learned_[s.next] = learnedEntry(0, 2, 0);
         s.lastNext = s.next++;
         s.cursor = second;
@@ -224,7 +239,7 @@ void SmallPayloadDecoder::give(State& s, std::uint32_t parent, std::uint8_t b, s
   std::uint32_t parentLength = 1;
   std::uint32_t sibling = 0;
   if (parent < s.seeding->count) {
-    rows_[parent << 8 | b] = s.stamp | made;
+    s.rows[parent << 8 | s.seeding->topLevel[b]] = s.stamp | made;
   } else {
     std::uint64_t& p = learned_[parent];
     parentLength = lengthOf(p);
@@ -239,7 +254,7 @@ void SmallPayloadDecoder::give(State& s, std::uint32_t parent, std::uint8_t b, s
 std::uint32_t SmallPayloadDecoder::childOf(const State& s, std::uint32_t parent,
                                            std::uint8_t b) const {
   if (parent < s.seeding->count) {
-    const std::uint32_t entry = rows_[parent << 8 | b];
+    const std::uint32_t entry = s.rows[parent << 8 | s.seeding->topLevel[b]];
     return entry >= s.stamp ? entry & 0xFFFF : 0;
   }
   std::uint32_t child = firstChildOf(learned_[parent]);

@@ -76,6 +76,7 @@ class SmallPayloadDecoder {
   // Where a decode stands between two codes.
   struct State {
     const Seeding* seeding;
+    std::uint32_t* rows;     // the seeding's rows_
     std::uint64_t bitPos;    // bits taken by the codes read
     std::uint64_t bitsHeld;  // bits of codes_ that hold codes
     std::uint32_t width;     // of the next code
@@ -111,6 +112,8 @@ class SmallPayloadDecoder {
   void give(State& s, std::uint32_t parent, std::uint8_t b, std::uint32_t at);
   // The child of `parent` for b, or 0 for none.
   std::uint32_t childOf(const State& s, std::uint32_t parent, std::uint8_t b) const;
+  // Sets every row entry of each seeding to its start: not current, or always current.
+  void resetRows();
 
   Seeding seedings_[4];
   std::uint32_t stamp_ = 0;
@@ -123,9 +126,12 @@ class SmallPayloadDecoder {
   std::uint8_t text_[kSmallInput + kSlack];
   std::size_t end_ = 0;
   bool longestMatches_ = true;
-  // The children of the seeded nodes, [parent << 8 | byte]: current when at least the
-  // payload's stamp, the child's code in the low 16 bits.
-  std::uint32_t rows_[kRowEntries];
+  // Of each seeding, the children of its seeded nodes, [parent << 8 | the seeded code of
+  // the byte that extends it]: current when at least the payload's stamp, the child's code
+  // in the low 16 bits. The entry of a code below 256 that is not seeded is always current,
+  // so that one test of a code's entry also turns down a code that is not seeded. Only the
+  // seeded parents' rows are ever touched.
+  std::uint32_t rows_[4][kRowEntries];
 };
 
 // A small decoder taken from those kept for reuse (or made) when first asked for, and put

@@ -6,7 +6,9 @@
 #define MRNX_LZW_SMALL_PAYLOAD_RUN_H_
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "lzw/code_words.h"
 #include "lzw/small_learned_entry.h"
@@ -22,7 +24,12 @@ bool SmallPayloadDecoder::runPlainAt(State& s) {
   // A word loaded at the byte of a code's first bit holds at least 57 bits of codes.
   constexpr std::uint32_t kPerWord = 57 / kWidth;
   const std::uint32_t seeded = s.seeding->count;
+  // The all-ones code ends a word's codes at the stop, so it must not be seeded: when every
+  // code of this width is, the codes are left to the general step (decode takes the one code
+  // of a seeding of every byte at its first width itself).
+  if (seeded > kMask) return false;
   const std::uint8_t* const byteOf = s.seeding->byteOf;
+  std::uint32_t* const rows = s.rows;
   const std::uint32_t stamp = s.stamp;
   const std::uint32_t count = s.count;
   // Positions in the text stand for the rest: the code whose string starts at byte i of the
@@ -30,66 +37,64 @@ bool SmallPayloadDecoder::runPlainAt(State& s) {
   // spells one byte; a longer string moves both (unsigned sums, modulo 2^32 and 2^64). Each
   // code taken makes one entry: at this width up to the one that widens the codes after it,
   // and as far as the codes held go, which puts the last code at codeStop - 1.
-  std::uint32_t i = s.end;
-  std::uint32_t toNext = s.next - i;
-  std::uint64_t bitBase = s.bitPos - std::uint64_t{i} * kWidth;
-  std::uint32_t codeStop =
-      i + static_cast<std::uint32_t>(std::min<std::uint64_t>(codesIn(s.bitsHeld - s.bitPos, kWidth),
-                                                             kWidthLimit - s.next + 1));
+  std::size_t i = s.end;  // never above count, so sums with it need no wrap-around
+  std::uint32_t toNext = s.next - s.end;
+  std::uint64_t bitBase = s.bitPos - i * kWidth;
+  std::size_t codeStop = i + static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                                 codesIn(s.bitsHeld - s.bitPos, kWidth), kWidthLimit - s.next + 1));
   std::uint32_t last = s.cursor;
   auto wordAt = [&] {
-    const std::uint64_t at = bitBase + std::uint64_t{i} * kWidth;
+    const std::uint64_t at = bitBase + i * kWidth;
     return loadWord(codes_ + (at >> 3)) >> (at & 7);
   };
   bool stopped = false;
   for (;;) {
-    const std::uint32_t stop = std::min(codeStop, count);
+    const std::size_t stop = std::min<std::size_t>(codeStop, count);
     if (i >= stop) break;
     if (last < seeded) {
       // Seeded codes while the cursor is seeded: a row look-up and the new entry each.
-      std::uint32_t row = last << 8;
+      std::size_t row = std::size_t{last} << 8;
       const std::uint32_t made = stamp + toNext;  // stamp | next: next is below 2^16
-      auto take = [&](std::uint64_t word) {
-        const auto code = static_cast<std::uint32_t>(word & kMask);
-        if (code >= seeded) [[unlikely]]
-          return false;
-        const std::uint8_t b = byteOf[code];
-        std::uint32_t& child = rows_[row | b];
-        if (child >= stamp) [[unlikely]]
-          return false;
-        child = made + i;
-        learned_[i + toNext] =
-            small_entry::learnedEntry(0, 2, 0) + (std::uint64_t{i} - 1);  // origin i - 1
-        text_[i] = b;
-        row = code << 8;
-        ++i;
-        return true;
-      };
-      bool out = false;
-      while (stop - i >= kPerWord) {
-        const std::uint64_t word = wordAt();
-        const std::uint32_t before = i;
-        for (std::uint32_t j = 0; j < kPerWord; ++j) {
-          if (!take(word >> (j * kWidth))) break;
+      while (i < stop) {
+        std::uint64_t word = wordAt();
+        // Past the stop, the word's codes read as the all-ones code, which is not seeded.
+        if (const std::size_t left = stop - i; left < kPerWord) {
+          word |= ~std::uint64_t{0} << (left * kWidth);
         }
-        if (i != before + kPerWord) {
-          out = true;
-          break;
+        // Indices without wrap-around, so that each code's offset k folds into its addresses.
+        const std::size_t entry = static_cast<std::uint32_t>(i + toNext);
+        // The code at k of the word, at byte i + k: false when it ends the run.
+        auto take = [&]<std::uint32_t k>() {
+          const std::size_t code = word >> (k * kWidth) & kMask;
+          // The row has an entry for every code below 256, always current unless seeded.
+          if constexpr (kWidth > 8) {
+            if (code > 0xFF) [[unlikely]]
+              return false;
+          }
+          std::uint32_t& child = rows[row | code];
+          if (child >= stamp) [[unlikely]]
+            return false;
+          child = static_cast<std::uint32_t>(made + i + k);
+          learned_[entry + k] =
+              small_entry::learnedEntry(0, 2, 0) + (i + k - 1);  // origin i + k - 1
+          text_[i + k] = byteOf[code];
+          row = code << 8;
+          return true;
+        };
+        std::uint32_t taken = kPerWord;
+        [&]<std::uint32_t... k>(std::integer_sequence<std::uint32_t, k...>) {
+          ((take.template operator()<k>() || (taken = k, false)) && ...);
         }
+        (std::make_integer_sequence<std::uint32_t, kPerWord>{});
+        i += taken;
+        if (taken != kPerWord) break;
       }
-      // Fewer codes than a word holds are left.
-      if (!out && i < stop) {
-        const std::uint64_t word = wordAt();
-        for (std::uint32_t j = 0; j < kPerWord; ++j) {
-          if (i == stop || !take(word >> (j * kWidth))) break;
-        }
-      }
-      last = row >> 8;
+      last = static_cast<std::uint32_t>(row >> 8);
       if (i == stop) break;
     }
     // Any other code that the cursor, on the last code, has no child for, one at a time.
     const auto code = static_cast<std::uint32_t>(wordAt() & kMask);
-    const std::uint32_t next = i + toNext;
+    const auto next = static_cast<std::uint32_t>(i + toNext);
     std::uint32_t length = 1;
     if (code < seeded) {
       if (last < seeded) {
@@ -109,13 +114,13 @@ bool SmallPayloadDecoder::runPlainAt(State& s) {
         stopped = true;
         break;
       }
-      copyString(i, small_entry::originOf(entry), length);
+      copyString(static_cast<std::uint32_t>(i), small_entry::originOf(entry), length);
     }
     const std::uint8_t first = text_[i];
     std::uint32_t lastLength = 1;
     std::uint32_t sibling = 0;
     if (last < seeded) {
-      std::uint32_t& child = rows_[last << 8 | first];
+      std::uint32_t& child = rows[last << 8 | s.seeding->topLevel[first]];
       if (child >= stamp) {
         stopped = true;
         break;
@@ -135,14 +140,15 @@ bool SmallPayloadDecoder::runPlainAt(State& s) {
       parent = (parent & ~(std::uint64_t{0xFFFF} << 32)) | std::uint64_t{next} << 32;
       lastByte_[next] = first;
     }
-    learned_[next] = small_entry::learnedEntry(i - lastLength, lastLength + 1, sibling);
+    learned_[next] = small_entry::learnedEntry(static_cast<std::uint32_t>(i) - lastLength,
+                                               lastLength + 1, sibling);
     last = code;
     toNext -= length - 1;
     bitBase -= std::uint64_t{length - 1} * kWidth;
     codeStop += length - 1;
     i += length;
   }
-  const std::uint32_t next = i + toNext;
+  const auto next = static_cast<std::uint32_t>(i + toNext);
   if (next != s.next) {
     // Every code taken was the longest match: the cursor, on the code before it, had no
     // child for its first byte.
@@ -150,8 +156,8 @@ bool SmallPayloadDecoder::runPlainAt(State& s) {
     s.lastNext = next - 1;
     s.cursor = last;
     s.next = next;
-    s.end = i;
-    s.bitPos = bitBase + std::uint64_t{i} * kWidth;
+    s.end = static_cast<std::uint32_t>(i);
+    s.bitPos = bitBase + i * kWidth;
     if (next > kWidthLimit) s.width = kWidth + 1;
   }
   // Goes on at the next width when the codes widened and more of them may follow.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -168,6 +169,36 @@ TEST(SmallPayloadDecoderTest, RandomCodesGetTheEngineVerdicts) {
       payload[i] = static_cast<std::uint8_t>(rng() % top);
     }
     expectSameVerdicts(payload, mode, "round " + std::to_string(round));
+  }
+}
+
+// A decoder that has decoded more payloads than its row stamps count starts its rows afresh:
+// every seeding's entries, the always-current ones of codes that are not seeded included,
+// must then read as before, for payloads of every seeding in turn.
+TEST(SmallPayloadDecoderTest, RowsStartAfreshWhenTheStampsRunOut) {
+  struct Case {
+    std::uint16_t mode;
+    Bytes payload;
+    Decoded expected;
+  };
+  std::vector<Case> cases;
+  for (std::uint16_t mode = 0; mode <= 3; ++mode) {
+    for (const std::size_t n : {3u, 20u, 90u}) {
+      Bytes payload = payloadOf(mode, shortStrings(mode, n, static_cast<std::uint32_t>(n + mode)));
+      Decoded expected = byEngine(payload, mode);
+      ASSERT_TRUE(expected.ok);
+      cases.push_back({mode, std::move(payload), std::move(expected)});
+    }
+  }
+  const auto decoder = std::make_unique<SmallPayloadDecoder>();
+  // More payloads than there are stamps, and more again after the fresh start.
+  for (std::size_t round = 0; round < 70000; ++round) {
+    const Case& c = cases[round % cases.size()];
+    const auto codes = std::span<const std::uint8_t>(c.payload).subspan(4);
+    const bool sound = decoder->decodesSoundly(codes, c.mode, c.expected.bytes.size());
+    const bool same = sound && std::equal(decoder->text().begin(), decoder->text().end(),
+                                          c.expected.bytes.begin(), c.expected.bytes.end());
+    ASSERT_TRUE(same) << "round " << round << " mode " << c.mode;
   }
 }
 

@@ -17,6 +17,7 @@
 #include "lzw/compression_engine.h"
 #include "lzw/compressor_set.h"
 #include "lzw/payload_decoder.h"
+#include "lzw/small_payload_decoder.h"
 #include "lzw/small_string_encoder.h"
 #include "lzw/string_compressor.h"
 
@@ -160,12 +161,38 @@ void registerCompilerPath(const Bytes* input) {
   });
 }
 
+// The payload of one string subentry.
+Bytes payloadOfString(const std::string& text, std::uint16_t mode) {
+  std::ostringstream file;
+  StringCompressor compressor(&file, mode);
+  compressor.encodeString(text);
+  compressor.finish();
+  const std::string stream = file.str();
+  return Bytes(stream.begin(), stream.end());
+}
+
+// Whether `payload` decodes soundly, as mrnxtool verify asks the small decoder of each short
+// payload: one lease held over every payload, as verify holds it over a file.
+void registerVerdict(const std::string& name, const Bytes* payload, std::uint16_t mode) {
+  benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& s) {
+    SmallDecoderLease lease;
+    const std::span<const std::uint8_t> codes(payload->data() + 4, payload->size() - 4);
+    const std::uint32_t count = (*payload)[0] | (*payload)[1] << 8;
+    for (auto _ : s) {
+      if (!lease.decoder().decodesSoundly(codes, mode, count)) std::abort();
+      benchmark::DoNotOptimize(lease.decoder().text().data());
+    }
+  });
+}
+
 // One short string as a subentry of its own, the common case of a data file: the plain copy
 // a STRING subentry costs, beside building a StringCompressor of each mode (or restarting the
 // one kept from the last subentry), encoding the string and closing the stream, beside the
 // small-input encoder the compiler runs for such a subentry, and beside decoding that
 // payload. All write into one reused in-memory stream or buffer, so the rows differ by the
-// engine's work alone.
+// engine's work alone. Then the verdict mrnxtool verify takes from the small decoder, for that
+// payload and for the payload of an empty string (its zero byte alone), which shows the cost
+// every payload pays whatever its length.
 void registerOneString() {
   // A string each mode can code: STRCMP, STRCMPK, STRCMPT, STRCMPA.
   static const std::string kTexts[4] = {"The door opens (12).", "ROOM_12#3", "The door opens.",
@@ -218,12 +245,7 @@ void registerOneString() {
                 compressors.smallEncoder().encode(mode, input.data(), input.size(), codes.data()));
           }
         });
-    std::ostringstream file;
-    StringCompressor compressor(&file, mode);
-    compressor.encodeString(*text);
-    compressor.finish();
-    const std::string stream = file.str();
-    const Bytes* payload = &keep(Bytes(stream.begin(), stream.end()));
+    const Bytes* payload = &keep(payloadOfString(*text, mode));
     benchmark::RegisterBenchmark(("one_string/decode" + tag).c_str(), [=](benchmark::State& s) {
       Bytes out;
       std::string error;
@@ -232,6 +254,8 @@ void registerOneString() {
         benchmark::DoNotOptimize(out.data());
       }
     });
+    registerVerdict("one_string/small_verdict" + tag, payload, mode);
+    registerVerdict("one_string/small_verdict_empty" + tag, &keep(payloadOfString("", mode)), mode);
   }
 }
 

@@ -53,18 +53,16 @@ SmallPayloadDecoder::SmallPayloadDecoder() {
   std::memset(lastByte_, 0, sizeof lastByte_);
   std::memset(codes_, 0, sizeof codes_);
   std::memset(text_, 0, sizeof text_);
-  resetRows();
+  std::fill(std::begin(stamps_), std::end(stamps_), kLastStamp);
 }
 
-void SmallPayloadDecoder::resetRows() {
+void SmallPayloadDecoder::resetRows(std::uint16_t mode) {
   // Only the seeded parents' rows are touched, so the rest never takes memory.
-  for (int mode = 0; mode < 4; ++mode) {
-    const std::uint32_t seeded = seedings_[mode].count;
-    std::uint32_t* const rows = rows_[mode];
-    std::memset(rows, 0, std::size_t{seeded} * 256 * sizeof *rows);
-    for (std::uint32_t parent = 0; parent < seeded; ++parent) {
-      std::fill(rows + (parent << 8) + seeded, rows + ((parent + 1) << 8), kAlwaysCurrent);
-    }
+  const std::uint32_t seeded = seedings_[mode].count;
+  std::uint32_t* const rows = rows_[mode];
+  std::memset(rows, 0, std::size_t{seeded} * 256 * sizeof *rows);
+  for (std::uint32_t parent = 0; parent < seeded; ++parent) {
+    std::fill(rows + (parent << 8) + seeded, rows + ((parent + 1) << 8), kAlwaysCurrent);
   }
 }
 
@@ -91,18 +89,21 @@ inline void SmallPayloadDecoder::runPlain(State& s) {
 
 DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::uint16_t mode,
                                       std::uint32_t count) {
-  // A new stamp forgets every row entry of the last payload; learned codes are written whole
-  // when made, so they need none.
-  if (stamp_ == kLastStamp) {
-    resetRows();
-    stamp_ = 0;
+  // A new stamp forgets every row entry of the seeding's last payload; learned codes are
+  // written whole when made, so they need none. A seeding's rows are set up when its stamps
+  // run out, and first when it is first used, so that only the rows of seedings in use ever
+  // take memory.
+  const std::uint16_t seedingMode = mode <= 3 ? mode : 0;
+  std::uint32_t& stamp = stamps_[seedingMode];
+  if (stamp == kLastStamp) {
+    resetRows(seedingMode);
+    stamp = 0;
   }
-  stamp_ += kStampStep;
+  stamp += kStampStep;
   // No decode reads more than kMaxCodeBytes: past them, the stream cannot end before the
   // count stops the codes or a fault does.
   const std::size_t held = std::min(codes.size(), kMaxCodeBytes);
   copyShort(codes_, codes.data(), held);
-  const std::uint16_t seedingMode = mode <= 3 ? mode : 0;
   const Seeding& seeding = seedings_[seedingMode];
   State s;
   s.seeding = &seeding;
@@ -117,7 +118,7 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
   s.lastCode = kNoNode;
   s.lastNext = 0;
   longestMatches_ = true;
-  s.stamp = stamp_;
+  s.stamp = stamp;
   DecodeRun run;
   // The first code, when it is seeded, only places the cursor; anything else takes the
   // general step.

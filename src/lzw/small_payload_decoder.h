@@ -112,11 +112,13 @@ class SmallPayloadDecoder {
   void give(State& s, std::uint32_t parent, std::uint8_t b, std::uint32_t at);
   // The child of `parent` for b, or 0 for none.
   std::uint32_t childOf(const State& s, std::uint32_t parent, std::uint8_t b) const;
-  // Sets every row entry of each seeding to its start: not current, or always current.
-  void resetRows();
+  // Sets every row entry of seeding `mode` to its start: not current, or always current.
+  void resetRows(std::uint16_t mode);
 
   Seeding seedings_[4];
-  std::uint32_t stamp_ = 0;
+  // Of each seeding, the stamp of its last payload; the last stamp there is until its rows
+  // are first set up.
+  std::uint32_t stamps_[4];
   // Of each learned code, written whole when it is made: where its string first stands in
   // the text, its length, and its children as a list (0 ends it: code 0 is seeded), in the
   // 16-bit fields from the lowest: origin, length, first child, next sibling.

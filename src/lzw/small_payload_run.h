@@ -53,7 +53,7 @@ bool SmallPayloadDecoder::runPlainAt(State& s) {
     if (i >= stop) break;
     if (last < seeded) {
       // Seeded codes while the cursor is seeded: a row look-up and the new entry each.
-      std::size_t row = std::size_t{last} << 8;
+      std::uint32_t* row = rows + (std::size_t{last} << 8);
       const std::uint32_t made = stamp + toNext;  // stamp | next: next is below 2^16
       while (i < stop) {
         std::uint64_t word = wordAt();
@@ -71,14 +71,14 @@ bool SmallPayloadDecoder::runPlainAt(State& s) {
             if (code > 0xFF) [[unlikely]]
               return false;
           }
-          std::uint32_t& child = rows[row | code];
+          std::uint32_t& child = row[code];
           if (child >= stamp) [[unlikely]]
             return false;
           child = static_cast<std::uint32_t>(made + i + k);
           learned_[entry + k] =
               small_entry::learnedEntry(0, 2, 0) + (i + k - 1);  // origin i + k - 1
           text_[i + k] = byteOf[code];
-          row = code << 8;
+          row = rows + (code << 8);
           return true;
         };
         std::uint32_t taken = kPerWord;
@@ -89,7 +89,7 @@ bool SmallPayloadDecoder::runPlainAt(State& s) {
         i += taken;
         if (taken != kPerWord) break;
       }
-      last = static_cast<std::uint32_t>(row >> 8);
+      last = static_cast<std::uint32_t>((row - rows) >> 8);
       if (i == stop) break;
     }
     // Any other code that the cursor, on the last code, has no child for, one at a time.

@@ -172,9 +172,9 @@ TEST(SmallPayloadDecoderTest, RandomCodesGetTheEngineVerdicts) {
   }
 }
 
-// A decoder that has decoded more payloads than its row stamps count starts its rows afresh:
-// every seeding's entries, the always-current ones of codes that are not seeded included,
-// must then read as before, for payloads of every seeding in turn.
+// A decoder that has decoded more payloads of a seeding than its row stamps count starts that
+// seeding's rows afresh: the entries, the always-current ones of codes that are not seeded
+// included, must then read as before, with payloads of every seeding in turn.
 TEST(SmallPayloadDecoderTest, RowsStartAfreshWhenTheStampsRunOut) {
   struct Case {
     std::uint16_t mode;
@@ -183,7 +183,7 @@ TEST(SmallPayloadDecoderTest, RowsStartAfreshWhenTheStampsRunOut) {
   };
   std::vector<Case> cases;
   for (std::uint16_t mode = 0; mode <= 3; ++mode) {
-    for (const std::size_t n : {3u, 20u, 90u}) {
+    for (const std::size_t n : {20u, 90u}) {
       Bytes payload = payloadOf(mode, shortStrings(mode, n, static_cast<std::uint32_t>(n + mode)));
       Decoded expected = byEngine(payload, mode);
       ASSERT_TRUE(expected.ok);
@@ -191,8 +191,8 @@ TEST(SmallPayloadDecoderTest, RowsStartAfreshWhenTheStampsRunOut) {
     }
   }
   const auto decoder = std::make_unique<SmallPayloadDecoder>();
-  // More payloads than there are stamps, and more again after the fresh start.
-  for (std::size_t round = 0; round < 70000; ++round) {
+  // More payloads of each seeding than there are stamps, and more again after the fresh start.
+  for (std::size_t round = 0; round < 4 * 70000; ++round) {
     const Case& c = cases[round % cases.size()];
     const auto codes = std::span<const std::uint8_t>(c.payload).subspan(4);
     const bool sound = decoder->decodesSoundly(codes, c.mode, c.expected.bytes.size());

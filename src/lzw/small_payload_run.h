@@ -96,12 +96,15 @@ bool SmallPayloadDecoder::runPlainAt(State& s) {
     const auto code = static_cast<std::uint32_t>(wordAt() & kMask);
     const auto next = static_cast<std::uint32_t>(i + toNext);
     std::uint32_t length = 1;
+    std::uint8_t first;
+    std::uint32_t firstCode = code;  // the seeded code of the string's first byte
     if (code < seeded) {
       if (last < seeded) {
         stopped = true;  // the cursor has a child for its byte
         break;
       }
-      text_[i] = byteOf[code];
+      first = byteOf[code];
+      text_[i] = first;
     } else {
       // Faults and strings past the count are the general step's to report.
       if (code >= next) {
@@ -114,13 +117,17 @@ bool SmallPayloadDecoder::runPlainAt(State& s) {
         stopped = true;
         break;
       }
-      copyString(static_cast<std::uint32_t>(i), small_entry::originOf(entry), length);
+      const std::uint32_t origin = small_entry::originOf(entry);
+      // The first byte is read where the string first stands, not from its copy: the copy's
+      // word is read from bytes written one at a time, which holds its load up.
+      first = text_[origin];
+      firstCode = s.seeding->topLevel[first];
+      copyString(static_cast<std::uint32_t>(i), origin, length);
     }
-    const std::uint8_t first = text_[i];
     std::uint32_t lastLength = 1;
     std::uint32_t sibling = 0;
     if (last < seeded) {
-      std::uint32_t& child = rows[last << 8 | s.seeding->topLevel[first]];
+      std::uint32_t& child = rows[last << 8 | firstCode];
       if (child >= stamp) {
         stopped = true;
         break;

@@ -1,6 +1,6 @@
-// Word-at-a-time helpers of the small payload decoder: a little-endian load of eight bytes,
-// a copy of a few dozen bytes by words, and the number of codes a stretch of bits holds.
-// Used by small_payload_decoder.cc and small_payload_run.h.
+// Word-at-a-time helpers of the small payload decoder: a little-endian load and store of
+// eight bytes, a copy of a few dozen bytes by words, and the number of codes a stretch of bits
+// holds. Used by small_payload_decoder.cc and small_payload_run.h.
 #ifndef MRNX_LZW_CODE_WORDS_H_
 #define MRNX_LZW_CODE_WORDS_H_
 
@@ -22,6 +22,15 @@ inline std::uint64_t loadWord(const std::uint8_t* p) {
     for (int k = 7; k >= 0; --k) word = word << 8 | p[k];
   }
   return word;
+}
+
+// Stores `word` as the eight bytes at p, its lowest byte first.
+inline void storeWord(std::uint8_t* p, std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &word, sizeof word);
+  } else {
+    for (int k = 0; k < 8; ++k) p[k] = static_cast<std::uint8_t>(word >> (8 * k));
+  }
 }
 
 // Copies n bytes a word at a time, the last word ending with the last byte: a copy of a few

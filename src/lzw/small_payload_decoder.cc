@@ -18,8 +18,6 @@
 namespace mrnx::lzw {
 namespace {
 
-constexpr std::uint32_t kStampStep = 1u << 16;
-constexpr std::uint32_t kLastStamp = 0xFFFFu << 16;
 constexpr std::uint32_t kAlwaysCurrent = 0xFFFFFFFFu;
 
 using small_entry::firstChildOf;
@@ -89,65 +87,10 @@ inline void SmallPayloadDecoder::runPlain(State& s) {
 
 DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::uint16_t mode,
                                       std::uint32_t count) {
-  // A new stamp forgets every row entry of the seeding's last payload; learned codes are
-  // written whole when made, so they need none. A seeding's rows are set up when its stamps
-  // run out, and first when it is first used, so that only the rows of seedings in use ever
-  // take memory.
-  const std::uint16_t seedingMode = mode <= 3 ? mode : 0;
-  std::uint32_t& stamp = stamps_[seedingMode];
-  if (stamp == kLastStamp) {
-    resetRows(seedingMode);
-    stamp = 0;
-  }
-  stamp += kStampStep;
-  // No decode reads more than kMaxCodeBytes: past them, the stream cannot end before the
-  // count stops the codes or a fault does.
-  const std::size_t held = std::min(codes.size(), kMaxCodeBytes);
-  copyShort(codes_, codes.data(), held);
-  const Seeding& seeding = seedings_[seedingMode];
   State s;
-  s.seeding = &seeding;
-  s.rows = rows_[seedingMode];
-  s.bitPos = 0;
-  s.bitsHeld = std::uint64_t{held} * 8;
-  s.width = seeding.width;
-  s.next = seeding.count;
-  s.end = 0;
-  s.count = count;
-  s.cursor = kNoNode;
-  s.lastCode = kNoNode;
-  s.lastNext = 0;
+  start(s, codes, mode <= 3 ? mode : 0, count);
   longestMatches_ = true;
-  s.stamp = stamp;
   DecodeRun run;
-  // The first code, when it is seeded, only places the cursor; anything else takes the
-  // general step.
-  if (count > 0 && s.width <= s.bitsHeld) {
-    const auto code = static_cast<std::uint32_t>(loadWord(codes_) & ((1u << s.width) - 1));
-    if (code < seeding.count) {
-      text_[0] = seeding.byteOf[code];
-      s.cursor = code;
-      s.lastCode = code;
-      s.lastNext = seeding.count;
-      s.end = 1;
-      s.bitPos = s.width;
-      // When every byte is seeded, the second code makes the entry that widens the codes
-      // after it; taken here, it leaves the run the wider codes alone.
-      if (s.next == 1u << s.width && count > 1 && std::uint64_t{2} * s.width <= s.bitsHeld) {
-        const auto second =
-            static_cast<std::uint32_t>(loadWord(codes_) >> s.width) & ((1u << s.width) - 1);
-        const std::uint8_t b = seeding.byteOf[second];
-        text_[1] = b;
-        s.rows[code << 8 | second] = s.stamp | s.next;
-        learned_[s.next] = learnedEntry(0, 2, 0);
-        s.lastNext = s.next++;
-        s.cursor = second;
-        s.lastCode = second;
-        s.end = 2;
-        s.bitPos = std::uint64_t{2} * s.width++;
-      }
-    }
-  }
   while (s.end < count) {
     // The run takes codes while the cursor stands on the last code; step the others.
     if (s.cursor == s.lastCode && s.cursor != kNoNode) runPlain(s);

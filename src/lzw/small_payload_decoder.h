@@ -38,12 +38,7 @@ class SmallPayloadDecoder {
   }
   // Whether `codes` decode soundly, as judgeDecodeRun finds decode's run: exactly `count`
   // bytes, every code byte read and no bit to spare. What they decode is then text().
-  bool decodesSoundly(std::span<const std::uint8_t> codes, std::uint16_t mode,
-                      std::uint32_t count) {
-    const DecodeRun run = decode(codes, mode, count);
-    return !run.streamEnded && run.fault == DecodeFault::kNone && run.readPos >= codes.size() &&
-           run.spareBits == 0;
-  }
+  bool decodesSoundly(std::span<const std::uint8_t> codes, std::uint16_t mode, std::uint32_t count);
   // The bytes of the last decode, valid until the next.
   std::span<const std::uint8_t> text() const { return {text_, end_}; }
   // Whether each code of the last decode but the last stood for the longest match an
@@ -55,6 +50,9 @@ class SmallPayloadDecoder {
  private:
   // Every code an input can reach: the seeded ones (at most 256) and one learned per byte.
   static constexpr std::size_t kMaxCodes = 256 + kSmallInput;
+  // The run writes the entries of a word's codes at once, past the last code by at most the
+  // most codes a word holds less one.
+  static constexpr std::size_t kRunSlack = 9;
   // The most code bytes a decode reads: a code per byte, none wider than 11 bits as no code
   // reaches 2048. Codes are copied in before decoding, behind as many bytes as a word load
   // past the last of them needs.
@@ -62,6 +60,10 @@ class SmallPayloadDecoder {
   static constexpr std::size_t kSlack = 16;
   static constexpr std::size_t kRowEntries = std::size_t{256} * 256;
   static_assert(kMaxCodes <= 2048);
+  // A payload's row entries are current from its stamp up, in the high 16 bits; the last
+  // stamp sets the rows up afresh before it is used.
+  static constexpr std::uint32_t kStampStep = 1u << 16;
+  static constexpr std::uint32_t kLastStamp = 0xFFFFu << 16;
   // Counts of codes in a stretch of bits come from a reciprocal, exact below this.
   static_assert(kMaxCodeBytes * 8 * 16 < std::uint64_t{1} << 32);
 
@@ -89,6 +91,10 @@ class SmallPayloadDecoder {
     std::uint32_t stamp;     // of this payload's row entries
   };
 
+  // Takes a new stamp, copies the codes in and sets s at their start, then takes the first
+  // code when it is seeded, and the second as well when every byte is.
+  void start(State& s, std::span<const std::uint8_t> codes, std::uint16_t seedingMode,
+             std::uint32_t count);
   // Decodes the next code with every check, as the engine does; false, with the reason in
   // *run, once decoding stops at a fault.
   bool step(State& s, DecodeRun* run);
@@ -100,6 +106,14 @@ class SmallPayloadDecoder {
   // The same at codes of kWidth bits; true when the codes widened and decoding may go on.
   template <std::uint32_t kWidth>
   bool runPlainAt(State& s);
+  // The same, compiled into its caller.
+  template <std::uint32_t kWidth>
+  bool runPlainInline(State& s);
+  // decodesSoundly for a seeding whose codes are kWidth bits wide after start(): runs of
+  // plain codes at that width and the next settle the payload; any other payload, or one of
+  // another seeding, is left to decode().
+  template <std::uint32_t kWidth>
+  bool soundAt(std::span<const std::uint8_t> codes, std::uint16_t seedingMode, std::uint32_t count);
   // Copies the string of `length` (at least 1) bytes at `from` in the text to `to`, a word at
   // a time: the words read past the string and written past its copy land in the slack or in
   // text still to be decoded.
@@ -122,7 +136,7 @@ class SmallPayloadDecoder {
   // Of each learned code, written whole when it is made: where its string first stands in
   // the text, its length, and its children as a list (0 ends it: code 0 is seeded), in the
   // 16-bit fields from the lowest: origin, length, first child, next sibling.
-  std::uint64_t learned_[kMaxCodes];
+  std::uint64_t learned_[kMaxCodes + kRunSlack];
   std::uint8_t lastByte_[kMaxCodes];  // of each learned code, for its parent's list
   std::uint8_t codes_[kMaxCodeBytes + kSlack];
   std::uint8_t text_[kSmallInput + kSlack];

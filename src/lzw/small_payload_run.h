@@ -1,13 +1,15 @@
-// The small payload decoder's run at one code width: the codes that leave the learning cursor
-// on the last code's node with no child for the next byte, each making one entry. Defined
-// here and included by small_payload_decoder.cc alone, so that the run is compiled into
-// decode() as before.
+// The small payload decoder's start of a decode and its run at one code width: the codes that
+// leave the learning cursor on the last code's node with no child for the next byte, each
+// making one entry. Defined here for the two files that build on them: decode() calls the run
+// of each width out of line, and the verdict compiles the run of its first two widths into
+// itself, so that where a decode stands stays in registers there.
 #ifndef MRNX_LZW_SMALL_PAYLOAD_RUN_H_
 #define MRNX_LZW_SMALL_PAYLOAD_RUN_H_
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "lzw/code_words.h"
@@ -16,8 +18,71 @@
 
 namespace mrnx::lzw {
 
+[[gnu::always_inline]] inline void SmallPayloadDecoder::start(State& s,
+                                                              std::span<const std::uint8_t> codes,
+                                                              std::uint16_t seedingMode,
+                                                              std::uint32_t count) {
+  // A new stamp forgets every row entry of the seeding's last payload; learned codes are
+  // written whole when made, so they need none. A seeding's rows are set up when its stamps
+  // run out, and first when it is first used, so that only the rows of seedings in use ever
+  // take memory.
+  std::uint32_t& stamp = stamps_[seedingMode];
+  if (stamp == kLastStamp) {
+    resetRows(seedingMode);
+    stamp = 0;
+  }
+  stamp += kStampStep;
+  // No decode reads more than kMaxCodeBytes: past them, the stream cannot end before the
+  // count stops the codes or a fault does.
+  const std::size_t held = std::min(codes.size(), kMaxCodeBytes);
+  copyShort(codes_, codes.data(), held);
+  const Seeding& seeding = seedings_[seedingMode];
+  s.seeding = &seeding;
+  s.rows = rows_[seedingMode];
+  s.bitPos = 0;
+  s.bitsHeld = std::uint64_t{held} * 8;
+  s.width = seeding.width;
+  s.next = seeding.count;
+  s.end = 0;
+  s.count = count;
+  s.cursor = kNoNode;
+  s.lastCode = kNoNode;
+  s.lastNext = 0;
+  s.stamp = stamp;
+  // The first code, when it is seeded, only places the cursor; anything else takes the
+  // general step.
+  if (count == 0 || s.width > s.bitsHeld) return;
+  const auto code = static_cast<std::uint32_t>(loadWord(codes_) & ((1u << s.width) - 1));
+  if (code >= seeding.count) return;
+  text_[0] = seeding.byteOf[code];
+  s.cursor = code;
+  s.lastCode = code;
+  s.lastNext = seeding.count;
+  s.end = 1;
+  s.bitPos = s.width;
+  // When every byte is seeded, the second code makes the entry that widens the codes after
+  // it; taken here, it leaves the run the wider codes alone.
+  if (s.next == 1u << s.width && count > 1 && std::uint64_t{2} * s.width <= s.bitsHeld) {
+    const auto second =
+        static_cast<std::uint32_t>(loadWord(codes_) >> s.width) & ((1u << s.width) - 1);
+    text_[1] = seeding.byteOf[second];
+    s.rows[code << 8 | second] = s.stamp | s.next;
+    learned_[s.next] = small_entry::learnedEntry(0, 2, 0);
+    s.lastNext = s.next++;
+    s.cursor = second;
+    s.lastCode = second;
+    s.end = 2;
+    s.bitPos = std::uint64_t{2} * s.width++;
+  }
+}
+
 template <std::uint32_t kWidth>
-bool SmallPayloadDecoder::runPlainAt(State& s) {
+[[gnu::noinline]] bool SmallPayloadDecoder::runPlainAt(State& s) {
+  return runPlainInline<kWidth>(s);
+}
+
+template <std::uint32_t kWidth>
+[[gnu::always_inline]] inline bool SmallPayloadDecoder::runPlainInline(State& s) {
   static_assert(kMaxCodes <= 1u << 11);
   constexpr std::uint64_t kMask = (std::uint64_t{1} << kWidth) - 1;
   constexpr std::uint32_t kWidthLimit = 1u << kWidth;
@@ -43,7 +108,7 @@ bool SmallPayloadDecoder::runPlainAt(State& s) {
   std::size_t codeStop = i + static_cast<std::uint32_t>(std::min<std::uint64_t>(
                                  codesIn(s.bitsHeld - s.bitPos, kWidth), kWidthLimit - s.next + 1));
   std::uint32_t last = s.cursor;
-  auto wordAt = [&] {
+  auto wordAt = [&]() __attribute__((always_inline)) {
     const std::uint64_t at = bitBase + i * kWidth;
     return loadWord(codes_ + (at >> 3)) >> (at & 7);
   };
@@ -63,8 +128,17 @@ bool SmallPayloadDecoder::runPlainAt(State& s) {
         }
         // Indices without wrap-around, so that each code's offset k folds into its addresses.
         const std::size_t entry = static_cast<std::uint32_t>(i + toNext);
+        // The entries the word's codes make, written for every code of the word at once: those
+        // past the codes taken are not made yet, and are written whole when they are.
+        for (std::uint32_t k = 0; k < kPerWord; ++k) {
+          learned_[entry + k] = small_entry::learnedEntry(0, 2, 0) + (i + k - 1);  // origin i+k-1
+        }
+        // The bytes of the codes taken, stored a word at a time after them: a store a byte
+        // would cost more than the rest of the code's work.
+        std::uint64_t bytes = 0;
+        std::uint64_t bytesPastWord = 0;
         // The code at k of the word, at byte i + k: false when it ends the run.
-        auto take = [&]<std::uint32_t k>() {
+        auto take = [&]<std::uint32_t k>() __attribute__((always_inline)) {
           const std::size_t code = word >> (k * kWidth) & kMask;
           // The row has an entry for every code below 256, always current unless seeded.
           if constexpr (kWidth > 8) {
@@ -75,17 +149,23 @@ bool SmallPayloadDecoder::runPlainAt(State& s) {
           if (child >= stamp) [[unlikely]]
             return false;
           child = static_cast<std::uint32_t>(made + i + k);
-          learned_[entry + k] =
-              small_entry::learnedEntry(0, 2, 0) + (i + k - 1);  // origin i + k - 1
-          text_[i + k] = byteOf[code];
+          if constexpr (k < 8) {
+            bytes |= std::uint64_t{byteOf[code]} << (8 * k);
+          } else {
+            bytesPastWord |= std::uint64_t{byteOf[code]} << (8 * (k - 8));
+          }
           row = rows + (code << 8);
           return true;
         };
         std::uint32_t taken = kPerWord;
-        [&]<std::uint32_t... k>(std::integer_sequence<std::uint32_t, k...>) {
+        [&]<std::uint32_t... k>(std::integer_sequence<std::uint32_t, k...>)
+            __attribute__((always_inline)) {
           ((take.template operator()<k>() || (taken = k, false)) && ...);
         }
         (std::make_integer_sequence<std::uint32_t, kPerWord>{});
+        // The bytes past those taken land in text still to be decoded, or in the slack.
+        storeWord(text_ + i, bytes);
+        if constexpr (kPerWord > 8) storeWord(text_ + i + 8, bytesPastWord);
         i += taken;
         if (taken != kPerWord) break;
       }

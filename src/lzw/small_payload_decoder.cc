@@ -88,7 +88,7 @@ inline void SmallPayloadDecoder::runPlain(State& s) {
 DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::uint16_t mode,
                                       std::uint32_t count) {
   State s;
-  start(s, codes, mode <= 3 ? mode : 0, count);
+  start(s, codes, mode <= 3 ? mode : 0, count, 0);
   longestMatches_ = true;
   DecodeRun run;
   while (s.end < count) {
@@ -104,7 +104,7 @@ DecodeRun SmallPayloadDecoder::decode(std::span<const std::uint8_t> codes, std::
   } else {
     run.readPos = (s.bitPos + 7) >> 3;
     const auto spare = static_cast<std::uint32_t>(run.readPos * 8 - s.bitPos);
-    if (spare > 0) run.spareBits = codes_[run.readPos - 1] >> (8 - spare);
+    if (spare > 0) run.spareBits = s.in[run.readPos - 1] >> (8 - spare);
   }
   return run;
 }
@@ -115,7 +115,7 @@ bool SmallPayloadDecoder::step(State& s, DecodeRun* run) {
     run->streamEnded = true;
     return false;
   }
-  const auto code = static_cast<std::uint32_t>((loadWord(codes_ + (at >> 3)) >> (at & 7)) &
+  const auto code = static_cast<std::uint32_t>((loadWord(s.in + (at >> 3)) >> (at & 7)) &
                                                ((std::uint64_t{1} << s.width) - 1));
   s.bitPos = at + s.width;
   const std::uint32_t position = s.end;

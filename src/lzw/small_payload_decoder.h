@@ -37,8 +37,11 @@ class SmallPayloadDecoder {
     return run;
   }
   // Whether `codes` decode soundly, as judgeDecodeRun finds decode's run: exactly `count`
-  // bytes, every code byte read and no bit to spare. What they decode is then text().
-  bool decodesSoundly(std::span<const std::uint8_t> codes, std::uint16_t mode, std::uint32_t count);
+  // bytes, every code byte read and no bit to spare. What they decode is then text(). With
+  // `readableAfter` bytes after the codes that may be read (their values never matter), eight
+  // or more, the codes are read where they stand rather than copied in first.
+  bool decodesSoundly(std::span<const std::uint8_t> codes, std::uint16_t mode, std::uint32_t count,
+                      std::size_t readableAfter = 0);
   // The bytes of the last decode, valid until the next.
   std::span<const std::uint8_t> text() const { return {text_, end_}; }
   // Whether each code of the last decode but the last stood for the longest match an
@@ -79,8 +82,9 @@ class SmallPayloadDecoder {
   struct State {
     const Seeding* seeding;
     std::uint32_t* rows;     // the seeding's rows_
+    const std::uint8_t* in;  // the codes: codes_, or where they stand when that may be read past
     std::uint64_t bitPos;    // bits taken by the codes read
-    std::uint64_t bitsHeld;  // bits of codes_ that hold codes
+    std::uint64_t bitsHeld;  // bits of the codes that hold codes
     std::uint32_t width;     // of the next code
     std::uint32_t next;      // the next code to give
     std::uint32_t end;       // bytes decoded
@@ -91,10 +95,11 @@ class SmallPayloadDecoder {
     std::uint32_t stamp;     // of this payload's row entries
   };
 
-  // Takes a new stamp, copies the codes in and sets s at their start, then takes the first
-  // code when it is seeded, and the second as well when every byte is.
+  // Takes a new stamp, sets s at the start of the codes (copied in unless `readableAfter`
+  // bytes after them may be read, eight or more), then takes the first code when it is
+  // seeded, and the second as well when every byte is.
   void start(State& s, std::span<const std::uint8_t> codes, std::uint16_t seedingMode,
-             std::uint32_t count);
+             std::uint32_t count, std::size_t readableAfter);
   // Decodes the next code with every check, as the engine does; false, with the reason in
   // *run, once decoding stops at a fault.
   bool step(State& s, DecodeRun* run);
@@ -113,7 +118,8 @@ class SmallPayloadDecoder {
   // plain codes at that width and the next settle the payload; any other payload, or one of
   // another seeding, is left to decode().
   template <std::uint32_t kWidth>
-  bool soundAt(std::span<const std::uint8_t> codes, std::uint16_t seedingMode, std::uint32_t count);
+  bool soundAt(std::span<const std::uint8_t> codes, std::uint16_t seedingMode, std::uint32_t count,
+               std::size_t readableAfter);
   // Copies the string of `length` (at least 1) bytes at `from` in the text to `to`, a word at
   // a time: the words read past the string and written past its copy land in the slack or in
   // text still to be decoded.

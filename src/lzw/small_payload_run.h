@@ -21,7 +21,8 @@ namespace mrnx::lzw {
 [[gnu::always_inline]] inline void SmallPayloadDecoder::start(State& s,
                                                               std::span<const std::uint8_t> codes,
                                                               std::uint16_t seedingMode,
-                                                              std::uint32_t count) {
+                                                              std::uint32_t count,
+                                                              std::size_t readableAfter) {
   // A new stamp forgets every row entry of the seeding's last payload; learned codes are
   // written whole when made, so they need none. A seeding's rows are set up when its stamps
   // run out, and first when it is first used, so that only the rows of seedings in use ever
@@ -35,7 +36,13 @@ namespace mrnx::lzw {
   // No decode reads more than kMaxCodeBytes: past them, the stream cannot end before the
   // count stops the codes or a fault does.
   const std::size_t held = std::min(codes.size(), kMaxCodeBytes);
-  copyShort(codes_, codes.data(), held);
+  // A word load reads at most seven bytes past the last code byte.
+  if (readableAfter >= 8) {
+    s.in = codes.data();
+  } else {
+    copyShort(codes_, codes.data(), held);
+    s.in = codes_;
+  }
   const Seeding& seeding = seedings_[seedingMode];
   s.seeding = &seeding;
   s.rows = rows_[seedingMode];
@@ -52,7 +59,7 @@ namespace mrnx::lzw {
   // The first code, when it is seeded, only places the cursor; anything else takes the
   // general step.
   if (count == 0 || s.width > s.bitsHeld) return;
-  const auto code = static_cast<std::uint32_t>(loadWord(codes_) & ((1u << s.width) - 1));
+  const auto code = static_cast<std::uint32_t>(loadWord(s.in) & ((1u << s.width) - 1));
   if (code >= seeding.count) return;
   text_[0] = seeding.byteOf[code];
   s.cursor = code;
@@ -64,7 +71,7 @@ namespace mrnx::lzw {
   // it; taken here, it leaves the run the wider codes alone.
   if (s.next == 1u << s.width && count > 1 && std::uint64_t{2} * s.width <= s.bitsHeld) {
     const auto second =
-        static_cast<std::uint32_t>(loadWord(codes_) >> s.width) & ((1u << s.width) - 1);
+        static_cast<std::uint32_t>(loadWord(s.in) >> s.width) & ((1u << s.width) - 1);
     text_[1] = seeding.byteOf[second];
     s.rows[code << 8 | second] = s.stamp | s.next;
     learned_[s.next] = small_entry::learnedEntry(0, 2, 0);
@@ -108,9 +115,10 @@ template <std::uint32_t kWidth>
   std::size_t codeStop = i + static_cast<std::uint32_t>(std::min<std::uint64_t>(
                                  codesIn(s.bitsHeld - s.bitPos, kWidth), kWidthLimit - s.next + 1));
   std::uint32_t last = s.cursor;
+  const std::uint8_t* const in = s.in;
   auto wordAt = [&]() __attribute__((always_inline)) {
     const std::uint64_t at = bitBase + i * kWidth;
-    return loadWord(codes_ + (at >> 3)) >> (at & 7);
+    return loadWord(in + (at >> 3)) >> (at & 7);
   };
   bool stopped = false;
   for (;;) {

@@ -4,6 +4,7 @@
 // one function with the start of the decode, so that where the decode stands stays in
 // registers and no call spills it. Any other payload is decoded by decode(), whose verdict
 // is the same as far as the runs go.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -15,19 +16,20 @@ namespace mrnx::lzw {
 
 template <std::uint32_t kWidth>
 bool SmallPayloadDecoder::soundAt(std::span<const std::uint8_t> codes, std::uint16_t seedingMode,
-                                  std::uint32_t count) {
+                                  std::uint32_t count, std::size_t readableAfter) {
   auto byDecode = [&] {
     const DecodeRun run = decode(codes, seedingMode, count);
     return !run.streamEnded && run.fault == DecodeFault::kNone && run.readPos >= codes.size() &&
            run.spareBits == 0;
   };
   State s;
-  start(s, codes, seedingMode, count);
+  start(s, codes, seedingMode, count, readableAfter);
   if (s.end < count) {
     // The runs need the first code placed, and codes as wide as they are built for.
     if (s.cursor == kNoNode || s.width != kWidth) return byDecode();
-    // Codes that widen twice, or a code that no run takes, are the general decode's.
-    if (runPlainInline<kWidth>(s) && runPlainInline<kWidth + 1>(s)) return byDecode();
+    if (runPlainInline<kWidth>(s)) (void)runPlainInline<kWidth + 1>(s);
+    // Codes that widen twice, or a code that no run takes, leave the count unreached: the
+    // general decode takes the payload from its start.
     if (s.end != count) return byDecode();
   }
   // The count is reached as decode() reaches it, so its verdict rests on the bits alone:
@@ -37,19 +39,19 @@ bool SmallPayloadDecoder::soundAt(std::span<const std::uint8_t> codes, std::uint
   longestMatches_ = true;
   if (readPos < codes.size()) return false;
   const auto spare = static_cast<std::uint32_t>(readPos * 8 - s.bitPos);
-  return spare == 0 || codes_[readPos - 1] >> (8 - spare) == 0;
+  return spare == 0 || s.in[readPos - 1] >> (8 - spare) == 0;
 }
 
 bool SmallPayloadDecoder::decodesSoundly(std::span<const std::uint8_t> codes, std::uint16_t mode,
-                                         std::uint32_t count) {
+                                         std::uint32_t count, std::size_t readableAfter) {
   // The width of each seeding's codes after start(): 6 bits for seedings 1 and 3, 7 for
   // seeding 2, 9 for the seeding of every byte once its second code is taken. A width other
   // than the one chosen here only sends every payload to decode().
   switch (mode) {
     case 1:
-    case 3: return soundAt<6>(codes, mode, count);
-    case 2: return soundAt<7>(codes, mode, count);
-    default: return soundAt<9>(codes, 0, count);
+    case 3: return soundAt<6>(codes, mode, count, readableAfter);
+    case 2: return soundAt<7>(codes, mode, count, readableAfter);
+    default: return soundAt<9>(codes, 0, count, readableAfter);
   }
 }
 

@@ -171,7 +171,8 @@ bool lastDecodedByte(const Subentry& sub, std::span<const std::uint8_t> payload,
 }
 
 bool soundShortLzw(const Subentry& sub, std::span<const std::uint8_t> payload,
-                   lzw::SmallDecoderLease& lease, std::optional<std::uint8_t>* last) {
+                   lzw::SmallDecoderLease& lease, std::optional<std::uint8_t>* last,
+                   std::size_t readableAfter) {
   if (engineFor(sub.typeCode) != Engine::kLzw ||
       payload.size() < datafile::kUncompressedLengthSize) {
     return false;
@@ -183,7 +184,7 @@ bool soundShortLzw(const Subentry& sub, std::span<const std::uint8_t> payload,
   if (count > lzw::kSmallInput || count > streamBytes * (streamBytes + 1) / 2) return false;
   lzw::SmallPayloadDecoder& decoder = lease.decoder();
   if (!decoder.decodesSoundly(payload.subspan(datafile::kUncompressedLengthSize),
-                              lzwSeedingMode(sub.typeCode), count)) {
+                              lzwSeedingMode(sub.typeCode), count, readableAfter)) {
     return false;
   }
   *last = count == 0 ? std::nullopt : std::optional<std::uint8_t>(decoder.text().back());

@@ -4,6 +4,7 @@
 #ifndef MRNX_READER_COMPRESSED_PAYLOAD_H_
 #define MRNX_READER_COMPRESSED_PAYLOAD_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -53,9 +54,11 @@ using PayloadSink = std::function<void(std::span<const std::uint8_t>)>;
 
 // Whether `sub` holds a short LZW payload that decodes soundly, found by the decoder of
 // `lease` alone; *last is then what lastDecodedByte gives. False says nothing more:
-// lastDecodedByte then finds the verdict and the problem.
+// lastDecodedByte then finds the verdict and the problem. `readableAfter` bytes after the
+// payload may be read, as in a whole file, where the decoder then reads the codes in place.
 [[nodiscard]] bool soundShortLzw(const Subentry& sub, std::span<const std::uint8_t> payload,
-                                 lzw::SmallDecoderLease& lease, std::optional<std::uint8_t>* last);
+                                 lzw::SmallDecoderLease& lease, std::optional<std::uint8_t>* last,
+                                 std::size_t readableAfter = 0);
 
 }  // namespace mrnx::reader
 

@@ -34,7 +34,8 @@ bool checkDataFile(std::span<const std::uint8_t> bytes, std::vector<Problem>* pr
         if (sub.storedLength < datafile::kUncompressedLengthSize) continue;  // reported by the walk
         // A short LZW payload that decodes soundly is settled at once; any other payload is
         // decoded the general way, which also finds and words the problem.
-        if (!soundShortLzw(sub, stored, lease, &last)) {
+        const std::size_t after = bytes.size() - sub.payloadOffset() - sub.storedLength;
+        if (!soundShortLzw(sub, stored, lease, &last, after)) {
           Problem problem;
           if (!lastDecodedByte(sub, stored, lease, &last, &problem)) {
             problems->push_back(std::move(problem));

@@ -74,6 +74,18 @@ void expectSameVerdicts(const Bytes& payload, std::uint16_t mode, const std::str
   if (sound) {
     EXPECT_EQ(Bytes(decoder->text().begin(), decoder->text().end()), expected.bytes) << what;
   }
+  // Read where they stand, with bytes after them that must not count: all ones, which read as
+  // codes no seeding holds, and all zeros, which read as the root.
+  for (const std::uint8_t past : {0xFF, 0x00}) {
+    Bytes codes(payload.begin() + 4, payload.end());
+    codes.insert(codes.end(), 8, past);
+    const bool inPlace = decoder->decodesSoundly(
+        std::span<const std::uint8_t>(codes).first(payload.size() - 4), mode, count, 8);
+    EXPECT_EQ(inPlace, expected.ok) << what << " read in place, then " << int{past};
+    if (inPlace) {
+      EXPECT_EQ(Bytes(decoder->text().begin(), decoder->text().end()), expected.bytes) << what;
+    }
+  }
 }
 
 // A subentry's input ends with a string's zero byte.

@@ -114,12 +114,11 @@ class SmallPayloadDecoder {
   // The same, compiled into its caller.
   template <std::uint32_t kWidth>
   bool runPlainInline(State& s);
-  // decodesSoundly for a seeding whose codes are kWidth bits wide after start(): runs of
-  // plain codes at that width and the next settle the payload; any other payload, or one of
-  // another seeding, is left to decode().
-  template <std::uint32_t kWidth>
-  bool soundAt(std::span<const std::uint8_t> codes, std::uint16_t seedingMode, std::uint32_t count,
-               std::size_t readableAfter);
+  // decodesSoundly for seeding `seedingMode`, whose codes are kWidth bits wide after start():
+  // runs of plain codes at that width and the next settle the payload; any other payload is
+  // left to decode().
+  template <std::uint32_t kWidth, std::uint16_t seedingMode>
+  bool soundAt(std::span<const std::uint8_t> codes, std::uint32_t count, std::size_t readableAfter);
   // Copies the string of `length` (at least 1) bytes at `from` in the text to `to`, a word at
   // a time: the words read past the string and written past its copy land in the slack or in
   // text still to be decoded.

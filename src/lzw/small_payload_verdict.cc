@@ -14,9 +14,9 @@
 
 namespace mrnx::lzw {
 
-template <std::uint32_t kWidth>
-bool SmallPayloadDecoder::soundAt(std::span<const std::uint8_t> codes, std::uint16_t seedingMode,
-                                  std::uint32_t count, std::size_t readableAfter) {
+template <std::uint32_t kWidth, std::uint16_t seedingMode>
+bool SmallPayloadDecoder::soundAt(std::span<const std::uint8_t> codes, std::uint32_t count,
+                                  std::size_t readableAfter) {
   auto byDecode = [&] {
     const DecodeRun run = decode(codes, seedingMode, count);
     return !run.streamEnded && run.fault == DecodeFault::kNone && run.readPos >= codes.size() &&
@@ -44,14 +44,15 @@ bool SmallPayloadDecoder::soundAt(std::span<const std::uint8_t> codes, std::uint
 
 bool SmallPayloadDecoder::decodesSoundly(std::span<const std::uint8_t> codes, std::uint16_t mode,
                                          std::uint32_t count, std::size_t readableAfter) {
-  // The width of each seeding's codes after start(): 6 bits for seedings 1 and 3, 7 for
-  // seeding 2, 9 for the seeding of every byte once its second code is taken. A width other
-  // than the one chosen here only sends every payload to decode().
+  // Each seeding has a verdict of its own, so that its tables sit at fixed places beside the
+  // decoder and take no register. The width of each seeding's codes after start(): 6 bits for
+  // seedings 1 and 3, 7 for seeding 2, 9 for the seeding of every byte once its second code
+  // is taken. A width other than the one chosen here only sends every payload to decode().
   switch (mode) {
-    case 1:
-    case 3: return soundAt<6>(codes, mode, count, readableAfter);
-    case 2: return soundAt<7>(codes, mode, count, readableAfter);
-    default: return soundAt<9>(codes, 0, count, readableAfter);
+    case 1: return soundAt<6, 1>(codes, count, readableAfter);
+    case 2: return soundAt<7, 2>(codes, count, readableAfter);
+    case 3: return soundAt<6, 3>(codes, count, readableAfter);
+    default: return soundAt<9, 0>(codes, count, readableAfter);
   }
 }
 

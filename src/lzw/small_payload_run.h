@@ -131,15 +131,21 @@ template <std::uint32_t kWidth>
       while (i < stop) {
         std::uint64_t word = wordAt();
         // Past the stop, the word's codes read as the all-ones code, which is not seeded.
-        if (const std::size_t left = stop - i; left < kPerWord) {
-          word |= ~std::uint64_t{0} << (left * kWidth);
-        }
+        const std::size_t left = stop - i;
+        if (left < kPerWord) word |= ~std::uint64_t{0} << (left * kWidth);
         // Indices without wrap-around, so that each code's offset k folds into its addresses.
         const std::size_t entry = static_cast<std::uint32_t>(i + toNext);
         // The entries the word's codes make, written for every code of the word at once: those
-        // past the codes taken are not made yet, and are written whole when they are.
-        for (std::uint32_t k = 0; k < kPerWord; ++k) {
+        // past the codes taken are not made yet, and are written whole when they are. The last
+        // word of a payload mostly holds few codes, and writes the first four entries alone.
+        constexpr std::uint32_t kFew = 4;
+        for (std::uint32_t k = 0; k < kFew; ++k) {
           learned_[entry + k] = small_entry::learnedEntry(0, 2, 0) + (i + k - 1);  // origin i+k-1
+        }
+        if (left > kFew) {
+          for (std::uint32_t k = kFew; k < kPerWord; ++k) {
+            learned_[entry + k] = small_entry::learnedEntry(0, 2, 0) + (i + k - 1);
+          }
         }
         // The bytes of the codes taken, stored a word at a time after them: a store a byte
         // would cost more than the rest of the code's work.

@@ -139,6 +139,7 @@ template <std::uint32_t kWidth>
         // past the codes taken are not made yet, and are written whole when they are. The last
         // word of a payload mostly holds few codes, and writes the first four entries alone.
         constexpr std::uint32_t kFew = 4;
+        static_assert(kPerWord > kFew);
         for (std::uint32_t k = 0; k < kFew; ++k) {
           learned_[entry + k] = small_entry::learnedEntry(0, 2, 0) + (i + k - 1);  // origin i+k-1
         }

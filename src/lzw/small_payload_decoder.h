@@ -53,9 +53,9 @@ class SmallPayloadDecoder {
  private:
   // Every code an input can reach: the seeded ones (at most 256) and one learned per byte.
   static constexpr std::size_t kMaxCodes = 256 + kSmallInput;
-  // The run writes the entries of a word's codes at once, past the last code by at most the
-  // most codes a word holds less one.
-  static constexpr std::size_t kRunSlack = 9;
+  // The run writes the entries of a word's codes at once, past the last code by fewer than
+  // a word holds at the narrowest width, 6 bits: 57 bits of codes to a word load.
+  static constexpr std::size_t kRunSlack = 57 / 6;
   // The most code bytes a decode reads: a code per byte, none wider than 11 bits as no code
   // reaches 2048. Codes are copied in before decoding, behind as many bytes as a word load
   // past the last of them needs.

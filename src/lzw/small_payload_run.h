@@ -140,14 +140,13 @@ template <std::uint32_t kWidth>
         // word of a payload mostly holds few codes, and writes the first four entries alone.
         constexpr std::uint32_t kFew = 4;
         static_assert(kPerWord > kFew);
-        for (std::uint32_t k = 0; k < kFew; ++k) {
-          learned_[entry + k] = small_entry::learnedEntry(0, 2, 0) + (i + k - 1);  // origin i+k-1
-        }
-        if (left > kFew) {
-          for (std::uint32_t k = kFew; k < kPerWord; ++k) {
-            learned_[entry + k] = small_entry::learnedEntry(0, 2, 0) + (i + k - 1);
+        auto enter = [&](std::uint32_t from, std::uint32_t to) __attribute__((always_inline)) {
+          for (std::uint32_t k = from; k < to; ++k) {
+            learned_[entry + k] = small_entry::learnedEntry(0, 2, 0) + (i + k - 1);  // origin i+k-1
           }
-        }
+        };
+        enter(0, kFew);
+        if (left > kFew) enter(kFew, kPerWord);
         // The bytes of the codes taken, stored a word at a time after them: a store a byte
         // would cost more than the rest of the code's work.
         std::uint64_t bytes = 0;
